@@ -1,0 +1,28 @@
+// Layers by name and layer masks. Layers 0-7 are the engine's; the game
+// names the rest with SetLayerName (from its project settings).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct LayerMask {
+    int32_t value = 0;
+
+    constexpr LayerMask() = default;
+    constexpr LayerMask(int32_t v) : value(v) {}
+    constexpr operator int32_t() const { return value; }
+    constexpr bool Contains(int layer) const { return (value & (1 << layer)) != 0; }
+
+    // -1 for an unknown name.
+    static int NameToLayer(std::string_view name);
+    // "" for an unnamed layer.
+    static std::string LayerToName(int layer);
+    static int32_t GetMask(std::initializer_list<std::string_view> names);
+    static void SetLayerName(int layer, std::string name);
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// What the registry knows of a type's members: serialised fields, properties,
+// methods callable by name, and the inspector metadata said about each.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Value.h"
+
+namespace engine {
+
+class SerializeContext;
+class TypeInfo;
+
+// Base of the game's own inspector attributes (conditional ranges and the
+// like), kept on a member beside the engine's.
+struct MemberAttribute {
+    virtual ~MemberAttribute() = default;
+};
+
+struct InspectorButton {
+    std::string method;
+    std::string label;
+    float height = 20;
+};
+
+struct MemberMeta {
+    std::string header;
+    std::string tooltip;
+    std::optional<std::pair<float, float>> range;
+    float space = 0;
+    std::string menuPath;
+    std::optional<InspectorButton> button;
+    bool hidden = false;
+    bool deprecated = false;
+    uint32_t flags = 0;
+    std::vector<std::shared_ptr<const MemberAttribute>> attributes;
+
+    template <class A>
+    const A* Attribute() const {
+        for (const auto& a : attributes)
+            if (auto* t = dynamic_cast<const A*>(a.get())) return t;
+        return nullptr;
+    }
+};
+
+// Accessors take the owner as `void*`: the Object* of an object type, or the
+// address of a plain record.
+struct FieldInfo {
+    std::string name;
+    std::vector<std::string> formerNames;
+    std::string valueType;
+    const std::type_info* cppType = nullptr;
+    std::function<Value(const void* owner, SerializeContext&)> get;
+    std::function<void(void* owner, const Value&, SerializeContext&)> set;
+    std::function<void*(void* owner)> address;
+    // Set for event fields: connects a listener that receives the event's
+    // arguments as values, bound to `listenerOwner`'s life; returns a key.
+    std::function<uint64_t(void* owner, std::function<void(const Value::Array&)>, const Object* listenerOwner)> addListener;
+    std::function<void(void* owner, uint64_t key)> removeListener;
+    MemberMeta meta;
+
+    bool Answers(std::string_view n) const;
+    bool isEvent() const { return static_cast<bool>(addListener); }
+    template <class T>
+    T* AddressAs(void* owner) const {
+        return cppType && *cppType == typeid(T) ? static_cast<T*>(address(owner)) : nullptr;
+    }
+};
+
+struct PropertyInfo {
+    std::string name;
+    std::string valueType;
+    const std::type_info* cppType = nullptr;
+    std::function<Value(const void* owner, SerializeContext&)> get;
+    std::function<void(void* owner, const Value&, SerializeContext&)> set;  // empty when read-only
+    MemberMeta meta;
+};
+
+struct MethodInfo {
+    std::string name;
+    int arity = 0;                 // 0 or 1
+    std::string parameterType;     // for arity 1
+    const std::type_info* parameterCppType = nullptr;
+    const TypeInfo* parameterObjectType = nullptr;  // when the parameter is an object pointer
+    std::function<void(Object& self, const Value* argument, SerializeContext&)> call;
+    MemberMeta meta;
+
+    // Calls with no argument (arity 0) or the given one; a wrong argument
+    // throws ValueError.
+    void Invoke(Object& self, const Value* argument = nullptr) const;
+};
+
+}  // namespace engine

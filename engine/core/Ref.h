@@ -1,0 +1,58 @@
+// A handle to an engine object that reads as null once the object is destroyed.
+// Fields that may outlive their target hold a Ref, never a raw pointer.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : life_(object ? object->life() : nullptr) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : life_(other.life_) {}
+
+    // Adopts any object, yielding null when it is not a T.
+    static Ref FromObject(Object* object) { return Ref(dynamic_cast<T*>(object)); }
+
+    T* get() const {
+        if (!life_ || life_->object == nullptr) return nullptr;
+        return static_cast<T*>(life_->object);
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+    void reset() { life_.reset(); }
+
+    // Handles compare by identity of their target; two handles to destroyed
+    // objects both read null and compare equal to null.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+    // True when the handle was set to an object that has since been destroyed.
+    bool IsStale() const { return life_ && life_->object == nullptr; }
+
+private:
+    template <class U>
+    friend class Ref;
+    // Always an ObjectLife of an object that is a T, so the static cast in get() holds.
+    std::shared_ptr<ObjectLife> life_;
+};
+
+}  // namespace engine
+
+template <class T>
+struct std::hash<engine::Ref<T>> {
+    size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<const void*>()(r.get()); }
+};

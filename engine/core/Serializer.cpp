@@ -1,0 +1,62 @@
+#include "engine/core/Serializer.h"
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+Object* SerializeContext::Resolve(const Value& reference, const TypeInfo& expected) {
+    if (reference.kind() == Value::Kind::Object) return reference.asObject();
+    throw ValueError("object references (" + expected.name() + ") cannot be read here");
+}
+
+Value SerializeContext::Reference(const Object* object) { return Value::FromObject(object); }
+
+void SerializeContext::Report(const std::string& message) { Debug::LogWarning(message); }
+
+const char* EnumInfo::NameOf(int64_t value) const {
+    for (const auto& [n, v] : members)
+        if (v == value) return n.c_str();
+    return nullptr;
+}
+
+bool EnumInfo::ValueOf(std::string_view n, int64_t& out) const {
+    for (const auto& [name, v] : members)
+        if (name == n) {
+            out = v;
+            return true;
+        }
+    return false;
+}
+
+Value RecordToValue(const TypeInfo& info, const void* record, SerializeContext& c) {
+    Value::Members m;
+    for (const FieldInfo* f : info.fields()) m.emplace_back(f->name, f->get(record, c));
+    return m;
+}
+
+void RecordFromValue(const TypeInfo& info, const Value& v, void* record, SerializeContext& c) {
+    for (const auto& [key, value] : v.asMembers()) {
+        const FieldInfo* f = info.FindField(key);
+        if (!f) {
+            c.Report("unknown field '" + key + "' of " + info.name());
+            continue;
+        }
+        try {
+            f->set(record, value, c);
+        } catch (const ValueError& e) {
+            throw ValueError(key + ": " + e.what());
+        }
+    }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void MethodInfo::Invoke(Object& self, const Value* argument) const {
+    SerializeContext plain;
+    if (arity == 0) call(self, nullptr, plain);
+    else call(self, argument, plain);
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// The game's process: owns the world, turns the command line into a run and
+// drives the frame loop, fixed-step headless or on the real clock.
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/player/PlayerOptions.h"
+
+namespace engine {
+
+class Player {
+public:
+    explicit Player(PlayerOptions options);
+
+    // Runs until the frame or time limit, or until Application quits; returns
+    // the exit status.
+    int Run();
+
+    World& world() { return world_; }
+
+    // Asks the loop to end after the current frame.
+    static void RequestQuit();
+
+private:
+    bool Finished(int frames, double elapsed) const;
+
+    PlayerOptions options_;
+    World world_;
+};
+
+}  // namespace engine

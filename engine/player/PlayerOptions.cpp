@@ -1,0 +1,82 @@
+#include "engine/player/PlayerOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<float> PlayerOptions::FrameStep() const {
+    if (fixedDt) return fixedDt;
+    if (headless) return 1.0f / 60.0f;
+    return std::nullopt;
+}
+
+std::string PlayerOptions::Usage() {
+    return "usage: ridgeway [--headless] [--no-render] [--frames N | --seconds S] [--fixed-dt S]\n"
+           "                [--log-level N] [--seed N]\n";
+}
+
+std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& args, PlayerOptions& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        auto missing = [&] { return a + " needs a value"; };
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--no-render") {
+            out.noRender = true;
+        } else if (a == "--frames") {
+            auto v = value();
+            int n = 0;
+            if (!v) return missing();
+            if (!ParseNumber(*v, n) || n < 0) return "--frames takes a whole number of frames, not '" + *v + "'";
+            out.frames = n;
+        } else if (a == "--seconds") {
+            auto v = value();
+            double s = 0;
+            if (!v) return missing();
+            if (!ParseNumber(*v, s) || !(s >= 0) || !std::isfinite(s))
+                return "--seconds takes a number of seconds, not '" + *v + "'";
+            out.seconds = s;
+        } else if (a == "--fixed-dt") {
+            auto v = value();
+            float s = 0;
+            if (!v) return missing();
+            if (!ParseNumber(*v, s) || !(s > 0) || !std::isfinite(s))
+                return "--fixed-dt takes a positive number of seconds, not '" + *v + "'";
+            out.fixedDt = s;
+        } else if (a == "--log-level") {
+            auto v = value();
+            int n = 0;
+            if (!v) return missing();
+            if (!ParseNumber(*v, n) || n < 0) return "--log-level takes a level from 0, not '" + *v + "'";
+            out.logLevel = n;
+        } else if (a == "--seed") {
+            auto v = value();
+            int n = 0;
+            if (!v) return missing();
+            if (!ParseNumber(*v, n)) return "--seed takes a whole number, not '" + *v + "'";
+            out.seed = n;
+        } else {
+            return "unknown argument '" + a + "'";
+        }
+    }
+    if (out.frames && out.seconds) return "--frames and --seconds cannot be combined";
+    return std::nullopt;
+}
+
+}  // namespace engine

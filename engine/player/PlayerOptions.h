@@ -1,0 +1,29 @@
+// The ridgeway command line. Parsing is separate from running, so the rules
+// (and the exit status 2 for bad arguments) can be tested.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct PlayerOptions {
+    bool headless = false;
+    bool noRender = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::optional<float> fixedDt;  // headless default 1/60
+    std::optional<int> logLevel;
+    std::optional<int> seed;
+
+    // The frame step: the given one, or 1/60 headless; none in a window,
+    // which follows the real clock.
+    std::optional<float> FrameStep() const;
+
+    // Fills `out` from argv; on failure returns the reason.
+    static std::optional<std::string> Parse(const std::vector<std::string>& args, PlayerOptions& out);
+    static std::string Usage();
+};
+
+}  // namespace engine

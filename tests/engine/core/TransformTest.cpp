@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+using Transforms = testing_support::WorldTest;
+
+void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST_F(Transforms, WorldValuesComposeThroughTheHierarchy) {
+    Transform* p = GameObject::Create("P")->transform();
+    Transform* c = GameObject::Create("C")->transform();
+    c->SetParent(p);
+    p->set_position({1, 2, 3});
+    p->set_localRotation(Quaternion::Euler(0, 90, 0));
+    p->set_localScale({2, 2, 2});
+    c->set_localPosition({0, 0, 1});
+    ExpectNear(c->position(), {3, 2, 3});
+    ExpectNear(c->forward(), {1, 0, 0});
+    ExpectNear(c->lossyScale(), {2, 2, 2});
+    ExpectNear(c->InverseTransformPoint(c->position()), {0, 0, 0});
+    ExpectNear(p->TransformPoint({0, 0, 1}), {3, 2, 3});
+    ExpectNear(p->TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(p->TransformVector({0, 0, 1}), {2, 0, 0});
+}
+
+TEST_F(Transforms, CachedWorldPositionFollowsAncestorChanges) {
+    Transform* a = GameObject::Create("A")->transform();
+    Transform* b = GameObject::Create("B")->transform();
+    Transform* c = GameObject::Create("C")->transform();
+    b->SetParent(a);
+    c->SetParent(b);
+    c->set_localPosition({1, 0, 0});
+    ExpectNear(c->position(), {1, 0, 0});
+    a->set_position({0, 5, 0});
+    ExpectNear(c->position(), {1, 5, 0});
+    b->set_localPosition({0, 0, 2});
+    ExpectNear(c->position(), {1, 5, 2});
+}
+
+TEST_F(Transforms, SetParentKeepsOrResetsTheWorldPose) {
+    struct Case {
+        const char* name;
+        bool worldPositionStays;
+        Vector3 expectedWorld;
+    };
+    const Case cases[] = {{"stays", true, {1, 1, 1}}, {"moves with parent", false, {11, 1, 1}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Transform* p = GameObject::Create("P")->transform();
+        Transform* c = GameObject::Create("C")->transform();
+        p->set_position({10, 0, 0});
+        c->set_position({1, 1, 1});
+        c->SetParent(p, k.worldPositionStays);
+        ExpectNear(c->position(), k.expectedWorld);
+        EXPECT_EQ(c->parent(), p);
+        EXPECT_EQ(p->childCount(), 1);
+    }
+}
+
+TEST_F(Transforms, ParentingUnderADescendantIsRefused) {
+    Transform* a = GameObject::Create("A")->transform();
+    Transform* b = GameObject::Create("B")->transform();
+    b->SetParent(a);
+    a->SetParent(b);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(CountLogs(LogType::Error, "descendants"), 1);
+}
+
+TEST_F(Transforms, HierarchyQueries) {
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* arm = GameObject::Create("Arm")->transform();
+    Transform* hand = GameObject::Create("Hand")->transform();
+    arm->SetParent(root);
+    hand->SetParent(arm);
+    EXPECT_EQ(root->Find("Arm/Hand"), hand);
+    EXPECT_EQ(root->Find("Hand"), nullptr) << "Find walks a path of children, not all descendants";
+    EXPECT_EQ(hand->root(), root);
+    EXPECT_TRUE(hand->IsChildOf(hand));
+    EXPECT_TRUE(hand->IsChildOf(root));
+    EXPECT_FALSE(root->IsChildOf(hand));
+    EXPECT_EQ(GameObject::Find("Root/Arm/Hand"), hand->gameObject());
+    EXPECT_EQ(GameObject::Find("Hand"), hand->gameObject());
+    EXPECT_EQ(GameObject::Find("/Arm"), nullptr) << "a leading slash starts at a root";
+    hand->gameObject()->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Hand"), nullptr) << "Find sees active objects only";
+}
+
+TEST_F(Transforms, SiblingIndices) {
+    Transform* p = GameObject::Create("P")->transform();
+    Transform* a = GameObject::Create("A")->transform();
+    Transform* b = GameObject::Create("B")->transform();
+    Transform* c = GameObject::Create("C")->transform();
+    for (Transform* t : {a, b, c}) t->SetParent(p);
+    c->SetAsFirstSibling();
+    EXPECT_EQ(p->GetChild(0), c);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    a->SetSiblingIndex(5);
+    EXPECT_EQ(p->GetChild(2), a);
+    EXPECT_THROW(p->GetChild(3), std::out_of_range);
+}
+
+TEST_F(Transforms, LookAtAndRotate) {
+    Transform* t = GameObject::Create("T")->transform();
+    t->LookAt(Vector3(0, 0, -5));
+    ExpectNear(t->forward(), {0, 0, -1});
+    t->set_rotation(Quaternion::identity());
+    t->Rotate(Vector3(0, 90, 0));
+    ExpectNear(t->forward(), {1, 0, 0});
+    t->Translate(Vector3(0, 0, 2));
+    ExpectNear(t->position(), {2, 0, 0});
+    t->Translate(Vector3(0, 0, 2), Space::World);
+    ExpectNear(t->position(), {2, 0, 2});
+}
+
+}  // namespace
