@@ -66,9 +66,22 @@ std::vector<PersistentCall> PersistentCallsFromValue(const Value& v, int eventAr
         if (Object* t = call.target.get()) {
             // A call without a constant argument takes the event's own, when it has one.
             int arity = call.argument ? 1 : 0;
-            call.method = t->GetType().FindMethod(call.methodName, arity);
-            if (!call.method && !call.argument && eventArity == 1)
-                call.method = t->GetType().FindMethod(call.methodName, 1);
+            auto find = [&](Object* o) {
+                const MethodInfo* m = o->GetType().FindMethod(call.methodName, arity);
+                if (!m && !call.argument && eventArity == 1) m = o->GetType().FindMethod(call.methodName, 1);
+                return m;
+            };
+            call.method = find(t);
+            // A call aimed at a game object reaches the first of its components
+            // that has the method.
+            if (auto* go = dynamic_cast<GameObject*>(t); go && !call.method) {
+                for (const auto& c : go->components()) {
+                    if ((call.method = find(c.get()))) {
+                        call.target = c.get();
+                        break;
+                    }
+                }
+            }
             if (!call.method)
                 c.Report("no method " + t->GetType().name() + "." + call.methodName + " taking " +
                          std::to_string(arity) + " argument(s)");

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Value.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace engine {
@@ -127,6 +129,65 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
         if (c == c->gameObject()->transform() && c->gameObject()->CompareTag(tag)) out.push_back(c->gameObject());
     });
     return out;
+}
+
+namespace {
+
+// Returns the number of behaviours that received the message.
+int Deliver(const GameObject& go, std::string_view method, const Value& argument) {
+    if (!go.activeInHierarchy()) return 0;
+    int received = 0;
+    // Copied: a receiver may add or remove components.
+    std::vector<std::shared_ptr<ObjectLife>> targets;
+    for (const auto& c : go.components())
+        if (dynamic_cast<MonoBehaviour*>(c.get())) targets.push_back(c->life());
+    for (const auto& life : targets) {
+        Object* o = life->object;
+        if (!o) continue;
+        const TypeInfo& type = o->GetType();
+        const MethodInfo* m = argument.isNull() ? type.FindMethod(method, 0) : type.FindMethod(method, 1);
+        if (!m) m = argument.isNull() ? type.FindMethod(method, 1) : type.FindMethod(method, 0);
+        if (!m) continue;
+        ++received;
+        World::current().Guard(o, "SendMessage", [&] { m->Invoke(*o, &argument); });
+    }
+    return received;
+}
+
+void NoReceiver(const GameObject& go, std::string_view method, SendMessageOptions options) {
+    if (options == SendMessageOptions::RequireReceiver)
+        Debug::LogError("SendMessage " + std::string(method) + " has no receiver!", &go);
+}
+
+}  // namespace
+
+void GameObject::SendMessage(std::string_view method, const Value& argument, SendMessageOptions options) {
+    if (Deliver(*this, method, argument) == 0) NoReceiver(*this, method, options);
+}
+
+void GameObject::SendMessage(std::string_view method, SendMessageOptions options) {
+    SendMessage(method, Value(), options);
+}
+
+void GameObject::BroadcastMessage(std::string_view method, const Value& argument, SendMessageOptions options) {
+    int received = 0;
+    std::vector<const GameObject*> all;
+    VisitHierarchy(false, [&](const GameObject& g) {
+        all.push_back(&g);
+        return true;
+    });
+    for (const GameObject* g : all) received += Deliver(*g, method, argument);
+    if (received == 0) NoReceiver(*this, method, options);
+}
+
+void GameObject::BroadcastMessage(std::string_view method, SendMessageOptions options) {
+    BroadcastMessage(method, Value(), options);
+}
+
+void GameObject::SendMessageUpwards(std::string_view method, const Value& argument, SendMessageOptions options) {
+    int received = 0;
+    for (const GameObject* g = this; g; g = g->parentObject()) received += Deliver(*g, method, argument);
+    if (received == 0) NoReceiver(*this, method, options);
 }
 
 std::string GameObject::HierarchyPath() const {

@@ -15,6 +15,9 @@ namespace engine {
 
 class Scene;
 class Transform;
+class Value;
+
+enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 class GameObject final : public Object {
     ENGINE_OBJECT(GameObject, Object)
@@ -114,6 +117,20 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // Calls the named registered method on every behaviour of this object (a
+    // one-parameter method takes `argument`, else a method without one is
+    // called). With RequireReceiver, no receiver is an error.
+    void SendMessage(std::string_view method, const Value& argument,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void SendMessage(std::string_view method, SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    // The same, for this object and its active descendants.
+    void BroadcastMessage(std::string_view method, const Value& argument,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void BroadcastMessage(std::string_view method, SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    // The same, for this object and its ancestors.
+    void SendMessageUpwards(std::string_view method, const Value& argument,
+                            SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     // "Root/Child/Grandchild".
     std::string HierarchyPath() const;

@@ -51,10 +51,14 @@ struct MemberMeta {
 
 // Accessors take the owner as `void*`: the Object* of an object type, or the
 // address of a plain record.
+// Type names are looked up when asked for, not at registration, so that a
+// type may hold references to itself.
+using TypeNameFn = std::string (*)();
+
 struct FieldInfo {
     std::string name;
     std::vector<std::string> formerNames;
-    std::string valueType;
+    TypeNameFn valueType = nullptr;
     const std::type_info* cppType = nullptr;
     std::function<Value(const void* owner, SerializeContext&)> get;
     std::function<void(void* owner, const Value&, SerializeContext&)> set;
@@ -75,7 +79,7 @@ struct FieldInfo {
 
 struct PropertyInfo {
     std::string name;
-    std::string valueType;
+    TypeNameFn valueType = nullptr;
     const std::type_info* cppType = nullptr;
     std::function<Value(const void* owner, SerializeContext&)> get;
     std::function<void(void* owner, const Value&, SerializeContext&)> set;  // empty when read-only
@@ -85,9 +89,10 @@ struct PropertyInfo {
 struct MethodInfo {
     std::string name;
     int arity = 0;                 // 0 or 1
-    std::string parameterType;     // for arity 1
+    TypeNameFn parameterType = nullptr;  // for arity 1
     const std::type_info* parameterCppType = nullptr;
-    const TypeInfo* parameterObjectType = nullptr;  // when the parameter is an object pointer
+    // When the parameter is an object pointer.
+    const TypeInfo& (*parameterObjectType)() = nullptr;
     std::function<void(Object& self, const Value* argument, SerializeContext&)> call;
     MemberMeta meta;
 

@@ -5,11 +5,20 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/MathSerializers.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace engine {
 
-ENGINE_REGISTER(Transform) {}
+ENGINE_REGISTER(Transform) {
+    type.Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
+        .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
+        .Property("localEulerAngles", &Transform::localEulerAngles, &Transform::set_localEulerAngles)
+        .Property("localScale", &Transform::localScale, &Transform::set_localScale)
+        .Property("position", &Transform::position, &Transform::set_position)
+        .Property("rotation", &Transform::rotation, &Transform::set_rotation)
+        .Property("eulerAngles", &Transform::eulerAngles, &Transform::set_eulerAngles);
+}
 
 Transform::~Transform() = default;
 

@@ -129,7 +129,7 @@ public:
         static_assert(std::is_base_of_v<C, T>, "the field must be a member of the type or a base");
         FieldInfo f;
         f.name = name;
-        f.valueType = Serializer<V>::Name();
+        f.valueType = &Serializer<V>::Name;
         f.cppType = &typeid(V);
         f.get = [member](const void* self, SerializeContext& c) {
             return Serializer<V>::ToValue(detail::Owner<T>(self)->*member, c);
@@ -157,7 +157,7 @@ public:
         using V = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
         PropertyInfo p;
         p.name = name;
-        p.valueType = Serializer<V>::Name();
+        p.valueType = &Serializer<V>::Name;
         p.cppType = &typeid(V);
         p.get = [getter](const void* self, SerializeContext& c) {
             return Serializer<V>::ToValue(std::invoke(getter, *detail::Owner<T>(self)), c);
@@ -198,10 +198,10 @@ public:
         MethodInfo m;
         m.name = name;
         m.arity = 1;
-        m.parameterType = detail::ParameterName<P>();
+        m.parameterType = &detail::ParameterName<P>;
         m.parameterCppType = &typeid(D);
         if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>)
-            m.parameterObjectType = &std::remove_const_t<std::remove_pointer_t<D>>::StaticType();
+            m.parameterObjectType = &std::remove_const_t<std::remove_pointer_t<D>>::StaticType;
         m.call = [method](Object& self, const Value* arg, SerializeContext& c) {
             if (!arg) throw ValueError("needs an argument");
             (static_cast<T&>(self).*method)(detail::ArgumentFrom<P>(*arg, c));

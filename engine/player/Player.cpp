@@ -1,13 +1,20 @@
 #include "engine/player/Player.h"
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
+#include "engine/core/Scene.h"
 #include "engine/core/math/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
+#include "engine/scene/Json.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -19,6 +26,8 @@ void Player::RequestQuit() { quitRequested = true; }
 
 Player::Player(PlayerOptions options) : options_(std::move(options)) {
     quitRequested = false;
+    Application::ResetQuit();
+    if (options_.dataDir) Application::set_persistentDataPath(*options_.dataDir);
     if (options_.logLevel) Debug::set_logLevel(*options_.logLevel);
     // Headless runs are repeatable: the same seed unless one is given.
     if (options_.seed) Random::InitState(*options_.seed);
@@ -27,13 +36,42 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
 }
 
 bool Player::Finished(int frames, double elapsed) const {
-    if (quitRequested) return true;
+    if (quitRequested || Application::quitRequested()) return true;
     if (options_.frames) return frames >= *options_.frames;
     if (options_.seconds) return elapsed >= *options_.seconds - 1e-9;
     return false;
 }
 
+bool Player::Boot() {
+    std::string error;
+    if (options_.scene) {
+        if (!SceneManager::LoadNow(*options_.scene, LoadSceneMode::Single, error)) {
+            std::fprintf(stderr, "ridgeway: cannot load scene '%s': %s\n", options_.scene->c_str(), error.c_str());
+            return false;
+        }
+    } else if (SceneManager::sceneCountInBuildSettings() > 0) {
+        if (!SceneManager::LoadNow(SceneManager::GetScenePathByBuildIndex(0), LoadSceneMode::Single, error)) {
+            std::fprintf(stderr, "ridgeway: cannot load the first scene of the build list: %s\n", error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Player::DumpScenes(const std::string& file) {
+    std::vector<const Scene*> scenes{&world_.residentScene()};
+    for (const auto& s : world_.scenes())
+        if (s.get() != &world_.residentScene()) scenes.push_back(s.get());
+    std::string error;
+    if (!WriteFileAtomically(file, WriteJson(SceneFile::Write(scenes, true), true), error)) {
+        std::fprintf(stderr, "ridgeway: cannot write %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 int Player::Run() {
+    if (!Boot()) return 1;
     std::optional<float> step = options_.FrameStep();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -56,6 +94,7 @@ int Player::Run() {
         ++frames;
     }
     world_.ForEachListening(Message::OnApplicationQuit, [](MonoBehaviour* b) { b->OnApplicationQuit(); });
+    if (options_.dumpScene && !DumpScenes(*options_.dumpScene)) return 1;
     return 0;
 }
 

@@ -22,6 +22,9 @@ public:
 
 private:
     bool Finished(int frames, double elapsed) const;
+    // Loads the first scene; false (with the reason on stderr) when it cannot.
+    bool Boot();
+    bool DumpScenes(const std::string& file);
 
     PlayerOptions options_;
     World world_;

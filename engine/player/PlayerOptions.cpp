@@ -24,7 +24,8 @@ std::optional<float> PlayerOptions::FrameStep() const {
 
 std::string PlayerOptions::Usage() {
     return "usage: ridgeway [--headless] [--no-render] [--frames N | --seconds S] [--fixed-dt S]\n"
-           "                [--log-level N] [--seed N]\n";
+           "                [--log-level N] [--seed N] [--scene NAME|PATH] [--dump-scene FILE]\n"
+           "                [--data-dir DIR]\n";
 }
 
 std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& args, PlayerOptions& out) {
@@ -71,6 +72,10 @@ std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& 
             if (!v) return missing();
             if (!ParseNumber(*v, n)) return "--seed takes a whole number, not '" + *v + "'";
             out.seed = n;
+        } else if (a == "--scene" || a == "--dump-scene" || a == "--data-dir") {
+            auto v = value();
+            if (!v || v->empty()) return missing();
+            (a == "--scene" ? out.scene : a == "--dump-scene" ? out.dumpScene : out.dataDir) = *v;
         } else {
             return "unknown argument '" + a + "'";
         }

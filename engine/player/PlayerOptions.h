@@ -16,6 +16,9 @@ struct PlayerOptions {
     std::optional<float> fixedDt;  // headless default 1/60
     std::optional<int> logLevel;
     std::optional<int> seed;
+    std::optional<std::string> scene;     // name in the build list, or a path
+    std::optional<std::string> dumpScene;
+    std::optional<std::string> dataDir;
 
     // The frame step: the given one, or 1/60 headless; none in a window,
     // which follows the real clock.

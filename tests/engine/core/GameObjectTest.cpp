@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/Value.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -100,6 +101,50 @@ TEST_F(GameObjects, DontDestroyOnLoadNeedsARoot) {
     Object::DontDestroyOnLoad(p);
     EXPECT_EQ(p->scene(), &world.residentScene());
     EXPECT_EQ(c->scene(), &world.residentScene()) << "children move with their root";
+}
+
+}  // namespace
+
+namespace {
+
+class Receiver : public MonoBehaviour {
+    ENGINE_OBJECT(Receiver, MonoBehaviour)
+public:
+    void Ping() { ++pings; }
+    void Add(int v) { total += v; }
+    int pings = 0;
+    int total = 0;
+};
+
+ENGINE_REGISTER(Receiver) { type.Method("Ping", &Receiver::Ping).Method("Add", &Receiver::Add); }
+
+using Messages = testing_support::WorldTest;
+
+TEST_F(Messages, SendMessageReachesEveryBehaviourWithTheMethod) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(root->transform());
+    auto* r1 = root->AddComponent<Receiver>();
+    auto* r2 = root->AddComponent<Receiver>();
+    auto* r3 = child->AddComponent<Receiver>();
+    r2->set_enabled(false);
+
+    root->SendMessage("Ping");
+    EXPECT_EQ(r1->pings + r2->pings, 2) << "disabled behaviours receive messages too";
+    EXPECT_EQ(r3->pings, 0);
+    root->BroadcastMessage("Add", Value(5));
+    EXPECT_EQ(r3->total, 5);
+    child->SendMessageUpwards("Ping", Value());
+    EXPECT_EQ(r1->pings, 2);
+    EXPECT_EQ(r3->pings, 1);
+
+    root->SendMessage("Nobody");
+    EXPECT_EQ(CountLogs(LogType::Error, "SendMessage Nobody has no receiver!"), 1);
+    root->SendMessage("Nobody", SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(CountLogs(LogType::Error, "has no receiver"), 1);
+    child->SetActive(false);
+    child->SendMessage("Ping", SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(r3->pings, 1) << "inactive objects receive nothing";
 }
 
 }  // namespace

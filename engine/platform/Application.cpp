@@ -1,0 +1,78 @@
+#include "engine/platform/Application.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Debug.h"
+#include "engine/scene/Assets.h"
+
+namespace engine {
+
+namespace {
+
+struct AppState {
+    std::string dataPath;
+    std::string cachePath;
+    int targetFrameRate = -1;
+    std::atomic<bool> quit{false};
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+std::string UserFolder(const char* xdgVariable, const char* fallback) {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / fallback;
+    else base = std::filesystem::temp_directory_path();
+    return (base / "ridgeway").string();
+}
+
+const std::string& Ensure(std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) Debug::LogWarning("cannot make folder " + path + ": " + ec.message());
+    return path;
+}
+
+}  // namespace
+
+const std::string& Application::persistentDataPath() {
+    auto& s = State();
+    if (s.dataPath.empty()) s.dataPath = UserFolder("XDG_DATA_HOME", ".local/share");
+    return Ensure(s.dataPath);
+}
+
+void Application::set_persistentDataPath(std::string path) { State().dataPath = std::move(path); }
+
+const std::string& Application::temporaryCachePath() {
+    auto& s = State();
+    if (s.cachePath.empty()) s.cachePath = UserFolder("XDG_CACHE_HOME", ".cache");
+    return Ensure(s.cachePath);
+}
+
+std::string Application::dataPath() { return Assets::contentRoot().string(); }
+
+std::string Application::streamingAssetsPath() { return (Assets::contentRoot() / "StreamingAssets").string(); }
+
+const std::string& Application::version() {
+    static const std::string v = "1.0";
+    return v;
+}
+
+const std::string& Application::productName() {
+    static const std::string n = "Ridgeway";
+    return n;
+}
+
+int Application::targetFrameRate() { return State().targetFrameRate; }
+void Application::set_targetFrameRate(int fps) { State().targetFrameRate = fps; }
+
+void Application::Quit() { State().quit = true; }
+bool Application::quitRequested() { return State().quit; }
+void Application::ResetQuit() { State().quit = false; }
+
+}  // namespace engine

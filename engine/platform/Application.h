@@ -1,0 +1,37 @@
+// The running application: its folders, identity, frame-rate target and
+// quitting. Folders are per user; the command line may move the data folder.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, IPhonePlayer, OSXEditor };
+
+class Application {
+public:
+    // Settings, screenshots and logs: --data-dir, else $XDG_DATA_HOME/ridgeway,
+    // else ~/.local/share/ridgeway. Made on first use.
+    static const std::string& persistentDataPath();
+    static void set_persistentDataPath(std::string path);
+    // $XDG_CACHE_HOME/ridgeway, else ~/.cache/ridgeway.
+    static const std::string& temporaryCachePath();
+    // The content root, and its StreamingAssets folder.
+    static std::string dataPath();
+    static std::string streamingAssetsPath();
+
+    static bool isPlaying() { return true; }
+    static bool isEditor() { return false; }
+    static RuntimePlatform platform() { return RuntimePlatform::LinuxPlayer; }
+    static const std::string& version();
+    static const std::string& productName();
+
+    static int targetFrameRate();
+    static void set_targetFrameRate(int fps);
+
+    static void Quit();
+    static bool quitRequested();
+    static void ResetQuit();
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+// Writing files so that a crash or a full disk never leaves a half-written
+// one: the text goes to a temporary file beside the target, which is then
+// renamed over it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// False (with `error` set) when the file could not be written; the old file,
+// if any, is then untouched.
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/scene/Assets.h"
+
+#include <cstdlib>
+#include <map>
+#include <unistd.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+namespace {
+
+struct AssetState {
+    std::filesystem::path root;
+    std::vector<std::pair<std::string, Assets::Loader>> loaders;
+    std::map<std::string, Ref<Object>> cache;  // by resolved path
+    std::map<const Object*, std::string> names;
+};
+
+AssetState& State() {
+    static AssetState state;
+    return state;
+}
+
+std::filesystem::path DefaultRoot() {
+    if (const char* env = std::getenv("RIDGEWAY_CONTENT"); env && *env) return env;
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        auto beside = std::filesystem::path(exe).parent_path() / "content";
+        if (std::filesystem::exists(beside)) return beside;
+        // A build tree next to the sources.
+        auto source = std::filesystem::path(exe).parent_path().parent_path() / "content";
+        if (std::filesystem::exists(source)) return source;
+    }
+    return std::filesystem::current_path() / "content";
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+const std::filesystem::path& Assets::contentRoot() {
+    auto& s = State();
+    if (s.root.empty()) s.root = DefaultRoot();
+    return s.root;
+}
+
+void Assets::set_contentRoot(std::filesystem::path root) { State().root = std::move(root); }
+
+std::filesystem::path Assets::Resolve(std::string_view path, const std::filesystem::path& referrer) {
+    std::filesystem::path p(path);
+    if (p.is_absolute()) return p.lexically_normal();
+    if (path.starts_with("./") || path.starts_with("../"))
+        return (referrer.parent_path() / p).lexically_normal();
+    return (contentRoot() / p).lexically_normal();
+}
+
+std::string Assets::NameOf(const std::filesystem::path& file) {
+    auto rel = file.lexically_normal().lexically_relative(contentRoot().lexically_normal());
+    if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
+    return file.generic_string();
+}
+
+void Assets::RegisterLoader(std::string suffix, Loader loader) {
+    State().loaders.emplace_back(std::move(suffix), std::move(loader));
+}
+
+Object* Assets::Load(std::string_view path, const TypeInfo& expected, const std::filesystem::path& referrer,
+                     std::string& error) {
+    auto& s = State();
+    std::filesystem::path file = Resolve(path, referrer);
+    std::string key = file.generic_string();
+    Object* asset = nullptr;
+    if (auto it = s.cache.find(key); it != s.cache.end() && it->second) {
+        asset = it->second.get();
+    } else {
+        if (!std::filesystem::exists(file)) {
+            error = "missing asset '" + std::string(path) + "'";
+            return nullptr;
+        }
+        // The longest matching suffix wins: ".prefab.json" over ".json".
+        const Loader* best = nullptr;
+        size_t bestLength = 0;
+        for (const auto& [suffix, loader] : s.loaders)
+            if (EndsWith(key, suffix) && suffix.size() > bestLength) {
+                best = &loader;
+                bestLength = suffix.size();
+            }
+        if (!best) {
+            error = "no loader for asset '" + std::string(path) + "'";
+            return nullptr;
+        }
+        std::string why;
+        asset = (*best)(file, why);
+        if (!asset) {
+            error = "asset '" + std::string(path) + "': " + why;
+            return nullptr;
+        }
+        s.cache[key] = Ref<Object>(asset);
+        s.names[asset] = NameOf(file);
+    }
+    if (!asset->GetType().IsSubclassOf(expected)) {
+        error = "asset '" + std::string(path) + "' is a " + asset->GetType().name() + ", not a " + expected.name();
+        return nullptr;
+    }
+    return asset;
+}
+
+std::string Assets::PathOf(const Object* asset) {
+    auto& s = State();
+    auto it = s.names.find(asset);
+    if (it == s.names.end()) return {};
+    // A freed asset's address may be reused: trust the name only while the
+    // cache still holds that very object.
+    auto c = s.cache.find(Resolve(it->second).generic_string());
+    if (c == s.cache.end() || c->second.get() != asset) return {};
+    return it->second;
+}
+
+}  // namespace engine
