@@ -93,12 +93,17 @@ struct MethodInfo {
     const std::type_info* parameterCppType = nullptr;
     // When the parameter is an object pointer.
     const TypeInfo& (*parameterObjectType)() = nullptr;
-    std::function<void(Object& self, const Value* argument, SerializeContext&)> call;
+    // typeid(void) for methods without a result.
+    const std::type_info* returnCppType = &typeid(void);
+    TypeNameFn returnType = nullptr;
+    // Returns the method's result as a value (null for none, or for results
+    // that have no value form).
+    std::function<Value(Object& self, const Value* argument, SerializeContext&)> call;
     MemberMeta meta;
 
-    // Calls with no argument (arity 0) or the given one; a wrong argument
-    // throws ValueError.
-    void Invoke(Object& self, const Value* argument = nullptr) const;
+    // Calls with no argument (arity 0) or the given one and returns the
+    // result; a wrong argument throws ValueError.
+    Value Invoke(Object& self, const Value* argument = nullptr) const;
 };
 
 }  // namespace engine

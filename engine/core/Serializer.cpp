@@ -53,10 +53,9 @@ void RecordFromValue(const TypeInfo& info, const Value& v, void* record, Seriali
 
 namespace engine {
 
-void MethodInfo::Invoke(Object& self, const Value* argument) const {
+Value MethodInfo::Invoke(Object& self, const Value* argument) const {
     SerializeContext plain;
-    if (arity == 0) call(self, nullptr, plain);
-    else call(self, argument, plain);
+    return arity == 0 ? call(self, nullptr, plain) : call(self, argument, plain);
 }
 
 }  // namespace engine

@@ -181,32 +181,20 @@ public:
 
     template <class C, class R>
     TypeBuilder& Method(const char* name, R (C::*method)()) {
-        static_assert(std::is_base_of_v<C, T>);
-        static_assert(std::is_base_of_v<Object, T>, "methods are called on objects");
-        MethodInfo m;
-        m.name = name;
-        m.arity = 0;
-        m.call = [method](Object& self, const Value*, SerializeContext&) { (static_cast<T&>(self).*method)(); };
-        return AddMethod(std::move(m));
+        return Method0<C, R>(name, [method](T& self) -> R { return (self.*method)(); });
+    }
+    template <class C, class R>
+    TypeBuilder& Method(const char* name, R (C::*method)() const) {
+        return Method0<C, R>(name, [method](T& self) -> R { return (self.*method)(); });
     }
 
     template <class C, class R, class P>
     TypeBuilder& Method(const char* name, R (C::*method)(P)) {
-        static_assert(std::is_base_of_v<C, T>);
-        static_assert(std::is_base_of_v<Object, T>, "methods are called on objects");
-        using D = std::remove_cvref_t<P>;
-        MethodInfo m;
-        m.name = name;
-        m.arity = 1;
-        m.parameterType = &detail::ParameterName<P>;
-        m.parameterCppType = &typeid(D);
-        if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>)
-            m.parameterObjectType = &std::remove_const_t<std::remove_pointer_t<D>>::StaticType;
-        m.call = [method](Object& self, const Value* arg, SerializeContext& c) {
-            if (!arg) throw ValueError("needs an argument");
-            (static_cast<T&>(self).*method)(detail::ArgumentFrom<P>(*arg, c));
-        };
-        return AddMethod(std::move(m));
+        return Method1<C, R, P>(name, [method](T& self, P p) -> R { return (self.*method)(std::forward<P>(p)); });
+    }
+    template <class C, class R, class P>
+    TypeBuilder& Method(const char* name, R (C::*method)(P) const) {
+        return Method1<C, R, P>(name, [method](T& self, P p) -> R { return (self.*method)(std::forward<P>(p)); });
     }
 
     // Metadata of the member registered last (or of the type, before any).
@@ -234,6 +222,62 @@ public:
     TypeInfo& info() { return info_; }
 
 private:
+    template <class R, class F>
+    static Value CallForValue(F&& f, SerializeContext& c) {
+        if constexpr (std::is_void_v<R>) {
+            f();
+            return Value();
+        } else if constexpr (Serializable<std::remove_cvref_t<R>>) {
+            return Serializer<std::remove_cvref_t<R>>::ToValue(f(), c);
+        } else if constexpr (std::is_pointer_v<R> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<R>>>) {
+            return Value::FromObject(f());
+        } else {
+            f();
+            return Value();
+        }
+    }
+
+    template <class R>
+    static void DescribeResult(MethodInfo& m) {
+        m.returnCppType = &typeid(std::remove_cvref_t<R>);
+        if constexpr (Serializable<std::remove_cvref_t<R>>) m.returnType = &Serializer<std::remove_cvref_t<R>>::Name;
+    }
+
+    template <class C, class R, class F>
+    TypeBuilder& Method0(const char* name, F invoke) {
+        static_assert(std::is_base_of_v<C, T>);
+        static_assert(std::is_base_of_v<Object, T>, "methods are called on objects");
+        MethodInfo m;
+        m.name = name;
+        m.arity = 0;
+        DescribeResult<R>(m);
+        m.call = [invoke](Object& self, const Value*, SerializeContext& c) {
+            return CallForValue<R>([&]() -> R { return invoke(static_cast<T&>(self)); }, c);
+        };
+        return AddMethod(std::move(m));
+    }
+
+    template <class C, class R, class P, class F>
+    TypeBuilder& Method1(const char* name, F invoke) {
+        static_assert(std::is_base_of_v<C, T>);
+        static_assert(std::is_base_of_v<Object, T>, "methods are called on objects");
+        using D = std::remove_cvref_t<P>;
+        MethodInfo m;
+        m.name = name;
+        m.arity = 1;
+        m.parameterType = &detail::ParameterName<P>;
+        m.parameterCppType = &typeid(D);
+        if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>)
+            m.parameterObjectType = &std::remove_const_t<std::remove_pointer_t<D>>::StaticType;
+        DescribeResult<R>(m);
+        m.call = [invoke](Object& self, const Value* arg, SerializeContext& c) {
+            if (!arg) throw ValueError("needs an argument");
+            return CallForValue<R>(
+                [&]() -> R { return invoke(static_cast<T&>(self), detail::ArgumentFrom<P>(*arg, c)); }, c);
+        };
+        return AddMethod(std::move(m));
+    }
+
     TypeBuilder& AddMethod(MethodInfo m) {
         info_.methods_.push_back(std::move(m));
         meta_ = &info_.methods_.back().meta;
