@@ -82,8 +82,10 @@ int Player::Run() {
         if (step) {
             dt = *step;
         } else {
-            // On the real clock, frames are paced to the target of 60 per second.
-            auto target = last + std::chrono::microseconds(16667);
+            // On the real clock, frames are paced to the application's target
+            // frame rate (60 when none is set).
+            int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+            auto target = last + std::chrono::microseconds(1000000 / fps);
             std::this_thread::sleep_until(target);
             auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
