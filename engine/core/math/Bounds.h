@@ -30,7 +30,9 @@ struct Bounds {
         center = min + extents;
     }
     // Grows the box just enough to contain point.
-    constexpr void Encapsulate(const Vector3& point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+    constexpr void Encapsulate(const Vector3& point) {
+        SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+    }
     constexpr void Encapsulate(const Bounds& bounds) {
         Encapsulate(bounds.center - bounds.extents);
         Encapsulate(bounds.center + bounds.extents);
@@ -46,9 +48,9 @@ struct Bounds {
     // 0 inside.
     float SqrDistance(const Vector3& point) const;
     // True when the ray meets the box at or ahead of its origin. distance is
-    // where it enters the box along the ray; for an origin inside the box that
-    // entry is behind it, so distance is negative (or 0 on a face). A miss
-    // sets distance to 0.
+    // where it enters the box along the ray; from an origin inside the box or
+    // on its surface that entry is at or behind the origin, so distance <= 0.
+    // A miss sets distance to 0.
     bool IntersectRay(const Ray& ray, float& distance) const;
     bool IntersectRay(const Ray& ray) const {
         float distance;

@@ -20,21 +20,19 @@ Color Color::HSVToRGB(float H, float S, float V, bool hdr) {
         return c;
     }
     float sector = Mathf::Repeat(H, 1.0f) * 6.0f;
+    // A NaN or infinite hue reads as red rather than indexing past the table.
+    if (std::isnan(sector)) sector = 0.0f;
     int i = int(std::floor(sector));
     float f = sector - float(i);
     float p = V * (1.0f - S);
     float q = V * (1.0f - S * f);
     float t = V * (1.0f - S * (1.0f - f));
-    switch (i) {
-        case 0: c.r = V, c.g = t, c.b = p; break;
-        case 1: c.r = q, c.g = V, c.b = p; break;
-        case 2: c.r = p, c.g = V, c.b = t; break;
-        case 3: c.r = p, c.g = q, c.b = V; break;
-        case 4: c.r = t, c.g = p, c.b = V; break;
-        // Repeat can return exactly 1, which is sector 6: red again.
-        case 6: c.r = V, c.g = p, c.b = p; break;
-        default: c.r = V, c.g = p, c.b = q; break;
-    }
+    // (r, g, b) for each sixth of the hue circle; Repeat can return exactly 1,
+    // which is sector 6: red again.
+    const float sectors[7][3] = {{V, t, p}, {q, V, p}, {p, V, t}, {p, q, V}, {t, p, V}, {V, p, q}, {V, p, p}};
+    c.r = sectors[i][0];
+    c.g = sectors[i][1];
+    c.b = sectors[i][2];
     if (!hdr) {
         c.r = Mathf::Clamp01(c.r);
         c.g = Mathf::Clamp01(c.g);
@@ -54,9 +52,12 @@ void Color::RGBToHSV(const Color& rgbColor, float& H, float& S, float& V) {
         return;
     }
     float h;
-    if (max == rgbColor.r) h = (rgbColor.g - rgbColor.b) / delta;
-    else if (max == rgbColor.g) h = 2.0f + (rgbColor.b - rgbColor.r) / delta;
-    else h = 4.0f + (rgbColor.r - rgbColor.g) / delta;
+    if (max == rgbColor.r)
+        h = (rgbColor.g - rgbColor.b) / delta;
+    else if (max == rgbColor.g)
+        h = 2.0f + (rgbColor.b - rgbColor.r) / delta;
+    else
+        h = 4.0f + (rgbColor.r - rgbColor.g) / delta;
     H = Mathf::Repeat(h / 6.0f, 1.0f);
     if (H >= 1.0f) H = 0.0f;
 }

@@ -51,7 +51,9 @@ struct Color {
     Color linear() const;
     Color gamma() const;
 
-    static constexpr Color Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static constexpr Color Lerp(const Color& x, const Color& y, float t) {
+        return LerpUnclamped(x, y, Mathf::Clamp01(t));
+    }
     static constexpr Color LerpUnclamped(const Color& x, const Color& y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
@@ -62,9 +64,15 @@ struct Color {
     // Hue in [0, 1); 0 for greys.
     static void RGBToHSV(const Color& rgbColor, float& H, float& S, float& V);
 
-    friend constexpr Color operator+(const Color& x, const Color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-    friend constexpr Color operator-(const Color& x, const Color& y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
-    friend constexpr Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+    friend constexpr Color operator+(const Color& x, const Color& y) {
+        return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+    }
+    friend constexpr Color operator-(const Color& x, const Color& y) {
+        return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+    }
+    friend constexpr Color operator*(const Color& x, const Color& y) {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
     friend constexpr Color operator*(const Color& x, float d) { return {x.r * d, x.g * d, x.b * d, x.a * d}; }
     friend constexpr Color operator*(float d, const Color& x) { return x * d; }
     friend constexpr Color operator/(const Color& x, float d) { return {x.r / d, x.g / d, x.b / d, x.a / d}; }

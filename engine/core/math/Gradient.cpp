@@ -13,8 +13,7 @@ namespace {
 // and mix(a, b, t) interpolating two payloads.
 template <class Key, class Value, class Mix>
 auto Sample(const std::vector<Key>& keys, float time, GradientMode mode, Value value, Mix mix) {
-    auto after = std::lower_bound(keys.begin(), keys.end(), time,
-                                  [](const Key& key, float t) { return key.time < t; });
+    auto after = std::lower_bound(keys.begin(), keys.end(), time, [](const Key& key, float t) { return key.time < t; });
     if (after == keys.begin()) return value(keys.front());
     if (after == keys.end()) return value(keys.back());
     if (mode == GradientMode::Fixed || after->time == time) return value(*after);

@@ -127,14 +127,22 @@ float GradientDot(std::int64_t ix, std::int64_t iy, float dx, float dy) {
     // Axis and diagonal gradients; the diagonals' length sqrt(2) makes the
     // noise span about [-1, 1].
     switch (GradientIndex(ix, iy)) {
-        case 0: return dx;
-        case 1: return -dx;
-        case 2: return dy;
-        case 3: return -dy;
-        case 4: return dx + dy;
-        case 5: return -dx + dy;
-        case 6: return dx - dy;
-        default: return -dx - dy;
+        case 0:
+            return dx;
+        case 1:
+            return -dx;
+        case 2:
+            return dy;
+        case 3:
+            return -dy;
+        case 4:
+            return dx + dy;
+        case 5:
+            return -dx + dy;
+        case 6:
+            return dx - dy;
+        default:
+            return -dx - dy;
     }
 }
 

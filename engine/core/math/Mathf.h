@@ -55,16 +55,19 @@ struct Mathf {
     // +1 for zero and for -0.
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 
-    // With min > max the min test wins for values below min, the max test for
-    // values above it (so the result is not always inside [max, min]).
+    // With min > max, values below min give min and all others give max.
     static constexpr float Clamp(float value, float min, float max) {
-        if (value < min) value = min;
-        else if (value > max) value = max;
+        if (value < min)
+            value = min;
+        else if (value > max)
+            value = max;
         return value;
     }
     static constexpr int Clamp(int value, int min, int max) {
-        if (value < min) value = min;
-        else if (value > max) value = max;
+        if (value < min)
+            value = min;
+        else if (value > max)
+            value = max;
         return value;
     }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
@@ -93,8 +96,8 @@ struct Mathf {
     // engine's default. The result never overshoots target.
     static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                             float deltaTime);
-    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                                 float maxSpeed, float deltaTime);
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                                 float deltaTime);
 
     // t wrapped into [0, length].
     static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }

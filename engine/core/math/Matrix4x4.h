@@ -16,8 +16,7 @@ struct Matrix4x4 {
     float m[16] = {};
 
     constexpr Matrix4x4() = default;
-    constexpr Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2,
-                        const Vector4& column3)
+    constexpr Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2, const Vector4& column3)
         : m{column0.x, column0.y, column0.z, column0.w, column1.x, column1.y, column1.z, column1.w,
             column2.x, column2.y, column2.z, column2.w, column3.x, column3.y, column3.z, column3.w} {}
 

@@ -41,9 +41,10 @@ void Random::set_state(const State& value) { Current() = value; }
 float Random::value() { return float(Next() & 0x7FFFFFu) / float(0x7FFFFF); }
 
 float Random::Range(float min, float max) {
-    // Weighted this way, t = 0 and t = 1 give min and max exactly.
+    // Weighted this way, t = 0 and t = 1 give min and max exactly; the clamp
+    // stops rounding in between from stepping past either end.
     float t = value();
-    return (1.0f - t) * min + t * max;
+    return Mathf::Clamp((1.0f - t) * min + t * max, Mathf::Min(min, max), Mathf::Max(min, max));
 }
 
 int Random::Range(int min, int max) {

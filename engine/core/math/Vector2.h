@@ -53,12 +53,18 @@ struct Vector2 {
     static float SqrMagnitude(const Vector2& v) { return v.sqrMagnitude(); }
     static constexpr Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
     constexpr void Scale(const Vector2& s) { *this = Scale(*this, s); }
-    static constexpr Vector2 Min(const Vector2& a, const Vector2& b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
-    static constexpr Vector2 Max(const Vector2& a, const Vector2& b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+    static constexpr Vector2 Min(const Vector2& a, const Vector2& b) {
+        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+    }
+    static constexpr Vector2 Max(const Vector2& a, const Vector2& b) {
+        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+    }
     // Rotated a quarter turn counter-clockwise.
     static constexpr Vector2 Perpendicular(const Vector2& v) { return {-v.y, v.x}; }
 
-    static constexpr Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static constexpr Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }

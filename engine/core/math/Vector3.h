@@ -89,7 +89,9 @@ struct Vector3 {
     }
     // Turns the direction by angle and moves the length linearly; falls back to
     // Lerp when either vector is (nearly) zero or they point the same way.
-    static Vector3 Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
+        return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector3 SlerpUnclamped(const Vector3& a, const Vector3& b, float t);
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
     // Turns current towards target by at most maxRadiansDelta and changes its

@@ -1,8 +1,8 @@
-#include "engine/core/math/Mathf.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/core/math/Mathf.h"
 
 using namespace engine;
 
@@ -15,10 +15,14 @@ TEST(MathfTest, RoundingGoesHalfToEven) {
         float expected;
     };
     const Case cases[] = {
-        {"half up to even", 0.5f, 0.0f},     {"one and a half", 1.5f, 2.0f},
-        {"two and a half", 2.5f, 2.0f},      {"minus half", -0.5f, -0.0f},
-        {"minus one and a half", -1.5f, -2.0f}, {"minus two and a half", -2.5f, -2.0f},
-        {"below half", 0.49999997f, 0.0f},   {"above half", 0.50000006f, 1.0f},
+        {"half up to even", 0.5f, 0.0f},
+        {"one and a half", 1.5f, 2.0f},
+        {"two and a half", 2.5f, 2.0f},
+        {"minus half", -0.5f, -0.0f},
+        {"minus one and a half", -1.5f, -2.0f},
+        {"minus two and a half", -2.5f, -2.0f},
+        {"below half", 0.49999997f, 0.0f},
+        {"above half", 0.50000006f, 1.0f},
         {"large integral", 16777216.0f, 16777216.0f},
     };
     for (const Case& c : cases) {
@@ -47,8 +51,11 @@ TEST(MathfTest, SignOfZeroIsPositive) {
         float value;
         float expected;
     };
-    const Case cases[] = {{"zero", 0.0f, 1.0f}, {"negative zero", -0.0f, 1.0f}, {"positive", 3.0f, 1.0f},
-                          {"negative", -3.0f, -1.0f}, {"smallest negative", -Mathf::Epsilon, -1.0f}};
+    const Case cases[] = {{"zero", 0.0f, 1.0f},
+                          {"negative zero", -0.0f, 1.0f},
+                          {"positive", 3.0f, 1.0f},
+                          {"negative", -3.0f, -1.0f},
+                          {"smallest negative", -Mathf::Epsilon, -1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Mathf::Sign(c.value), c.expected);
@@ -68,9 +75,8 @@ TEST(MathfTest, LerpClampsTButLerpUnclampedDoesNot) {
         float t;
         float clamped, unclamped;
     };
-    const Case cases[] = {{"below zero", -0.5f, 10.0f, 5.0f},
-                          {"inside", 0.25f, 12.5f, 12.5f},
-                          {"above one", 2.0f, 20.0f, 30.0f}};
+    const Case cases[] = {
+        {"below zero", -0.5f, 10.0f, 5.0f}, {"inside", 0.25f, 12.5f, 12.5f}, {"above one", 2.0f, 20.0f, 30.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FLOAT_EQ(Mathf::Lerp(10.0f, 20.0f, c.t), c.clamped);
@@ -85,8 +91,8 @@ TEST(MathfTest, InverseLerpIsClampedAndZeroForAnEmptyRange) {
         float expected;
     };
     const Case cases[] = {
-        {"inside", 10.0f, 20.0f, 15.0f, 0.5f},    {"below", 10.0f, 20.0f, 0.0f, 0.0f},
-        {"above", 10.0f, 20.0f, 40.0f, 1.0f},     {"reversed range", 20.0f, 10.0f, 12.5f, 0.75f},
+        {"inside", 10.0f, 20.0f, 15.0f, 0.5f},        {"below", 10.0f, 20.0f, 0.0f, 0.0f},
+        {"above", 10.0f, 20.0f, 40.0f, 1.0f},         {"reversed range", 20.0f, 10.0f, 12.5f, 0.75f},
         {"empty range at a", 5.0f, 5.0f, 5.0f, 0.0f}, {"empty range elsewhere", 5.0f, 5.0f, 9.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -216,7 +222,9 @@ TEST(MathfTest, SmoothDampApproachesWithoutOvershootAndRespectsMaxSpeed) {
             ASSERT_GE(position, previous) << "frame " << frame;
             // The limit bounds the distance the spring pulls from, so steps
             // stay within a small factor of maxSpeed * dt.
-            if (c.maxSpeed != Mathf::Infinity) ASSERT_LE(position - previous, 2.0f * c.maxSpeed * dt);
+            if (c.maxSpeed != Mathf::Infinity) {
+                ASSERT_LE(position - previous, 2.0f * c.maxSpeed * dt);
+            }
         }
         EXPECT_NEAR(position, 10.0f, 1e-3f);
     }
@@ -243,9 +251,17 @@ TEST(MathfTest, PowersOfTwo) {
         bool isPower;
     };
     const Case cases[] = {
-        {0, 0, 0, false},   {1, 1, 1, true},     {2, 2, 2, true},      {3, 4, 4, false},
-        {5, 8, 4, false},   {6, 8, 8, false},    {7, 8, 8, false},     {1000, 1024, 1024, false},
-        {1024, 1024, 1024, true}, {-4, 0, 0, false}, {(1 << 30) + 1, 0, 1 << 30, false},
+        {0, 0, 0, false},
+        {1, 1, 1, true},
+        {2, 2, 2, true},
+        {3, 4, 4, false},
+        {5, 8, 4, false},
+        {6, 8, 8, false},
+        {7, 8, 8, false},
+        {1000, 1024, 1024, false},
+        {1024, 1024, 1024, true},
+        {-4, 0, 0, false},
+        {(1 << 30) + 1, 0, 1 << 30, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -270,7 +286,9 @@ TEST(MathfTest, PerlinNoiseIsDeterministicContinuousAndInRange) {
         ASSERT_GE(n, 0.0f);
         ASSERT_LE(n, 1.0f);
         ASSERT_EQ(n, Mathf::PerlinNoise(x, 3.7f));
-        if (i > 1) ASSERT_LT(std::fabs(n - previous), 0.05f) << "at x = " << x;
+        if (i > 1) {
+            ASSERT_LT(std::fabs(n - previous), 0.05f) << "at x = " << x;
+        }
         previous = n;
     }
     EXPECT_FLOAT_EQ(Mathf::PerlinNoise(3.0f, -2.0f), 0.5f);
