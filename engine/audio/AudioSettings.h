@@ -1,0 +1,16 @@
+// The audio clock and output format. The clock counts the frames mixed, so
+// times on it are exact to the output sample: schedule music on it, never on
+// frame time.
+#pragma once
+
+namespace engine {
+
+class AudioSettings {
+public:
+    // Seconds of audio mixed so far in this world. On the null device it
+    // equals the unscaled time rounded to the output sample.
+    static double dspTime();
+    static int outputSampleRate();
+};
+
+}  // namespace engine
