@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Vector3.h"
 
 namespace engine {
 
@@ -100,6 +102,33 @@ void Debug::LogException(std::exception_ptr e, const Object* context, std::strin
 
 void Debug::Assert(bool condition, std::string_view message, const Object* context) {
     if (!condition) Write(LogType::Assert, message, context);
+}
+
+bool Debug::isDebugBuild() {
+#ifdef DEVELOPMENT_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
+namespace {
+Debug::LineSink lineSink = nullptr;
+}
+
+void Debug::SetLineSink(LineSink sink) { lineSink = sink; }
+
+void Debug::DrawLine(const Vector3& start, const Vector3& end) { DrawLine(start, end, Color::white()); }
+
+void Debug::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float duration, bool depthTest) {
+    if (lineSink) lineSink(start, end, color, duration, depthTest);
+}
+
+void Debug::DrawRay(const Vector3& start, const Vector3& direction) { DrawRay(start, direction, Color::white()); }
+
+void Debug::DrawRay(const Vector3& start, const Vector3& direction, const Color& color, float duration,
+                    bool depthTest) {
+    DrawLine(start, start + direction, color, duration, depthTest);
 }
 
 int Debug::logLevel() { return State().level; }

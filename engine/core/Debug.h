@@ -12,6 +12,8 @@
 namespace engine {
 
 class Object;
+struct Color;
+struct Vector3;
 
 enum class LogType { Error, Assert, Warning, Log, Exception };
 
@@ -36,6 +38,23 @@ public:
     // warnings, 3 everything (the default). The ring buffer keeps all.
     static int logLevel();
     static void set_logLevel(int level);
+
+    // True in development builds (compiled with DEVELOPMENT_BUILD), false in
+    // a release build of the player.
+    static bool isDebugBuild();
+
+    // A line in world space drawn with the gizmos (development builds, while
+    // gizmos are enabled) for `duration` seconds of game time, or one frame.
+    static void DrawLine(const Vector3& start, const Vector3& end);
+    static void DrawLine(const Vector3& start, const Vector3& end, const Color& color, float duration = 0.0f,
+                         bool depthTest = true);
+    static void DrawRay(const Vector3& start, const Vector3& direction);
+    static void DrawRay(const Vector3& start, const Vector3& direction, const Color& color, float duration = 0.0f,
+                        bool depthTest = true);
+    // The renderer draws the lines; until it registers, they go nowhere.
+    using LineSink = void (*)(const Vector3& start, const Vector3& end, const Color& color, float duration,
+                              bool depthTest);
+    static void SetLineSink(LineSink sink);
 
     static std::vector<LogEntry> RecentLogs();
     static void ClearLogs();

@@ -223,7 +223,11 @@ private:
 
 namespace detail {
 template <class... Args>
-struct EventTraits<Event<Args...>> : std::true_type {};
+struct EventTraits<Event<Args...>> : std::true_type {
+    static std::vector<EventArgument> Arguments() {
+        return {EventArgument{&typeid(Args), &Serializer<std::remove_cvref_t<Args>>::Name}...};
+    }
+};
 
 Value PersistentCallsToValue(const std::vector<PersistentCall>& calls, SerializeContext& c);
 std::vector<PersistentCall> PersistentCallsFromValue(const Value& v, int eventArity, SerializeContext& c);

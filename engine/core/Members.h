@@ -55,6 +55,12 @@ struct MemberMeta {
 // type may hold references to itself.
 using TypeNameFn = std::string (*)();
 
+// One argument of the events an event field raises.
+struct EventArgument {
+    const std::type_info* cppType = nullptr;
+    TypeNameFn valueType = nullptr;
+};
+
 struct FieldInfo {
     std::string name;
     std::vector<std::string> formerNames;
@@ -67,6 +73,8 @@ struct FieldInfo {
     // arguments as values, bound to `listenerOwner`'s life; returns a key.
     std::function<uint64_t(void* owner, std::function<void(const Value::Array&)>, const Object* listenerOwner)> addListener;
     std::function<void(void* owner, uint64_t key)> removeListener;
+    // For event fields: the event's arguments, in order.
+    std::vector<EventArgument> eventArguments;
     MemberMeta meta;
 
     bool Answers(std::string_view n) const;

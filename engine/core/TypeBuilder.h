@@ -82,8 +82,9 @@ const C* Owner(const void* self) {
 }
 
 // A method argument from a value: object pointers go through references.
+// Returned by value, so that a const& parameter binds to it, not to a local.
 template <class P>
-P ArgumentFrom(const Value& v, SerializeContext& c) {
+std::remove_cvref_t<P> ArgumentFrom(const Value& v, SerializeContext& c) {
     using D = std::remove_cvref_t<P>;
     if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>) {
         Ref<std::remove_const_t<std::remove_pointer_t<D>>> r;
@@ -145,6 +146,7 @@ public:
             f.removeListener = [member](void* self, uint64_t key) {
                 (detail::Owner<T>(self)->*member).RemoveValueListener(key);
             };
+            f.eventArguments = detail::EventTraits<V>::Arguments();
         }
         info_.fields_.push_back(std::move(f));
         meta_ = &info_.fields_.back().meta;
