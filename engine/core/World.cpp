@@ -184,24 +184,44 @@ void World::ForEachInList(Message m, const std::function<void(MonoBehaviour*)>& 
 
 int World::AddPhaseHook(FramePhase phase, int order, std::function<void()> hook) {
     PhaseHook h{phase, order, nextHookId_++, std::move(hook)};
-    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const PhaseHook& a, const PhaseHook& b) {
-        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
-    });
     int id = h.id;
-    hooks_.insert(at, std::move(h));
+    // Hooks added while hooks run wait until the walk is over.
+    if (hookWalks_ > 0) pendingHooks_.push_back(std::move(h));
+    else InsertHook(std::move(h));
     return id;
 }
 
+void World::InsertHook(PhaseHook h) {
+    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const PhaseHook& a, const PhaseHook& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    hooks_.insert(at, std::move(h));
+}
+
 void World::RemovePhaseHook(int id) {
-    std::erase_if(hooks_, [id](const PhaseHook& h) { return h.id == id; });
+    std::erase_if(pendingHooks_, [id](const PhaseHook& h) { return h.id == id; });
+    // A hook removed while hooks run (perhaps itself) stays in place, marked,
+    // until the walk is over: the vector must not move under the walk.
+    for (auto& h : hooks_)
+        if (h.id == id) h.id = 0;
+    if (hookWalks_ == 0) std::erase_if(hooks_, [](const PhaseHook& h) { return h.id == 0; });
 }
 
 void World::RunPhaseHooks(FramePhase phase) {
-    // Copied, so that a hook may add or remove hooks.
-    std::vector<std::function<void()>> run;
-    for (const auto& h : hooks_)
-        if (h.phase == phase) run.push_back(h.hook);
-    for (auto& f : run) Guard(nullptr, "engine hook", f);
+    ++hookWalks_;
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase != phase || hooks_[i].id == 0) continue;
+        try {
+            hooks_[i].hook();
+        } catch (...) {
+            Debug::LogException(std::current_exception(), nullptr, "engine hook");
+        }
+    }
+    if (--hookWalks_ == 0) {
+        std::erase_if(hooks_, [](const PhaseHook& h) { return h.id == 0; });
+        for (auto& h : pendingHooks_) InsertHook(std::move(h));
+        pendingHooks_.clear();
+    }
 }
 
 Scene* World::CreateScene(std::string name, std::string path, int buildIndex) {

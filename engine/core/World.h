@@ -132,6 +132,7 @@ private:
     MessageList& List(Message m);
     void ForEachInList(Message m, const std::function<void(MonoBehaviour*)>& f);
     void RunPhaseHooks(FramePhase phase);
+    void InsertHook(PhaseHook h);
     void RunStarts();
     void RunList(Message m);
     void RunCoroutines(detail::WaitKind kindMask);
@@ -165,6 +166,8 @@ private:
     std::vector<std::unique_ptr<Invocation>> invocations_;
     std::vector<PendingDestroy> destroys_;
     std::vector<PhaseHook> hooks_;
+    std::vector<PhaseHook> pendingHooks_;
+    int hookWalks_ = 0;
     int nextHookId_ = 1;
 
     int batchDepth_ = 0;

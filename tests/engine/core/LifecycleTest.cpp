@@ -260,3 +260,27 @@ TEST_F(Lifecycle, SceneUnloadDisablesEverythingBeforeDestroyingAnything) {
 }
 
 }  // namespace
+
+namespace {
+
+using PhaseHooks = testing_support::WorldTest;
+
+TEST_F(PhaseHooks, HooksRunInOrderAndMayAddOrRemoveHooksWhileRunning) {
+    std::vector<std::string> calls;
+    int late = 0;
+    int self = 0;
+    self = world.AddPhaseHook(FramePhase::Animate, 5, [&] {
+        calls.push_back("self");
+        world.RemovePhaseHook(self);
+    });
+    world.AddPhaseHook(FramePhase::Animate, 1, [&] {
+        calls.push_back("first");
+        if (!late) late = world.AddPhaseHook(FramePhase::Animate, 0, [&] { calls.push_back("late"); });
+    });
+    world.AddPhaseHook(FramePhase::Animate, 9, [&] { throw std::runtime_error("hook failure"); });
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "self", "late", "first"}));
+    EXPECT_EQ(CountLogs(LogType::Exception, "hook failure"), 2);
+}
+
+}  // namespace
