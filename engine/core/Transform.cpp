@@ -23,29 +23,25 @@ ENGINE_REGISTER(Transform) {
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
+    // The whole subtree is walked, even below nodes already dirty: hasChanged
+    // of every descendant must be set, whatever its owner reset.
     hasChanged = true;
-    // A clean node has only clean ancestors, so a dirty node's subtree is
-    // already dirty and the walk can stop there.
-    if (dirty_) return;
     dirty_ = true;
     for (const auto& child : children_) child->transform()->MarkDirty();
 }
 
 void Transform::set_localPosition(const Vector3& value) {
     localPosition_ = value;
-    dirty_ = false;
     MarkDirty();
 }
 
 void Transform::set_localRotation(const Quaternion& value) {
     localRotation_ = value.normalized();
-    dirty_ = false;
     MarkDirty();
 }
 
 void Transform::set_localScale(const Vector3& value) {
     localScale_ = value;
-    dirty_ = false;
     MarkDirty();
 }
 
@@ -237,11 +233,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vector3(div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                               div(worldScale.z, parentScale.z));
         localRotation_ = parent ? Quaternion::Inverse(parent->rotation()) * worldRot : worldRot;
-        dirty_ = false;
         MarkDirty();
         set_position(worldPos);
     } else {
-        dirty_ = false;
         MarkDirty();
     }
 

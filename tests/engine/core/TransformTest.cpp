@@ -122,3 +122,21 @@ TEST_F(Transforms, LookAtAndRotate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Transforms, HasChangedReachesEveryDescendant) {
+    Transform* a = GameObject::Create("A")->transform();
+    Transform* b = GameObject::Create("B")->transform();
+    Transform* c = GameObject::Create("C")->transform();
+    b->SetParent(a);
+    c->SetParent(b);
+    b->set_localPosition({1, 0, 0});  // b and c dirty, not yet read
+    for (Transform* t : {a, b, c}) t->hasChanged = false;
+    a->set_position({0, 1, 0});
+    EXPECT_TRUE(b->hasChanged);
+    EXPECT_TRUE(c->hasChanged) << "a dirty node in between must not stop the flag";
+    EXPECT_EQ(c->position(), Vector3(1, 1, 0));
+}
+
+}  // namespace
