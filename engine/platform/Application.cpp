@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 struct AppState {
+    Application::ScreenshotHandler screenshot = nullptr;
     std::string dataPath;
     std::string cachePath;
     int targetFrameRate = -1;
@@ -74,5 +75,11 @@ void Application::set_targetFrameRate(int fps) { State().targetFrameRate = fps; 
 void Application::Quit() { State().quit = true; }
 bool Application::quitRequested() { return State().quit; }
 void Application::ResetQuit() { State().quit = false; }
+
+void Application::CaptureScreenshot(const std::string& filename, int superSize) {
+    if (State().screenshot) State().screenshot(filename, superSize);
+}
+
+void Application::SetScreenshotHandler(ScreenshotHandler handler) { State().screenshot = handler; }
 
 }  // namespace engine

@@ -29,6 +29,13 @@ public:
     static int targetFrameRate();
     static void set_targetFrameRate(int fps);
 
+    // Writes the frame, once it is drawn, as a PNG in the persistent data
+    // folder (or at an absolute path). The renderer provides the writing;
+    // without it the call is a no-op.
+    static void CaptureScreenshot(const std::string& filename, int superSize = 1);
+    using ScreenshotHandler = void (*)(const std::string& filename, int superSize);
+    static void SetScreenshotHandler(ScreenshotHandler handler);
+
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();

@@ -5,13 +5,18 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/core/math/Random.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -20,7 +25,39 @@ namespace engine {
 
 namespace {
 std::atomic<bool> quitRequested{false};
+
+// The screen comes first, so that the first scene's Awake sees its size.
+bool StartScreenAndInput(const PlayerOptions& o) {
+    if (o.resolution) Screen::SetResolution(o.resolution->width, o.resolution->height, Screen::fullScreen());
+    if (o.dpi) Screen::set_dpi(*o.dpi);
+    if (!o.input) return true;
+    std::string error;
+    auto script = InputScript::Load(*o.input, error);
+    if (!script) {
+        std::fprintf(stderr, "ridgeway: cannot read the input script: %s\n", error.c_str());
+        return false;
+    }
+    script->Play();
+    return true;
 }
+// A window, or headless an EGL context, unless --no-render. Headless runs
+// without a driver go on without drawing (a screenshot then fails); a window
+// that cannot open ends the run. True when this call made the device.
+bool StartRenderer(const PlayerOptions& o, bool& failed) {
+    failed = false;
+    if (o.noRender || RenderDevice::active()) return false;
+    std::string error;
+    if (o.headless) {
+        if (RenderDevice::StartHeadless(error)) return true;
+        std::fprintf(stderr, "ridgeway: no headless renderer, running without drawing: %s\n", error.c_str());
+        return false;
+    }
+    if (RenderDevice::OpenWindow(Application::productName(), error)) return true;
+    std::fprintf(stderr, "ridgeway: cannot open the window: %s\n", error.c_str());
+    failed = true;
+    return false;
+}
+}  // namespace
 
 void Player::RequestQuit() { quitRequested = true; }
 
@@ -71,6 +108,33 @@ bool Player::DumpScenes(const std::string& file) {
 }
 
 int Player::Run() {
+    if (!StartScreenAndInput(options_)) return 1;
+    bool windowFailed = false;
+    bool ownsRenderer = StartRenderer(options_, windowFailed);
+    if (windowFailed) return 1;
+    // The device belongs to whoever made it; a test may run a player on its own.
+    struct RendererOwner {
+        bool owns;
+        ~RendererOwner() {
+            if (owns) RenderDevice::Shutdown();
+        }
+    } owner{ownsRenderer};
+    // Headless runs mix on the null device, whose clock follows the frames; a
+    // window plays through the sound card, or silently when there is none.
+    struct AudioOwner {
+        ~AudioOwner() { AudioEngine::Shutdown(); }
+    } audio;
+    if (options_.headless) {
+        std::optional<std::filesystem::path> wav;
+        if (options_.audioOut) wav = *options_.audioOut;
+        if (!AudioEngine::StartNullDevice(wav)) {
+            std::fprintf(stderr, "ridgeway: cannot start the audio (--audio-out %s)\n",
+                         options_.audioOut ? options_.audioOut->c_str() : "");
+            return 1;
+        }
+    } else if (!AudioEngine::StartDeviceOutput()) {
+        std::fprintf(stderr, "ridgeway: no audio device, running silent\n");
+    }
     if (!Boot()) return 1;
     std::optional<float> step = options_.FrameStep();
     using Clock = std::chrono::steady_clock;
@@ -78,6 +142,7 @@ int Player::Run() {
     int frames = 0;
     double elapsed = 0;
     while (!Finished(frames, elapsed)) {
+        if (!RenderDevice::PumpEvents()) break;
         float dt;
         if (step) {
             dt = *step;
@@ -97,6 +162,14 @@ int Player::Run() {
     }
     world_.ForEachListening(Message::OnApplicationQuit, [](MonoBehaviour* b) { b->OnApplicationQuit(); });
     if (options_.dumpScene && !DumpScenes(*options_.dumpScene)) return 1;
+    if (options_.screenshot) {
+        std::string error;
+        if (!ScreenCapture::WriteFrame(*options_.screenshot, error)) {
+            std::fprintf(stderr, "ridgeway: cannot write the screenshot %s: %s\n", options_.screenshot->c_str(),
+                         error.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 

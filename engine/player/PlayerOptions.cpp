@@ -25,7 +25,8 @@ std::optional<float> PlayerOptions::FrameStep() const {
 std::string PlayerOptions::Usage() {
     return "usage: ridgeway [--headless] [--no-render] [--frames N | --seconds S] [--fixed-dt S]\n"
            "                [--log-level N] [--seed N] [--scene NAME|PATH] [--dump-scene FILE]\n"
-           "                [--data-dir DIR]\n";
+           "                [--data-dir DIR] [--input FILE] [--resolution WxH] [--dpi N]\n"
+           "                [--screenshot FILE] [--audio-out FILE]\n";
 }
 
 std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& args, PlayerOptions& out) {
@@ -76,11 +77,40 @@ std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& 
             auto v = value();
             if (!v || v->empty()) return missing();
             (a == "--scene" ? out.scene : a == "--dump-scene" ? out.dumpScene : out.dataDir) = *v;
+        } else if (a == "--input") {
+            auto v = value();
+            if (!v || v->empty()) return missing();
+            out.input = *v;
+        } else if (a == "--resolution") {
+            auto v = value();
+            if (!v) return missing();
+            size_t x = v->find_first_of("xX");
+            Size size;
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), size.width) ||
+                !ParseNumber(v->substr(x + 1), size.height) || size.width <= 0 || size.height <= 0)
+                return "--resolution takes WIDTHxHEIGHT in pixels, not '" + *v + "'";
+            out.resolution = size;
+        } else if (a == "--dpi") {
+            auto v = value();
+            float n = 0;
+            if (!v) return missing();
+            if (!ParseNumber(*v, n) || !(n > 0) || !std::isfinite(n))
+                return "--dpi takes a positive number of pixels per inch, not '" + *v + "'";
+            out.dpi = n;
+        } else if (a == "--audio-out") {
+            auto v = value();
+            if (!v || v->empty()) return missing();
+            out.audioOut = *v;
+        } else if (a == "--screenshot") {
+            auto v = value();
+            if (!v || v->empty()) return missing();
+            out.screenshot = *v;
         } else {
             return "unknown argument '" + a + "'";
         }
     }
     if (out.frames && out.seconds) return "--frames and --seconds cannot be combined";
+    if (out.audioOut && !out.headless) return "--audio-out needs --headless (it records the null audio device)";
     return std::nullopt;
 }
 

@@ -19,6 +19,15 @@ struct PlayerOptions {
     std::optional<std::string> scene;     // name in the build list, or a path
     std::optional<std::string> dumpScene;
     std::optional<std::string> dataDir;
+    std::optional<std::string> input;  // an input script
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<Size> resolution;
+    std::optional<float> dpi;
+    std::optional<std::string> screenshot;  // the last frame, as PNG
+    std::optional<std::string> audioOut;    // the mix of the null device, as WAV
 
     // The frame step: the given one, or 1/60 headless; none in a window,
     // which follows the real clock.

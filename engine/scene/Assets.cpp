@@ -15,6 +15,12 @@ namespace {
 struct AssetState {
     std::filesystem::path root;
     std::vector<std::pair<std::string, Assets::Loader>> loaders;
+    struct Conversion {
+        const TypeInfo* from;
+        const TypeInfo* to;
+        Assets::Conversion convert;
+    };
+    std::vector<Conversion> conversions;
     std::map<std::string, Ref<Object>> cache;  // by resolved path
     std::map<const Object*, std::string> names;
 };
@@ -71,6 +77,10 @@ void Assets::RegisterLoader(std::string suffix, Loader loader) {
     State().loaders.emplace_back(std::move(suffix), std::move(loader));
 }
 
+void Assets::RegisterConversion(const TypeInfo& from, const TypeInfo& to, Conversion conversion) {
+    State().conversions.push_back({&from, &to, std::move(conversion)});
+}
+
 Object* Assets::Load(std::string_view path, const TypeInfo& expected, const std::filesystem::path& referrer,
                      std::string& error) {
     auto& s = State();
@@ -106,6 +116,20 @@ Object* Assets::Load(std::string_view path, const TypeInfo& expected, const std:
         s.names[asset] = NameOf(file);
     }
     if (!asset->GetType().IsSubclassOf(expected)) {
+        for (const auto& c : s.conversions) {
+            if (!asset->GetType().IsSubclassOf(*c.from) || !c.to->IsSubclassOf(expected)) continue;
+            std::string converted = key + "#" + c.to->name();
+            if (auto it = s.cache.find(converted); it != s.cache.end() && it->second) return it->second.get();
+            std::string why;
+            Object* made = c.convert(asset, why);
+            if (!made) {
+                error = "asset '" + std::string(path) + "' as a " + c.to->name() + ": " + why;
+                return nullptr;
+            }
+            s.cache[converted] = Ref<Object>(made);
+            s.names[made] = NameOf(file);
+            return made;
+        }
         error = "asset '" + std::string(path) + "' is a " + asset->GetType().name() + ", not a " + expected.name();
         return nullptr;
     }
@@ -118,9 +142,12 @@ std::string Assets::PathOf(const Object* asset) {
     if (it == s.names.end()) return {};
     // A freed asset's address may be reused: trust the name only while the
     // cache still holds that very object.
-    auto c = s.cache.find(Resolve(it->second).generic_string());
-    if (c == s.cache.end() || c->second.get() != asset) return {};
-    return it->second;
+    std::string key = Resolve(it->second).generic_string();
+    auto c = s.cache.find(key);
+    if (c != s.cache.end() && c->second.get() == asset) return it->second;
+    c = s.cache.find(key + "#" + asset->GetType().name());
+    if (c != s.cache.end() && c->second.get() == asset) return it->second;
+    return {};
 }
 
 }  // namespace engine

@@ -31,6 +31,13 @@ public:
     using Loader = std::function<Object*(const std::filesystem::path& file, std::string& error)>;
     static void RegisterLoader(std::string suffix, Loader loader);
 
+    // Makes an asset of another type from a loaded one, where one file can
+    // serve as either (a PNG as a texture or as a sprite). Load uses it when
+    // the file's asset is a `from` but an `to` is expected; the result is
+    // cached beside the original.
+    using Conversion = std::function<Object*(Object* asset, std::string& error)>;
+    static void RegisterConversion(const TypeInfo& from, const TypeInfo& to, Conversion conversion);
+
     // Loads (or finds in the cache) the asset at `path`; null with `error` set
     // when it is missing, cannot be read or is not an `expected`.
     static Object* Load(std::string_view path, const TypeInfo& expected, const std::filesystem::path& referrer,

@@ -19,6 +19,24 @@ TEST(PlayerOptions, AcceptsTheDocumentedArguments) {
     EXPECT_EQ(o.seed, -7);
 }
 
+TEST(PlayerOptions, AcceptsTheScreenAndInputArguments) {
+    PlayerOptions o;
+    auto error = PlayerOptions::Parse({"--input", "tap.input.json", "--resolution", "640x960", "--dpi", "326"}, o);
+    ASSERT_FALSE(error) << *error;
+    EXPECT_EQ(o.input, "tap.input.json");
+    ASSERT_TRUE(o.resolution);
+    EXPECT_EQ(o.resolution->width, 640);
+    EXPECT_EQ(o.resolution->height, 960);
+    EXPECT_EQ(o.dpi, 326.0f);
+}
+
+TEST(PlayerOptions, AcceptsAScreenshotFile) {
+    PlayerOptions o;
+    auto error = PlayerOptions::Parse({"--headless", "--screenshot", "out/last.png"}, o);
+    ASSERT_FALSE(error) << *error;
+    EXPECT_EQ(o.screenshot, "out/last.png");
+}
+
 TEST(PlayerOptions, FrameStepDefaults) {
     PlayerOptions headless, windowed;
     headless.headless = true;
@@ -39,7 +57,17 @@ TEST(PlayerOptions, RejectsBadArguments) {
         {{"--fixed-dt", "0"}, "positive"},
         {{"--fixed-dt", "1e400"}, "positive"},
         {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"--audio-out", "x.wav"}, "needs --headless"},
+        {{"--headless", "--audio-out"}, "--audio-out needs a value"},
         {{"--frames", "1", "--seconds", "1"}, "cannot be combined"},
+        {{"--input"}, "--input needs a value"},
+        {{"--resolution", "1024"}, "WIDTHxHEIGHT"},
+        {{"--resolution", "1024x"}, "WIDTHxHEIGHT"},
+        {{"--resolution", "0x768"}, "WIDTHxHEIGHT"},
+        {{"--resolution", "1024x768x2"}, "WIDTHxHEIGHT"},
+        {{"--dpi", "-3"}, "positive number of pixels per inch"},
+        {{"--dpi", "inf"}, "positive number of pixels per inch"},
+        {{"--screenshot"}, "--screenshot needs a value"},
     };
     for (const Case& c : cases) {
         PlayerOptions o;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/player/Player.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Json.h"
 #include "support/TempContent.h"
 
@@ -40,6 +42,74 @@ TEST(Player, ASceneThatCannotBeReadExitsWithOne) {
         Player player(options);
         EXPECT_EQ(player.Run(), 1) << scene;
     }
+}
+
+TEST(Player, WritesTheLastFrameHeadlessAsAScreenshot) {
+    std::string reason;
+    if (!RenderDevice::active() && !RenderDevice::StartHeadless(reason))
+        GTEST_SKIP() << "no headless OpenGL here: " << reason;
+    testing_support::TempContent content;
+    content.Write("materials/red.mat.json", R"({"shader": "Unlit/Color", "properties": {"_Color": [1, 0, 0, 1]}})");
+    content.Write("meshes/quad.mesh.json", R"({"vertices": [[-1, -1, 0], [1, -1, 0], [-1, 1, 0], [1, 1, 0]],
+                                              "triangles": [0, 2, 1, 2, 3, 1]})");
+    content.Write("scenes/s.scene.json", R"({"objects": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+            {"type": "Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 1, 1],
+                                          "orthographic": true, "orthographicSize": 2}}]},
+        {"name": "Quad", "components": [
+            {"type": "MeshFilter", "fields": {"sharedMesh": {"asset": "meshes/quad.mesh.json"}}},
+            {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "materials/red.mat.json"}]}}]}]})");
+    auto out = content.root() / "out.png";
+    PlayerOptions options;
+    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--scene", (content.root() / "scenes/s.scene.json").string(),
+                                       "--frames", "2", "--resolution", "80x40", "--screenshot", out.string()},
+                                      options));
+    EXPECT_EQ(Player(options).Run(), 0);
+    auto png = ReadTextFile(out.string());
+    ASSERT_TRUE(png);
+    World world;
+    Texture2D image;
+    ASSERT_TRUE(image.LoadImage({reinterpret_cast<const uint8_t*>(png->data()), png->size()}));
+    EXPECT_EQ(image.width(), 80);
+    EXPECT_EQ(image.height(), 40);
+    // The quad spans the middle half of the frame's height, a square.
+    EXPECT_EQ(Color32(image.GetPixel(40, 20)), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Color32(image.GetPixel(40 - 12, 20)), Color32(0, 0, 255, 255));
+    EXPECT_EQ(Color32(image.GetPixel(40, 20 + 12)), Color32(0, 0, 255, 255));
+}
+
+TEST(Player, AScreenshotWithoutARendererFailsTheRun) {
+    // A device another test of this process made would otherwise draw.
+    RenderDevice::Shutdown();
+    testing_support::TempContent content;
+    content.Write("scenes/s.scene.json", R"({"objects": []})");
+    PlayerOptions options;
+    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--no-render", "--scene",
+                                       (content.root() / "scenes/s.scene.json").string(), "--frames", "1",
+                                       "--screenshot", (content.root() / "out.png").string()},
+                                      options));
+    EXPECT_EQ(Player(options).Run(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Player, HeadlessAudioCanBeWrittenToAWaveFile) {
+    testing_support::TempContent content;
+    content.Write("scenes/quiet.scene.json", R"({"objects": [{"name": "Listener"}]})");
+    auto wav = content.root() / "mix.wav";
+    PlayerOptions options;
+    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--no-render", "--scene",
+                                       (content.root() / "scenes/quiet.scene.json").string(), "--frames", "30",
+                                       "--audio-out", wav.string()},
+                                      options));
+    Player player(options);
+    EXPECT_EQ(player.Run(), 0);
+    auto text = ReadTextFile(wav.string());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->substr(0, 4), "RIFF");
+    EXPECT_GT(text->size(), 44u + 48000u) << "half a second of stereo float samples";
 }
 
 }  // namespace

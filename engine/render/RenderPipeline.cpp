@@ -1,0 +1,314 @@
+// The render phase: every enabled camera, in increasing depth, clears its
+// part of the frame by its clear flags and draws the renderers it sees.
+//
+// Per camera, in the engine's order: OnPreCull to the camera's behaviours;
+// culling by layer and view volume, with OnWillRenderObject to the
+// behaviours of each renderer seen; OnPreRender; clear and draw (opaque
+// queues, then transparent ones); gizmos; OnPostRender; then OnRenderObject
+// to every behaviour. After all cameras, renderers that came into or went out
+// of every camera's view get OnBecameVisible or OnBecameInvisible.
+//
+// Culling and messages run without a device too, so a run with --no-render
+// behaves as one that draws.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gizmos.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/internal/Draw.h"
+#include "engine/render/internal/GL.h"
+#include "engine/render/internal/GizmoBatch.h"
+#include "engine/render/internal/Pipeline.h"
+
+namespace engine::detail {
+
+namespace {
+
+struct DrawItem {
+    int queue;
+    int sortingOrder;
+    float distance;
+    uint32_t sequence;
+    DrawCall call;
+};
+
+// A world's render state. The scratch lists keep their storage from frame to
+// frame, so a frame allocates nothing once the scene has settled.
+struct RenderWorld {
+    uint64_t worldSerial = 0;
+    Ref<Material> spriteMaterial;
+    Ref<Material> errorMaterial;
+    std::vector<std::function<void()>> frameEndTasks;
+    std::vector<Camera*> cameras;
+    std::vector<Ref<Camera>> cameraRefs;
+    std::vector<DrawItem> items;
+    std::vector<DrawItem*> order;
+};
+
+std::vector<Renderer*>& Live() {
+    static std::vector<Renderer*> live;
+    return live;
+}
+
+RenderWorld& State() {
+    static RenderWorld state;
+    return state;
+}
+
+struct Frustum {
+    Vector4 planes[6];
+
+    explicit Frustum(const Matrix4x4& m) {
+        // Each plane is a sum or difference of the clip matrix's last row and
+        // another row (Gribb and Hartmann).
+        Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+
+    bool Sees(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            // The box's corner furthest along the plane's normal.
+            float reach = std::abs(p.x) * b.extents.x + std::abs(p.y) * b.extents.y + std::abs(p.z) * b.extents.z;
+            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + reach < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+bool AnyOverride(const GameObject* go, Message m) {
+    for (const auto& c : go->components())
+        if (c->GetType().Overrides(m)) return true;
+    return false;
+}
+
+void SendToObject(GameObject* go, Message m) {
+    if (!AnyOverride(go, m)) return;
+    // Listed by pointer first: a message may add or remove components.
+    std::vector<MonoBehaviour*> targets;
+    for (const auto& c : go->components())
+        if (c->GetType().Overrides(m))
+            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) targets.push_back(b);
+    for (MonoBehaviour* b : targets)
+        if (IsAlive(b) && b->isActiveAndEnabled()) World::current().Send(b, m);
+}
+
+Material* ErrorMaterial() {
+    RenderWorld& s = State();
+    if (!s.errorMaterial) {
+        s.errorMaterial = World::current().Create<Material>(Shader::errorShader());
+        s.errorMaterial->set_name("Error");
+    }
+    return s.errorMaterial.get();
+}
+
+bool Transparent(int queue) { return queue > RenderQueue::GeometryLast; }
+
+float SortDistance(const Camera& camera, const Vector3& cameraPosition, const Vector3& forward, const Vector3& p) {
+    bool depthOnly = camera.transparencySortMode == TransparencySortMode::Orthographic ||
+                     camera.transparencySortMode == TransparencySortMode::CustomAxis ||
+                     (camera.transparencySortMode == TransparencySortMode::Default && camera.orthographic);
+    Vector3 d = p - cameraPosition;
+    return depthOnly ? Vector3::Dot(d, forward) : d.sqrMagnitude();
+}
+
+void Collect(Camera& camera, const Frustum& frustum) {
+    RenderWorld& s = State();
+    s.items.clear();
+    const Vector3 position = camera.transform()->position();
+    const Vector3 forward = camera.transform()->forward();
+    uint32_t sequence = 0;
+    // By index: OnWillRenderObject may enable or disable renderers, which
+    // changes the list, and a renderer that leaves it is never touched again.
+    const uint64_t serial = World::current().serial();
+    const auto& live = Live();
+    for (size_t i = 0; i < live.size(); ++i) {
+        Renderer* r = live[i];
+        if (!RendererAccess::InWorld(r, serial) || !r->isActiveAndEnabled()) continue;
+        if (!(camera.cullingMask & (1 << r->gameObject()->layer()))) continue;
+        Renderer::DrawSource source;
+        if (!r->GetDrawSource(camera, source) || !source.mesh) continue;
+        Bounds world = r->bounds();
+        if (!frustum.Sees(world)) continue;
+        RendererAccess::See(r);
+        SendToObject(r->gameObject(), Message::OnWillRenderObject);
+        if (i >= live.size() || live[i] != r) continue;
+        float distance = SortDistance(camera, position, forward, world.center);
+        int subMeshes = std::max(source.mesh->subMeshCount(), 1);
+        size_t materialCount = std::max<size_t>(r->sharedMaterials.size(), 1);
+        for (size_t k = 0; k < materialCount; ++k) {
+            const Material* m = k < r->sharedMaterials.size() ? r->sharedMaterials[k].get() : r->defaultMaterial();
+            if (!m) m = ErrorMaterial();
+            DrawItem item{m->renderQueue(), r->sortingOrder, distance, sequence++, {}};
+            item.call.mesh = source.mesh;
+            item.call.submesh = std::min(int(k), subMeshes - 1);
+            item.call.material = m;
+            item.call.localToWorld = source.localToWorld;
+            item.call.block = r->propertyBlock();
+            item.call.builtin = source.builtin;
+            s.items.push_back(item);
+        }
+    }
+    s.order.clear();
+    for (DrawItem& item : s.items) s.order.push_back(&item);
+    std::sort(s.order.begin(), s.order.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        if (a->distance != b->distance)
+            return Transparent(a->queue) ? a->distance > b->distance : a->distance < b->distance;
+        return a->sequence < b->sequence;
+    });
+}
+
+void SetCameraGlobals(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection) {
+    static const int v = Shader::PropertyToID("_MatrixV");
+    static const int p = Shader::PropertyToID("_MatrixP");
+    static const int vp = Shader::PropertyToID("_MatrixVP");
+    static const int cameraPosition = Shader::PropertyToID("_WorldSpaceCameraPos");
+    static const int screenParams = Shader::PropertyToID("_ScreenParams");
+    MaterialPropertyBlock& g = Shader::globals();
+    g.SetMatrix(v, view);
+    g.SetMatrix(p, projection);
+    g.SetMatrix(vp, projection * view);
+    g.SetVector(cameraPosition, Vector4(camera.transform()->position()));
+    float w = float(camera.pixelWidth()), h = float(camera.pixelHeight());
+    g.SetVector(screenParams, Vector4(w, h, 1.0f + 1.0f / std::max(w, 1.0f), 1.0f + 1.0f / std::max(h, 1.0f)));
+}
+
+void RenderFrame() {
+    RenderWorld& s = State();
+    static const int time = Shader::PropertyToID("_Time");
+    float t = Time::time();
+    Shader::SetGlobalVector(time, Vector4(t / 20.0f, t, t * 2.0f, t * 3.0f));
+    if (gl::Ready()) {
+        gl::BeginFrame(Screen::width(), Screen::height());
+        // What no camera covers is black, as on the engine's screen.
+        glDisable(GL_SCISSOR_TEST);
+        Clear(true, true, Color(0, 0, 0, 1));
+    }
+    GizmoBatch::BeginFrame();
+    Camera::GetAllCameras(s.cameras);
+    // Render textures draw their own cameras; these draw to the screen.
+    std::erase_if(s.cameras, [](const Camera* c) { return bool(c->targetTexture); });
+    std::stable_sort(s.cameras.begin(), s.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Held by handle: a camera's messages may destroy cameras.
+    s.cameraRefs.assign(s.cameras.begin(), s.cameras.end());
+    for (const Ref<Camera>& camera : s.cameraRefs)
+        if (camera && camera->isActiveAndEnabled()) RenderCamera(*camera);
+    s.cameraRefs.clear();
+    const uint64_t serial = World::current().serial();
+    const auto& live = Live();
+    for (size_t i = 0; i < live.size(); ++i) {
+        Renderer* r = live[i];
+        if (!RendererAccess::InWorld(r, serial) || !RendererAccess::SettleVisibility(r)) continue;
+        SendToObject(r->gameObject(), r->isVisible() ? Message::OnBecameVisible : Message::OnBecameInvisible);
+    }
+}
+
+void FinishFrame() {
+    RenderWorld& s = State();
+    std::vector<std::function<void()>> tasks = std::move(s.frameEndTasks);
+    s.frameEndTasks.clear();
+    for (auto& task : tasks) World::current().Guard(nullptr, "end of frame", task);
+    gl::Present();
+    GizmoBatch::EndFrame();
+}
+
+}  // namespace
+
+const std::vector<Renderer*>& LiveRenderers() { return Live(); }
+
+void RendererAccess::Add(Renderer* r) {
+    if (r->liveIndex_ >= 0) return;
+    r->worldSerial_ = World::current().serial();
+    r->liveIndex_ = int(Live().size());
+    Live().push_back(r);
+}
+
+void RendererAccess::Remove(Renderer* r) {
+    if (r->liveIndex_ < 0) return;
+    auto& live = Live();
+    // Order among renderers is the draw sort's business, so the last one
+    // can take the leaver's place.
+    Renderer* last = live.back();
+    live[size_t(r->liveIndex_)] = last;
+    last->liveIndex_ = r->liveIndex_;
+    live.pop_back();
+    r->liveIndex_ = -1;
+    r->seen_ = false;
+}
+
+void EnsureRenderHooks() {
+    if (!World::exists()) return;
+    World& world = World::current();
+    RenderWorld& s = State();
+    if (s.worldSerial == world.serial()) return;
+    s.worldSerial = world.serial();
+    s.spriteMaterial = nullptr;
+    s.errorMaterial = nullptr;
+    s.frameEndTasks.clear();
+    world.AddPhaseHook(FramePhase::Render, 0, RenderFrame);
+    // Late among the end-of-frame hooks, so the frame shown is the finished one.
+    world.AddPhaseHook(FramePhase::EndOfFrame, 1000, FinishFrame);
+}
+
+void RenderCamera(Camera& camera) {
+    // The camera's messages may destroy it at once.
+    Ref<Camera> alive(&camera);
+    GameObject* go = camera.gameObject();
+    SendToObject(go, Message::OnPreCull);
+    if (!alive || !camera.isActiveAndEnabled()) return;
+    Matrix4x4 view = camera.worldToCameraMatrix();
+    Matrix4x4 projection = camera.projectionMatrix();
+    Frustum frustum(projection * view);
+    Collect(camera, frustum);
+    SendToObject(go, Message::OnPreRender);
+    if (!alive) return;
+    SetCameraGlobals(camera, view, projection);
+    RenderWorld& s = State();
+    if (gl::Ready()) {
+        Rect r = camera.pixelRect();
+        GLint x = GLint(r.x), y = GLint(r.y), w = GLint(r.width), h = GLint(r.height);
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        bool color = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+        bool depth = camera.clearFlags != CameraClearFlags::Nothing;
+        Clear(color, depth, camera.backgroundColor);
+        for (DrawItem* item : s.order) Draw(item->call);
+        GizmoBatch::Draw(camera);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (alive) SendToObject(go, Message::OnPostRender);
+    World::current().ForEachListening(Message::OnRenderObject, [](MonoBehaviour* b) { b->OnRenderObject(); });
+}
+
+Material* DefaultSpriteMaterial() {
+    EnsureRenderHooks();
+    RenderWorld& s = State();
+    if (!s.spriteMaterial) {
+        s.spriteMaterial = World::current().Create<Material>(Shader::Find("Sprites/Default"));
+        s.spriteMaterial->set_name("Sprites-Default");
+    }
+    return s.spriteMaterial.get();
+}
+
+void AddFrameEndTask(std::function<void()> task) {
+    EnsureRenderHooks();
+    State().frameEndTasks.push_back(std::move(task));
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,51 @@
+// Private to engine/render: the render phase and what it keeps. Cameras draw
+// into the frame in the world's Render phase; the frame is finished (pending
+// screenshots written, the window shown) at the end of the frame.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+
+namespace detail {
+
+// Renderers taking part in the frame; each knows its index.
+const std::vector<Renderer*>& LiveRenderers();
+
+struct RendererAccess {
+    static void Add(Renderer* r);
+    static void Remove(Renderer* r);
+    static void See(Renderer* r) { r->seen_ = true; }
+    static bool InWorld(const Renderer* r, uint64_t serial) { return r->worldSerial_ == serial; }
+    // Applies this frame's sightings; true when visibility changed.
+    static bool SettleVisibility(Renderer* r) {
+        bool changed = r->visible_ != r->seen_;
+        r->visible_ = r->seen_;
+        r->seen_ = false;
+        return changed;
+    }
+};
+
+// Puts the render hooks into the current world once; every module entry that
+// needs the frame drawn or finished calls it.
+void EnsureRenderHooks();
+
+// Draws one camera's view into the bound frame target (as the Render phase
+// does for each camera).
+void RenderCamera(Camera& camera);
+
+// The material sprites draw with when given none, one per world.
+Material* DefaultSpriteMaterial();
+
+// Called at the end of each frame drawn, after the cameras and before the
+// frame is shown; pending screenshots use it.
+void AddFrameEndTask(std::function<void()> task);
+
+}  // namespace detail
+}  // namespace engine

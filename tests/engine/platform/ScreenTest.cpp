@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Screen, EveryWorldStartsFromTheDefaultScreen) {
+    {
+        World world;
+        Screen::SetResolution(640, 480, true);
+        Screen::set_dpi(326);
+        Screen::set_orientation(ScreenOrientation::Portrait);
+    }
+    World world;
+    EXPECT_EQ(1024, Screen::width());
+    EXPECT_EQ(768, Screen::height());
+    EXPECT_FLOAT_EQ(96.0f, Screen::dpi());
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(ScreenOrientation::LandscapeLeft, Screen::orientation());
+}
+
+TEST(Screen, SetResolutionChangesTheCurrentModeAtOnce) {
+    World world;
+    Screen::SetResolution(1280, 720, true, 75);
+    EXPECT_EQ(1280, Screen::width());
+    EXPECT_EQ(720, Screen::height());
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_EQ((Resolution{1280, 720, 75}), Screen::currentResolution());
+    Screen::SetResolution(0, -5, false);
+    EXPECT_EQ(1, Screen::width()) << "a screen is at least one pixel";
+    EXPECT_EQ(1, Screen::height());
+}
+
+TEST(Screen, ResolutionsAreSortedAndHoldTheCurrentOne) {
+    World world;
+    Screen::SetAvailableResolutions({{1920, 1080, 60}, {800, 600, 60}});
+    Screen::SetResolution(1000, 700, false);
+    auto modes = Screen::resolutions();
+    EXPECT_EQ((std::vector<Resolution>{{800, 600, 60}, {1000, 700, 60}, {1920, 1080, 60}}), modes);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Rendering tests draw into the headless (EGL) context on a small screen and
+// probe pixels. Where the machine has no GL driver they are skipped, with the
+// reason, rather than failed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/core/math/Color32.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "support/TestWorld.h"
+
+namespace testing_support {
+
+class OffscreenRenderTest : public WorldTest {
+protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 48;
+
+    static void SetUpTestSuite() {
+        if (!engine::RenderDevice::active()) engine::RenderDevice::StartHeadless(Reason());
+    }
+
+    void SetUp() override {
+        if (!engine::RenderDevice::active()) GTEST_SKIP() << "no headless OpenGL here: " << Reason();
+        engine::Screen::SetResolution(kWidth, kHeight, false);
+    }
+
+    // A camera at `position` looking along +z, clearing to `background`.
+    engine::Camera* MakeCamera(engine::Vector3 position = {0, 0, -10}, bool orthographic = false,
+                               engine::Color background = engine::Color::black()) {
+        engine::GameObject* go = engine::GameObject::Create("Camera");
+        go->transform()->set_position(position);
+        auto* camera = go->AddComponent<engine::Camera>();
+        camera->orthographic = orthographic;
+        camera->clearFlags = engine::CameraClearFlags::SolidColor;
+        camera->backgroundColor = background;
+        return camera;
+    }
+
+    // The quad from (-1, -1) to (1, 1) in the xy plane, facing -z.
+    engine::Mesh* MakeQuad() {
+        auto* mesh = engine::World::current().Create<engine::Mesh>("Quad");
+        mesh->set_vertices({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
+        mesh->set_uv({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+        mesh->set_triangles({0, 2, 1, 2, 3, 1});
+        return mesh;
+    }
+
+    engine::Material* MakeMaterial(const char* shader, engine::Color color) {
+        auto* material = engine::World::current().Create<engine::Material>(engine::Shader::Find(shader));
+        material->set_color(color);
+        return material;
+    }
+
+    // A quad object drawn with `material`.
+    engine::MeshRenderer* MakeQuadObject(engine::Material* material, engine::Vector3 position = {},
+                                         engine::Vector3 scale = {1, 1, 1}) {
+        engine::GameObject* go = engine::GameObject::Create("Quad");
+        go->transform()->set_position(position);
+        go->transform()->set_localScale(scale);
+        go->AddComponent<engine::MeshFilter>()->sharedMesh = MakeQuad();
+        auto* renderer = go->AddComponent<engine::MeshRenderer>();
+        renderer->set_sharedMaterial(material);
+        return renderer;
+    }
+
+    static engine::Color32 Pixel(int x, int y) { return engine::RenderDevice::ReadPixel(x, y); }
+    // The pixel under a world point as `camera` sees it.
+    static engine::Color32 PixelAt(const engine::Camera* camera, engine::Vector3 world) {
+        engine::Vector3 s = camera->WorldToScreenPoint(world);
+        return Pixel(int(std::floor(s.x)), int(std::floor(s.y)));
+    }
+
+    // Colour channels within `tolerance` of the expected ones (alpha ignored).
+    static ::testing::AssertionResult Near(engine::Color32 actual, engine::Color expected, int tolerance = 2) {
+        engine::Color32 e(expected);
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(actual[c]) - int(e[c])) > tolerance)
+                return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
+                                                     << int(actual.b) << ") is not (" << int(e.r) << ", "
+                                                     << int(e.g) << ", " << int(e.b) << ")";
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    static std::string& Reason() {
+        static std::string reason;
+        return reason;
+    }
+};
+
+}  // namespace testing_support
