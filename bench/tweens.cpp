@@ -1,0 +1,46 @@
+// Per-frame cost of the tween manager: N running tweens, each moving its own
+// transform back and forth (position and scale channels, an ease that does
+// some work), advanced by the real frame loop.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/tween/Tween.h"
+#include "game/tween/TweenManager.h"
+#include "game/tween/TweenSettings.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+void BM_TweenFrame(benchmark::State& state) {
+    TweenManager::Reset();
+    {
+        World world;
+        const int n = int(state.range(0));
+        for (int i = 0; i < n; ++i) {
+            Transform* t = GameObject::Create("Tweened " + std::to_string(i))->transform();
+            TweenSettings settings;
+            settings.SetIterations(-1, LoopMode::PingPong)
+                .SetEaseKind(EaseKind::SineInOut)
+                .AddPosition(false, Vector3(float(i % 40), 1.0f, 0.0f))
+                .AddScale(false, Vector3(2.0f, 2.0f, 2.0f));
+            TweenManager::To(t, 1.0f + float(i % 7) * 0.25f, settings);
+        }
+        world.Step(1.0f / 60.0f);
+        for (auto _ : state) world.Step(1.0f / 60.0f);
+        state.SetItemsProcessed(state.iterations() * n);
+        state.counters["ns_per_tween"] =
+            benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+    TweenManager::Reset();
+}
+
+}  // namespace
+
+// The 1,500 of a busy level, and the sizes around it to show growth.
+BENCHMARK(BM_TweenFrame)->Arg(375)->Arg(750)->Arg(1500)->Arg(3000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,38 @@
+#include "game/tween/ColorChannels.h"
+
+#include <stdexcept>
+
+#include "engine/render/Shader.h"
+#include "game/tween/Tween.h"
+#include "game/tween/TweenUtil.h"
+
+namespace game {
+
+bool ColorChannel::AcceptsTarget(Object* target) {
+    setter_ = GetMemberSetter<Color>(target, propertyName_);
+    return static_cast<bool>(setter_);
+}
+
+void ColorChannel::CaptureStart() { CaptureFrom(GetMemberGetter<Color>(ownerTarget(), propertyName_)()); }
+
+void ColorChannel::Apply(float elapsed) { setter_(TweenUtil::AddScaled(startValue_, change_, Eased(elapsed))); }
+
+MaterialColorChannel::MaterialColorChannel(std::string propertyName, bool relative, const Color& value)
+    : ColorChannelBase(relative, value),
+      propertyName_(std::move(propertyName)),
+      propertyId_(Shader::PropertyToID(propertyName_)) {}
+
+void MaterialColorChannel::Bind(Tween& owner) {
+    ColorChannelBase::Bind(owner);
+    if (!material_)
+        throw std::invalid_argument("a material colour tween on " + owner.targetTypeName() +
+                                    " needs a material, or a Renderer with one");
+}
+
+void MaterialColorChannel::CaptureStart() { CaptureFrom(Live(material_, "material").GetColor(propertyId_)); }
+
+void MaterialColorChannel::Apply(float elapsed) {
+    Live(material_, "material").SetColor(propertyId_, TweenUtil::AddScaled(startValue_, change_, Eased(elapsed)));
+}
+
+}  // namespace game

@@ -1,0 +1,262 @@
+#include "game/tween/TweenManager.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "game/tween/Tween.h"
+#include "game/tween/TweenChannel.h"
+#include "game/tween/TweenGroup.h"
+#include "game/tween/TweenSettings.h"
+
+namespace game {
+
+namespace {
+
+struct ManagerState {
+    std::vector<std::shared_ptr<TweenBase>> tweens;
+    Ref<TweenManager> instance;
+    bool isQuitting = false;
+
+    // Each walk goes over a copy of the list taken when the tick starts, so
+    // that callbacks may add and remove tweens. Walks nest (a real-time tween
+    // added from a callback starts its loop at once), hence one copy a depth;
+    // a deque keeps the outer copies where they are while inner ones are made.
+    int walkDepth = 0;
+    std::deque<std::vector<TweenBase*>> walkCopies;
+    // Tweens taken off the list during a walk stay alive until it ends, so
+    // that the walk's copy never points at a freed tween.
+    std::vector<std::shared_ptr<TweenBase>> retired;
+};
+
+ManagerState& State() {
+    static ManagerState state;
+    return state;
+}
+
+}  // namespace
+
+bool TweenManager::isQuitting() { return State().isQuitting; }
+
+const std::vector<std::shared_ptr<TweenBase>>& TweenManager::tweens() { return State().tweens; }
+
+TweenManager* TweenManager::Instance() {
+    ManagerState& s = State();
+    if (TweenManager* stored = s.instance.get()) return stored;
+    if (s.isQuitting || !World::exists()) return nullptr;
+    if (auto* found = FindObjectOfType<TweenManager>()) {
+        s.instance = found;
+        return found;
+    }
+    GameObject* go = GameObject::Create("Tween Manager");
+    auto* runner = go->AddComponent<TweenManager>();
+    Object::DontDestroyOnLoad(go);
+    s.instance = runner;
+    return runner;
+}
+
+std::shared_ptr<Tween> TweenManager::To(Object* target, float duration, TweenSettings& settings) {
+    settings.SetTo();
+    auto tween = std::make_shared<Tween>(target, duration, settings);
+    AddTween(tween);
+    return tween;
+}
+
+std::shared_ptr<Tween> TweenManager::From(Object* target, float duration, TweenSettings& settings) {
+    settings.SetFrom();
+    auto tween = std::make_shared<Tween>(target, duration, settings);
+    AddTween(tween);
+    return tween;
+}
+
+void TweenManager::AddTween(const std::shared_ptr<TweenBase>& tween) {
+    if (!tween || !tween->IsValid() || tween->listed_) return;
+    auto* single = dynamic_cast<Tween*>(tween.get());
+    if (duplicateChannelPolicy != DuplicateChannelPolicy::Allow && single) {
+        if (HandleDuplicateChannels(*single) || !tween->IsValid()) return;
+    }
+    State().tweens.push_back(tween);
+    tween->listed_ = true;
+
+    TweenManager* runner = Instance();
+    if (!runner) return;
+    if (!runner->enabled()) runner->set_enabled(true);
+    if (single && single->isFrom() && single->status() != TweenStatus::Paused) single->Update(0.0f);
+    if (!runner->isRealtimeLoopRunning_ && tween->updateMode() == TweenUpdateMode::RealTime)
+        runner->StartCoroutine(runner->RealtimeLoop());
+}
+
+bool TweenManager::RemoveTween(TweenBase* tween) {
+    if (!tween || !tween->listed_) return false;
+    ManagerState& s = State();
+    auto it = std::find_if(s.tweens.begin(), s.tweens.end(), [&](const auto& t) { return t.get() == tween; });
+    if (s.walkDepth > 0) s.retired.push_back(*it);
+    s.tweens.erase(it);
+    tween->listed_ = false;
+    if (TweenManager* runner = s.instance.get(); runner && s.tweens.empty()) runner->set_enabled(false);
+    return true;
+}
+
+bool TweenManager::HandleDuplicateChannels(const Tween& tween) {
+    for (const auto& running : TweensWithTarget(tween.target(), false)) {
+        for (const auto& channel : tween.channels()) {
+            if (!running->ContainsChannel(*channel)) continue;
+            switch (duplicateChannelPolicy) {
+                case DuplicateChannelPolicy::RefuseNew:
+                    return true;
+                case DuplicateChannelPolicy::RemoveFromRunning:
+                    running->RemoveChannel(*channel);
+                    return false;
+                default:
+                    return false;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<std::shared_ptr<Tween>> TweenManager::TweensWithTarget(const Object* target, bool includeGroups) {
+    std::vector<std::shared_ptr<Tween>> found;
+    if (!target) return found;
+    for (const auto& entry : State().tweens) {
+        if (auto single = std::dynamic_pointer_cast<Tween>(entry)) {
+            if (single->target() == target) found.push_back(single);
+        } else if (includeGroups) {
+            if (auto* group = dynamic_cast<TweenGroupBase*>(entry.get())) {
+                auto members = group->TweensWithTarget(target);
+                found.insert(found.end(), members.begin(), members.end());
+            }
+        }
+    }
+    return found;
+}
+
+std::optional<std::vector<std::shared_ptr<TweenBase>>> TweenManager::TweensWithId(int id) {
+    std::optional<std::vector<std::shared_ptr<TweenBase>>> found;
+    for (const auto& entry : State().tweens) {
+        if (entry->id() != id) continue;
+        if (!found) found.emplace();
+        found->push_back(entry);
+    }
+    return found;
+}
+
+void TweenManager::KillTweensWithTarget(const Object* target) {
+    for (const auto& tween : TweensWithTarget(target, true)) tween->Destroy();
+}
+
+void TweenManager::Reset() {
+    ManagerState& s = State();
+    for (const auto& t : s.tweens) t->listed_ = false;
+    s.tweens.clear();
+    s.retired.clear();
+    s.instance.reset();
+    s.isQuitting = false;
+    defaultEaseKind = EaseKind::Linear;
+    defaultLoopMode = LoopMode::Restart;
+    defaultUpdateMode = TweenUpdateMode::Update;
+    duplicateChannelPolicy = DuplicateChannelPolicy::Allow;
+    logLevel = TweenLogLevel::Warning;
+    validateTargets = true;
+}
+
+void TweenManager::UpdateTweens(TweenUpdateMode mode, float dt) {
+    ManagerState& s = State();
+    if (s.walkCopies.size() <= size_t(s.walkDepth)) s.walkCopies.emplace_back();
+    std::vector<TweenBase*>& walk = s.walkCopies[size_t(s.walkDepth)];
+    walk.clear();
+    for (const auto& t : s.tweens) walk.push_back(t.get());
+    ++s.walkDepth;
+
+    // Last to first: tweens that callbacks add are first advanced next tick,
+    // and of two tweens on one property the earlier one writes last.
+    for (size_t i = walk.size(); i-- > 0;) {
+        TweenBase* tween = walk[i];
+        if (!tween->listed_) continue;
+        if (tween->status() == TweenStatus::Destroyed) {
+            RemoveTween(tween);
+            continue;
+        }
+        if (tween->updateMode() != mode || tween->status() != TweenStatus::Running) continue;
+        bool ended = false;
+        try {
+            ended = tween->Update(dt * tween->timeScale());
+        } catch (...) {
+            Debug::LogException(std::current_exception(), s.instance.get(), "tween update");
+            continue;
+        }
+        // A tween that its own finished callback restarted is not Finished
+        // any more and stays.
+        if (ended && (tween->status() == TweenStatus::Destroyed ||
+                      (tween->autoRemove() && tween->status() == TweenStatus::Finished))) {
+            RemoveTween(tween);
+            tween->Destroy();
+        }
+    }
+
+    if (--s.walkDepth == 0) s.retired.clear();
+}
+
+void TweenManager::Update() {
+    if (!State().tweens.empty()) UpdateTweens(TweenUpdateMode::Update, Time::deltaTime());
+}
+
+void TweenManager::LateUpdate() {
+    if (!State().tweens.empty()) UpdateTweens(TweenUpdateMode::LateUpdate, Time::deltaTime());
+}
+
+void TweenManager::FixedUpdate() {
+    if (!State().tweens.empty()) UpdateTweens(TweenUpdateMode::FixedUpdate, Time::deltaTime());
+}
+
+IEnumerator TweenManager::RealtimeLoop() {
+    isRealtimeLoopRunning_ = true;
+    float last = Time::realtimeSinceStartup();
+    while (!State().tweens.empty()) {
+        float now = Time::realtimeSinceStartup();
+        float step = now - last;
+        last = now;
+        UpdateTweens(TweenUpdateMode::RealTime, step);
+        co_yield nullptr;
+    }
+    isRealtimeLoopRunning_ = false;
+}
+
+void TweenManager::OnApplicationQuit() {
+    ManagerState& s = State();
+    s.instance.reset();
+    Object::Destroy(gameObject());
+    s.isQuitting = true;
+}
+
+std::string TweenManager::Format(std::string_view format, const std::vector<std::string>& args) {
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{') {
+            size_t close = format.find('}', i);
+            if (close != std::string_view::npos) {
+                std::string_view index = format.substr(i + 1, close - i - 1);
+                // A short run of digits names an argument; anything else is text.
+                if (!index.empty() && index.size() <= 6 &&
+                    std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                    size_t n = std::stoul(std::string(index));
+                    if (n < args.size()) {
+                        out += args[n];
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+ENGINE_REGISTER(TweenManager) {}
+
+}  // namespace game
