@@ -1,0 +1,75 @@
+#include "game/app/HapticFeedback.h"
+
+#include <string>
+
+#include "engine/core/TypeBuilder.h"
+#include "game/framework/debug/DebugLogger.h"
+
+namespace game {
+
+namespace {
+std::string TypeName(int type) {
+    const char* name = engine::EnumTraits<HapticType>::Info().NameOf(type);
+    return name ? name : std::to_string(type);
+}
+}  // namespace
+
+HapticFeedback* HapticFeedback::Instance() {
+    if (instance_) return instance_.get();
+    Debug::LogWarning("no haptic manager in the scene; making one");
+    GameObject* go = GameObject::Create("Haptic Feedback");
+    instance_ = go->AddComponent<HapticFeedback>();
+    return instance_.get();
+}
+
+void HapticFeedback::Awake() { instance_ = this; }
+
+void HapticFeedback::Trigger(int type) {
+    if (!feedbackEnabled) return;
+    if (IsTypeEnabled(type))
+        TriggerNative(type, false);
+    else
+        DebugLogger::LogError("haptic type " + TypeName(type) + " is switched off", this);
+}
+
+bool HapticFeedback::IsTypeEnabled(int type) const {
+    switch (HapticType(type)) {
+        case HapticType::Selection:
+            return typeSettings.selection;
+        case HapticType::LightImpact:
+            return typeSettings.lightImpact;
+        case HapticType::MediumImpact:
+            return typeSettings.mediumImpact;
+        case HapticType::HeavyImpact:
+            return typeSettings.heavyImpact;
+        case HapticType::Success:
+        case HapticType::Warning:
+        case HapticType::Error:
+            return typeSettings.AnyNotification();
+    }
+    return false;
+}
+
+void HapticFeedback::TriggerNative(int type, bool skipPrepare) {
+    if (logCalls) Debug::Log("haptics: trigger " + TypeName(type) + (skipPrepare ? " (skip prepare)" : ""), this);
+}
+
+ENGINE_REGISTER(HapticFeedback) {
+    type.ExecutionOrder(-100)
+        .Field("feedbackEnabled", &HapticFeedback::feedbackEnabled)
+        .Field("typeSettings", &HapticFeedback::typeSettings)
+        .Field("logCalls", &HapticFeedback::logCalls)
+        .Method("Trigger", &HapticFeedback::Trigger);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_RECORD(game::HapticTypeSettings, HapticTypeSettings) {
+    type.Field("selection", &game::HapticTypeSettings::selection)
+        .Field("lightImpact", &game::HapticTypeSettings::lightImpact)
+        .Field("mediumImpact", &game::HapticTypeSettings::mediumImpact)
+        .Field("heavyImpact", &game::HapticTypeSettings::heavyImpact)
+        .Field("success", &game::HapticTypeSettings::success)
+        .Field("warning", &game::HapticTypeSettings::warning)
+        .Field("error", &game::HapticTypeSettings::error);
+}

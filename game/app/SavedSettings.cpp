@@ -1,0 +1,133 @@
+#include "game/app/SavedSettings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
+#include "engine/scene/JsonUtility.h"
+#include "game/app/LoadingScreen.h"
+#include "game/framework/debug/DebugLogger.h"
+
+namespace game {
+
+namespace {
+
+struct SettingsState {
+    uint64_t world = 0;
+    std::optional<SavedSettings> instance;
+    // The file that would not read; moved aside before it is first replaced.
+    bool unreadable = false;
+};
+
+SettingsState& State() {
+    static SettingsState state;
+    uint64_t serial = engine::World::current().serial();
+    if (state.world != serial) state = SettingsState{serial, std::nullopt, false};
+    return state;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("cannot read the file");
+    std::string s = text.str();
+    if (s.rfind("\xEF\xBB\xBF", 0) == 0) s.erase(0, 3);
+    return s;
+}
+
+void Load(SettingsState& state) {
+    state.instance = SavedSettings{};
+    std::string path = SavedSettings::FilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    DebugLogger::Log("reading settings from " + path);
+    try {
+        // Read into a copy, so a file that fails half way leaves the defaults.
+        SavedSettings read;
+        engine::JsonUtility::FromJsonOverwrite(ReadText(path), read);
+        *state.instance = read;
+    } catch (const std::exception& e) {
+        state.unreadable = true;
+        DebugLogger::LogWarning("cannot read settings file " + path + " (" + e.what() +
+                                "); using the defaults, and keeping the file aside at the next save");
+    }
+}
+
+// A free name beside the file for the unreadable one.
+std::string AsidePath(const std::string& path) {
+    std::string aside = path + ".unreadable";
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = path + ".unreadable." + std::to_string(n);
+    return aside;
+}
+
+}  // namespace
+
+SavedSettings& SavedSettings::Instance() {
+    SettingsState& state = State();
+    if (!state.instance) Load(state);
+    return *state.instance;
+}
+
+std::string SavedSettings::FilePath() {
+    return (std::filesystem::path(engine::Application::persistentDataPath()) / kFileName).string();
+}
+
+bool SavedSettings::GetAudioOn() { return Instance().audioOn; }
+bool SavedSettings::GetHapticsOn() { return Instance().hapticsOn; }
+
+void SavedSettings::SetAudioOn(bool value) {
+    Instance().audioOn = value;
+    Save();
+}
+
+void SavedSettings::SetHapticsOn(bool value) {
+    Instance().hapticsOn = value;
+    Save();
+}
+
+void SavedSettings::UpdateHighestLevel() {
+    int level = LoadingScreen::ActiveLevelNumber();
+    SavedSettings& settings = Instance();
+    if (settings.highestLevel >= level) return;
+    settings.highestLevel = level;
+    Save();
+}
+
+void SavedSettings::Save() {
+    SavedSettings& settings = Instance();
+    SettingsState& state = State();
+    std::string path = FilePath();
+    if (state.unreadable) {
+        std::string aside = AsidePath(path);
+        std::error_code ec, gone;
+        std::filesystem::rename(path, aside, ec);
+        if (ec && std::filesystem::exists(path, gone)) {
+            DebugLogger::LogWarning("cannot move the unreadable settings file " + path + " aside (" + ec.message() +
+                                    "); the settings are not saved");
+            return;
+        }
+        state.unreadable = false;
+        if (!ec) DebugLogger::LogWarning("moved the unreadable settings file " + path + " to " + aside);
+    }
+    std::string error;
+    if (!engine::WriteFileAtomically(path, engine::JsonUtility::ToJson(settings, true), error))
+        DebugLogger::LogWarning("cannot write settings file " + path + ": " + error);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_RECORD(game::SavedSettings, SavedSettings) {
+    type.Field("highestLevel", &game::SavedSettings::highestLevel)
+        .Field("audioOn", &game::SavedSettings::audioOn)
+        .Field("hapticsOn", &game::SavedSettings::hapticsOn);
+}

@@ -1,0 +1,77 @@
+#include "game/framework/Hoverable.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/input/PointerEventData.h"
+#include "game/app/HapticFeedback.h"
+#include "game/framework/Exceptions.h"
+#include "game/framework/GameController.h"
+#include "game/framework/PointerInputManager.h"
+
+namespace game {
+
+bool InputBlockedByController() {
+    GameController* controller = GameController::Instance();
+    if (!controller) throw NullReferenceError("pointer handling needs a game controller");
+    return controller->IsInputBlocked();
+}
+
+PointerPoint PointerPointOf(const Transform& object, const Camera& camera, const engine::PointerEventData& eventData,
+                            bool convertToWorld) {
+    Vector3 screen(eventData.position.x, eventData.position.y, 0.0f);
+    screen.z = object.position().z - camera.transform()->position().z;
+    return PointerPoint(eventData.pointerId, convertToWorld ? camera.ScreenToWorldPoint(screen) : screen);
+}
+
+void Hoverable::Start() { eventCamera = Camera::main(); }
+
+void Hoverable::OnPointerEnter(engine::PointerEventData& eventData) {
+    if (InputBlockedByController()) return;
+    if (onlyWhileHeld && !IsPointerHeldState(eventData.pointerId, true)) return;
+    FireEntered(eventData);
+}
+
+void Hoverable::OnPointerExit(engine::PointerEventData& eventData) { FireExited(eventData); }
+
+void Hoverable::OnPointerDown(engine::PointerEventData& eventData) {
+    if (InputBlockedByController() || !onlyWhileHeld) return;
+    if (IsPointerHeldState(eventData.pointerId, true)) FireEntered(eventData);
+}
+
+void Hoverable::OnPointerUp(engine::PointerEventData& eventData) {
+    if (!onlyWhileHeld) return;
+    if (IsPointerHeldState(eventData.pointerId, false)) FireExited(eventData);
+}
+
+void Hoverable::FireEntered(const engine::PointerEventData& eventData) {
+    if (entered) return;
+    // An enter on a disabled component, or without a camera, still counts as entered.
+    if (enabled() && eventCamera) {
+        pointerId = eventData.pointerId;
+        HapticFeedback::Instance()->Trigger(int(HapticType::Success));
+        onEntered.Invoke(PointerPointOf(*transform(), *eventCamera, eventData, convertToWorld));
+    }
+    entered = true;
+}
+
+void Hoverable::FireExited(const engine::PointerEventData& eventData) {
+    if (entered && eventData.pointerId == pointerId && enabled() && eventCamera)
+        onExited.Invoke(PointerPointOf(*transform(), *eventCamera, eventData, convertToWorld));
+    // Also when another pointer left.
+    entered = false;
+}
+
+bool Hoverable::IsPointerHeldState(int pointerId, bool expectedHeld) {
+    if (pointerId < -1) return false;
+    PointerInputManager* manager = PointerInputManager::Instance();
+    if (!manager) throw NullReferenceError("the held state needs a pointer input manager");
+    return manager->IsPointerHeld(pointerId) == expectedHeld;
+}
+
+ENGINE_REGISTER(Hoverable) {
+    type.Field("convertToWorld", &Hoverable::convertToWorld)
+        .Field("onlyWhileHeld", &Hoverable::onlyWhileHeld)
+        .Field("onEntered", &Hoverable::onEntered)
+        .Field("onExited", &Hoverable::onExited);
+}
+
+}  // namespace game

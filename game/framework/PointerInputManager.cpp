@@ -1,0 +1,91 @@
+#include "game/framework/PointerInputManager.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "game/framework/Dictionaries.h"
+
+namespace game {
+
+void PointerInputManager::Awake() {
+    // In float, as the threshold has always been computed: 330 dpi gives 16.5,
+    // which rounds to 16 (in double it would be 16.500000247 and round to 17).
+    float threshold = Mathf::Max(float(minDragThresholdPixels), Screen::dpi() * dragThresholdDpiFactor);
+    if (auto* eventSystem = GetComponent<EventSystem>()) eventSystem->pixelDragThreshold = Mathf::RoundToInt(threshold);
+}
+
+void PointerInputManager::Update() {
+    // Device builds read the touches; desktop builds read the mouse buttons,
+    // with which the engine also simulates the first touch.
+    if (Input::touchBuild())
+        UpdateTouches();
+    else
+        UpdateMouse();
+}
+
+void PointerInputManager::UpdateTouches() {
+    // The count is read again for every touch: a handler may change the frame's input.
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        Touch touch = Input::GetTouch(i);
+        bool began = touch.phase == TouchPhase::Began;
+        bool pressed = began || touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary;
+        bool ended = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        PointerRecord record = UpdatePointer(touch.fingerId, began, pressed, ended, touch.position);
+        if (!pressed) {
+            record.Clear();
+            records[touch.fingerId] = record;
+        }
+    }
+}
+
+void PointerInputManager::UpdateMouse() {
+    for (int button : mouseButtons) {
+        Vector2 position(Input::mousePosition());
+        UpdatePointer(MousePointerId(button), Input::GetMouseButtonDown(button), Input::GetMouseButton(button),
+                      Input::GetMouseButtonUp(button), position);
+    }
+}
+
+PointerRecord PointerInputManager::UpdatePointer(int pointerId, bool began, bool pressed, bool ended,
+                                                 Vector2 screenPosition) {
+    PointerRecord record = GetOrAddValue(records, pointerId);
+    int flags = PointerRecord::MakeFlags(began, pressed, ended);
+    if (began)
+        record.Begin(pointerId, flags, screenPosition);
+    else
+        record.Update(flags, screenPosition);
+    // Stored before the events, whose handlers may query the manager.
+    records[pointerId] = record;
+    if (ended && PointerUp.listenerCount() > 0) PointerUp.Invoke(record);
+    if (began && PointerDown.listenerCount() > 0) PointerDown.Invoke(record);
+    if (pressed && PointerHeld.listenerCount() > 0) PointerHeld.Invoke(record);
+    return record;
+}
+
+int PointerInputManager::GetFlags(int pointerId) const {
+    PointerRecord record = GetValueOrDefault(records, pointerId);
+    return record.Active ? record.Flags : 0;
+}
+
+Vector2 PointerInputManager::GetPosition(int pointerId) const {
+    PointerRecord record = GetValueOrDefault(records, pointerId);
+    return record.Active ? record.Position : Vector2::zero();
+}
+
+PointerRecord PointerInputManager::GetRecord(int pointerId) const { return GetValueOrDefault(records, pointerId); }
+
+ENGINE_REGISTER(PointerInputManager) {
+    type.ExecutionOrder(-90)
+        .Require<EventSystem>()
+        .Field("mouseButtons", &PointerInputManager::mouseButtons)
+        .Field("tapMaxDuration", &PointerInputManager::tapMaxDuration)
+        .Field("dragThresholdDpiFactor", &PointerInputManager::dragThresholdDpiFactor)
+        .Field("minDragThresholdPixels", &PointerInputManager::minDragThresholdPixels)
+        .Method("IsPointerDown", &PointerInputManager::IsPointerDown)
+        .Method("IsPointerHeld", &PointerInputManager::IsPointerHeld)
+        .Method("IsPointerUp", &PointerInputManager::IsPointerUp)
+        .Method("IsMouseButtonHeld", &PointerInputManager::IsMouseButtonHeld);
+}
+
+}  // namespace game
