@@ -1,0 +1,459 @@
+#include "game/splines/Spline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine/core/MathSerializers.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gizmos.h"
+#include "game/framework/Exceptions.h"
+#include "game/framework/GameUtil.h"
+#include "game/splines/SplineNode.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+bool Holds(const std::unique_ptr<SplineInterpolator>& interpolator) {
+    return interpolator && typeid(*interpolator) == typeid(T);
+}
+
+template <class T>
+void Choose(std::unique_ptr<SplineInterpolator>& interpolator) {
+    if (!Holds<T>(interpolator)) interpolator = std::make_unique<T>();
+}
+
+}  // namespace
+
+Spline::Spline() : interpolator(std::make_unique<HermiteSplineInterpolator>()) {}
+
+Spline::~Spline() = default;
+
+int Spline::SegmentCount() const { return std::max((NodeCount() - 1) / NodeStep(), 0); }
+
+bool Spline::UpdatedRecently() const { return lastUpdateFrame >= Time::frameCount() - 1; }
+
+std::vector<SplineNode*> Spline::SplineNodes() const {
+    std::vector<SplineNode*> out;
+    out.reserve(liveNodes.size());
+    for (const auto& n : liveNodes) out.push_back(n.get());
+    return out;
+}
+
+std::vector<SplineNode*> Spline::KnotNodes() const {
+    std::vector<SplineNode*> out;
+    const size_t step = size_t(NodeStep());
+    for (size_t i = 0; i < liveNodes.size(); i += step) out.push_back(liveNodes[i].get());
+    return out;
+}
+
+std::vector<SplineSegment> Spline::Segments() const {
+    std::vector<SplineSegment> out;
+    const int step = NodeStep(), count = SegmentCount();
+    out.reserve(size_t(count));
+    auto* self = const_cast<Spline*>(this);
+    for (int i = 0; i < count; ++i) out.emplace_back(self, GetNodeWrapped(i * step, 0), GetNodeWrapped(i * step, step));
+    return out;
+}
+
+// --- building ----------------------------------------------------------------
+
+void Spline::SelectInterpolator() {
+    switch (interpolationMode) {
+        case InterpolationMode::Hermite: Choose<HermiteSplineInterpolator>(interpolator); break;
+        case InterpolationMode::Bezier: Choose<BezierSplineInterpolator>(interpolator); break;
+        case InterpolationMode::BSpline: Choose<BSplineInterpolator>(interpolator); break;
+        case InterpolationMode::Linear: Choose<LinearSplineInterpolator>(interpolator); break;
+        // A mode from a newer file keeps the basis the spline has.
+        default: break;
+    }
+}
+
+int Spline::UsableNodeCount(int n) const {
+    if (!IsBezier()) return n;
+    // Whole Bezier segments only: a knot, then two handles and a knot each.
+    if (n < 7) return (n / 4) * 4;
+    return n - ((n - 4) % 3);
+}
+
+bool Spline::HasEnoughNodes(int n) const { return n >= (IsBezier() ? 4 : 2); }
+
+void Spline::UpdateSpline() {
+    SelectInterpolator();
+    const int n = int(std::count_if(nodes.begin(), nodes.end(), [](const Ref<SplineNode>& node) { return bool(node); }));
+    const int usable = UsableNodeCount(n);
+    liveNodes.clear();
+    // Too few nodes leaves the spline empty; its length and stamps keep the
+    // values of the last successful rebuild.
+    if (!HasEnoughNodes(usable)) return;
+    for (const auto& node : nodes) {
+        if (int(liveNodes.size()) == usable) break;
+        if (node) liveNodes.push_back(node);
+    }
+    lengthData.Calculate(*this);
+    lastUpdateFrame = Time::frameCount();
+    revision_ = NextSplineRevision();
+}
+
+void Spline::AutoUpdate() {
+    switch (updateMode) {
+        case UpdateMode::Never: break;
+        case UpdateMode::EveryFrame: UpdateSpline(); break;
+        case UpdateMode::EveryNthFrame:
+            if (deltaFrames != 0 && Time::frameCount() % deltaFrames == 0) UpdateSpline();
+            break;
+        case UpdateMode::TimeInterval: {
+            const float now = Time::realtimeSinceStartup();
+            if (now - lastUpdateTime > deltaTime) {
+                lastUpdateTime = now;
+                UpdateSpline();
+            }
+            break;
+        }
+        case UpdateMode::WhenNodesChanged:
+            if (NodesChanged()) UpdateSpline();
+            break;
+    }
+}
+
+bool Spline::NodesChanged() const {
+    // Revisions rather than frames: a node moved after a rebuild in the same
+    // frame is still newer than that rebuild.
+    return std::any_of(liveNodes.begin(), liveNodes.end(),
+                       [this](const Ref<SplineNode>& node) { return node && node->Revision() > revision_; });
+}
+
+void Spline::AssignNodeOwners() {
+    for (const auto& node : nodes)
+        if (node) node->spline = this;
+}
+
+void Spline::Awake() {
+    AssignNodeOwners();
+    UpdateSpline();
+}
+
+void Spline::Update() { AutoUpdate(); }
+
+void Spline::OnDrawGizmos() {
+    if (!HasNodes()) return;
+    DrawCurveGizmo({0.5f, 0.5f, 0.5f, 0.5f});
+    Gizmos::set_color({1.0f, 1.0f, 1.0f, 0.5f});
+    for (const auto& node : liveNodes)
+        if (node) Gizmos::DrawSphere(node->Position(), 2.0f * GetHandleSize(*node));
+}
+
+void Spline::DrawCurveGizmo(const Color& color) const {
+    const bool bezier = IsBezier();
+    if (bezier || interpolationMode == InterpolationMode::BSpline) {
+        Gizmos::set_color({0.8f, 1.0f, 0.1f, color.a * 0.25f});
+        for (int i = 0; i < NodeCount() - 1; ++i) {
+            const SplineNode* from = GetNodeWrapped(i, 0);
+            const SplineNode* to = GetNodeWrapped(i, 1);
+            if (from && to) Gizmos::DrawLine(from->Position(), to->Position());
+            // A Bezier knot's line to its handle is drawn; the handle-to-handle
+            // line after it is not.
+            if (bezier && i % 3 == 0) ++i;
+        }
+    }
+    Gizmos::set_color(color);
+    const double h = bezier ? 0.025 : 0.1;
+    const int step = NodeStep();
+    for (int s = 0; s < SegmentCount(); ++s) {
+        Vector3 previous = PositionAt({0.0, s * step});
+        for (double t = h; t < 1.0005; t += h) {
+            const Vector3 current = PositionAt({t, s * step});
+            Gizmos::DrawLine(previous, current);
+            previous = current;
+        }
+    }
+}
+
+float Spline::GetHandleSize(const SplineNode& node) {
+    const Camera* camera = Camera::main();
+    if (!camera) return 0.0f;
+    if (camera->orthographic) return camera->orthographicSize * 0.01875f;
+    const Transform* view = camera->transform();
+    return std::fabs(Vector3::Dot(node.Position() - view->position(), view->forward())) * 0.0075f;
+}
+
+// --- queries -------------------------------------------------------------------
+
+Vector3 Spline::GetPositionOnSpline(float p) const {
+    return HasNodes() ? PositionAt(ToSegmentParameter(p)) : Vector3::zero();
+}
+
+Vector3 Spline::GetTangentToSpline(float p) const {
+    return HasNodes() ? TangentAt(ToSegmentParameter(p)) : Vector3::zero();
+}
+
+Vector3 Spline::GetSecondDerivative(float p) const {
+    return HasNodes() ? SecondDerivativeAt(ToSegmentParameter(p)) : Vector3::zero();
+}
+
+Vector3 Spline::GetNormalToSpline(float p) const {
+    if (!HasNodes()) return Vector3::zero();
+    if (normalMode == NormalMode::FixedUp) return upVector.normalized();
+    return NormalAt(ToSegmentParameter(p));
+}
+
+Quaternion Spline::GetOrientationOnSpline(float p) const {
+    if (!HasNodes()) return Quaternion::identity();
+    switch (rotationMode) {
+        case RotationMode::Nodes: return NodeRotationAt(ToSegmentParameter(p));
+        case RotationMode::Tangent: {
+            const SegmentParameter sp = ToSegmentParameter(p);
+            const Vector3 tangent = TangentAt(sp);
+            // The node vectors, whatever the normal mode: a fixed up would not
+            // follow a spline that rolls.
+            const Vector3 up = NormalAt(sp);
+            if (tangent.sqrMagnitude() < 1e-5f || up.sqrMagnitude() < 1e-5f) return Quaternion::identity();
+            return Quaternion::LookRotation(tangent, up);
+        }
+        default: return Quaternion::identity();
+    }
+}
+
+float Spline::GetCustomValueOnSpline(float p) const { return HasNodes() ? CustomValueAt(ToSegmentParameter(p)) : 0.0f; }
+
+Vector3 Spline::PositionAt(SegmentParameter sp) const {
+    return interpolator->InterpolatePosition(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, 0);
+}
+
+Vector3 Spline::TangentAt(SegmentParameter sp) const {
+    return interpolator->InterpolatePosition(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, 1);
+}
+
+Vector3 Spline::SecondDerivativeAt(SegmentParameter sp) const {
+    return interpolator->InterpolatePosition(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, 2);
+}
+
+float Spline::CustomValueAt(SegmentParameter sp) const {
+    return interpolator->InterpolateCustomValue(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, 0);
+}
+
+Quaternion Spline::NodeRotationAt(SegmentParameter sp) const {
+    return interpolator->InterpolateNodeRotation(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, 0);
+}
+
+Vector3 Spline::NormalAt(SegmentParameter sp) const {
+    const bool loop = IsClosedLoop();
+    const auto four = interpolator->GetFourNodes(liveNodes, loop, sp.index);
+    std::array<Vector3, 4> v;
+    for (size_t k = 0; k < 4; ++k)
+        v[k] = normalMode == NormalMode::NodeDirection ? four[k]->WorldDirection().normalized() : four[k]->transform()->up();
+    if (Holds<HermiteSplineInterpolator>(interpolator)) {
+        // The Hermite basis wants tangents in its last two values; build them
+        // from the normals, unit length, so tension plays no part here.
+        if (tangentMode == TangentMode::NodeForward) {
+            v[2] = four[0]->transform()->forward();
+            v[3] = four[1]->transform()->forward();
+        } else {
+            v[2] = v[1] - v[2];
+            v[3] = v[3] - v[0];
+        }
+        v[2] = v[2].normalized();
+        v[3] = v[3].normalized();
+    }
+    return SplineInterpolator::WeightedVector(interpolator->GetWeights(0, sp.t), v).normalized();
+}
+
+SegmentParameter Spline::ToSegmentParameter(double p) const {
+    if (p <= 0.0) return {0.0, 0};
+    if (p > 1.0) return EndParameter();
+    if (!lengthData.calculated()) lengthData.Calculate(*this);
+    const auto& starts = lengthData.subStarts;
+    // The starts never decrease, so the last sub-step starting below p is the
+    // one before the first starting at or above it.
+    const auto above = std::lower_bound(starts.begin(), starts.end(), p);
+    if (above == starts.begin()) return EndParameter();
+    const size_t i = size_t(above - starts.begin()) - 1;
+    const int acc = lengthData.accuracy();
+    const int index = NodeStep() * int(i / size_t(acc));
+    if (index >= NodeCount() - 1) return EndParameter();
+    const double subLength = lengthData.subLengths[i];
+    const double within = subLength > 0.0 ? (p - starts[i]) / subLength : 0.0;
+    return {(double(i % size_t(acc)) + within) / double(acc), index};
+}
+
+std::optional<SplineSegment> Spline::GetSegmentAt(float p) const {
+    p = Mathf::Clamp01(p);
+    const int step = NodeStep(), count = SegmentCount();
+    auto* self = const_cast<Spline*>(this);
+    for (int i = 0; i < count; ++i) {
+        SplineSegment segment(self, GetNodeWrapped(i * step, 0), GetNodeWrapped(i * step, step));
+        if (segment.Contains(p)) return segment;
+    }
+    return std::nullopt;
+}
+
+float Spline::DistanceToParameter(float d) const { return Length() <= 0.0f ? 0.0f : d / Length(); }
+
+SplineNode* Spline::GetNodeWrapped(int index, int offset) const {
+    if (liveNodes.empty()) return nullptr;
+    return liveNodes[size_t(SplineInterpolator::WrapIndex(IsClosedLoop(), int(liveNodes.size()), index, offset))].get();
+}
+
+double Spline::GetSegmentLength(int index, double from, double to, double step) const {
+    if (!(step > 0.0)) throw std::invalid_argument("a segment length needs a positive step");
+    Vector3 previous = PositionAt({from, index});
+    double length = 0.0;
+    for (double t = from + step; t < to + step * 0.5; t += step) {
+        const Vector3 current = PositionAt({t, index});
+        const double dx = double(current.x) - double(previous.x), dy = double(current.y) - double(previous.y),
+                     dz = double(current.z) - double(previous.z);
+        length += std::sqrt(dx * dx + dy * dy + dz * dz);
+        previous = current;
+    }
+    return length;
+}
+
+// --- closest point -------------------------------------------------------------
+
+float Spline::GetClosestPointParam(const Vector3& point, int iterations, float from, float to, float step) const {
+    const auto distance = [&point](const Vector3& p) { return (p - point).sqrMagnitude(); };
+    return RefineClosestParam(distance, iterations, from, to, step);
+}
+
+float Spline::GetClosestPointParamToRay(const Ray& ray, int iterations, float from, float to, float step) const {
+    const auto distance = [&ray](const Vector3& p) { return Vector3::Cross(ray.direction, p - ray.origin).sqrMagnitude(); };
+    return RefineClosestParam(distance, iterations, from, to, step);
+}
+
+float Spline::GetClosestPointParamToPlane(const Plane& plane, int iterations, float from, float to,
+                                          float step) const {
+    const auto distance = [&plane](const Vector3& p) { return std::fabs(plane.GetDistanceToPoint(p)); };
+    return RefineClosestParam(distance, iterations, from, to, step);
+}
+
+float Spline::RefineClosestParam(DistanceFunction distance, int iterations, float from, float to, float step) const {
+    const int passes = std::clamp(iterations, 0, 5);
+    double best = ScanClosestParam(distance, from, to, step);
+    for (int i = 0; i < passes; ++i) {
+        // The pass ranges in double, so every pass takes its 21 samples (11 at
+        // an end of the spline) however float rounds near the answer.
+        const double d = std::pow(10.0, -(i + 2));
+        best = ScanClosestParam(distance, std::clamp(best - d, 0.0, 1.0), std::clamp(best + d, 0.0, 1.0), d * 0.1);
+    }
+    return float(best);
+}
+
+double Spline::ScanClosestParam(DistanceFunction distance, double from, double to, double step) const {
+    double best = 0.0;
+    float bestDistance = Mathf::Infinity;
+    if (to < from) return best;
+    // Samples are counted up front rather than stepped by repeated addition,
+    // so rounding never drops the sample at `to` (0..1 by 0.01 is 101
+    // samples); the last one is held to `to`, so an answer never leaves the
+    // range. A step that is not positive samples `from` alone.
+    const long samples = step > 0.0 ? long(std::floor((to - from) / step + 1e-4)) + 1 : 1;
+    for (long k = 0; k < samples; ++k) {
+        const float t = float(std::min(from + double(k) * step, to));
+        const float d = distance(GetPositionOnSpline(t));
+        // Strictly better only: of equal samples the earlier one stays.
+        if (bestDistance > d) {
+            best = t;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// --- node management -------------------------------------------------------------
+
+GameObject* Spline::AddSplineNode() {
+    // After the last node there is, so an empty entry at the end does not send
+    // the new node to the front.
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (*it) return InsertSplineNodeAfter(it->get());
+    return InsertSplineNodeAfter(nullptr);
+}
+
+GameObject* Spline::InsertSplineNodeAfter(SplineNode* node) {
+    auto at = nodes.begin();
+    if (node) {
+        const auto found = std::find(nodes.begin(), nodes.end(), Ref<SplineNode>(node));
+        // Checked before anything is made, so a refused insertion leaves no
+        // stray node object behind.
+        if (found == nodes.end())
+            throw std::invalid_argument("the node to insert after is not a node of " + GameUtil::Describe(this));
+        at = std::next(found);
+    }
+    GameObject* go = GameObject::Create();
+    auto* created = go->AddComponent<SplineNode>();
+    created->spline = this;
+    nodes.insert(at, Ref<SplineNode>(created));
+    UpdateSpline();
+    return go;
+}
+
+GameObject* Spline::InsertSplineNodeAt(float p) {
+    if (!HasNodes()) return AddSplineNode();
+    SplineNode* previous = nullptr;
+    for (const auto& ref : liveNodes) {
+        SplineNode* node = ref.get();
+        if (!node) throw NullReferenceError("a live node of " + GameUtil::Describe(this) + " was destroyed");
+        if (node->parameterTable().GetOrCreate(this).position() >= p) return InsertSplineNodeAfter(previous);
+        previous = node;
+    }
+    return AddSplineNode();
+}
+
+void Spline::RemoveSplineNode(SplineNode* node) {
+    if (!node) throw ArgumentNullError("node", "no node to remove from " + GameUtil::Describe(this));
+    const auto found = std::find(nodes.begin(), nodes.end(), Ref<SplineNode>(node));
+    if (found != nodes.end()) nodes.erase(found);
+    node->spline = nullptr;
+    UpdateSpline();
+}
+
+void Spline::RemoveSplineNode(GameObject* node) {
+    if (!node) throw ArgumentNullError("node", "no node object to remove from " + GameUtil::Describe(this));
+    if (auto* n = node->GetComponent<SplineNode>()) RemoveSplineNode(n);
+}
+
+ENGINE_REGISTER(Spline) {
+    type.ExecutionOrder(Spline::kExecutionOrder)
+        .Field("nodes", &Spline::nodes)
+        .Tooltip("Node components in curve order")
+        .Field("liveNodes", &Spline::liveNodes)
+        .Hidden()
+        .Field("interpolationMode", &Spline::interpolationMode)
+        .Tooltip("Curve basis")
+        .Field("rotationMode", &Spline::rotationMode)
+        .Tooltip("How orientations along the spline are built")
+        .Field("tangentMode", &Spline::tangentMode)
+        .Tooltip("How Hermite tangents are built from the nodes")
+        .Field("normalMode", &Spline::normalMode)
+        .Tooltip("Where normals along the spline come from")
+        .Field("updateMode", &Spline::updateMode)
+        .Tooltip("When the spline rebuilds by itself")
+        .Field("deltaFrames", &Spline::deltaFrames)
+        .Tooltip("Frames between rebuilds in EveryNthFrame mode")
+        .Field("deltaTime", &Spline::deltaTime)
+        .Tooltip("Seconds of real time between rebuilds in TimeInterval mode")
+        .Field("lastUpdateFrame", &Spline::lastUpdateFrame)
+        .Hidden()
+        .Field("lastUpdateTime", &Spline::lastUpdateTime)
+        .Hidden()
+        .Field("useNodeTension", &Spline::useNodeTension)
+        .Tooltip("Hermite tangents use each node's tension")
+        .Field("tension", &Spline::tension)
+        .Tooltip("Hermite tangent scale; 0.5 gives a Catmull-Rom curve")
+        .Field("upVector", &Spline::upVector)
+        .Tooltip("The normal in normal mode FixedUp")
+        .Field("closed", &Spline::closed)
+        .Tooltip("Joins the last node to the first (not in Bezier mode)")
+        .Field("accuracy", &Spline::accuracy)
+        .Tooltip("Arc-length sub-steps per segment")
+        .Range(1, 100)
+        .Method("UpdateSpline", &Spline::UpdateSpline)
+        .Method("AddSplineNode", &Spline::AddSplineNode);
+}
+
+}  // namespace game

@@ -1,0 +1,136 @@
+// The curve bases of a spline: a 4 x 4 basis matrix whose rows are the cubic
+// polynomials of four weights, and four node-index offsets saying which
+// control value each weight multiplies. One class per interpolation mode.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "game/framework/Common.h"
+
+namespace game {
+
+class Spline;
+class SplineNode;
+
+using SplineNodeList = std::span<const Ref<SplineNode>>;
+
+class SplineInterpolator {
+public:
+    using Weights = std::array<float, 4>;
+
+    // Zero weights and offsets until a basis is set.
+    SplineInterpolator() = default;
+    // Throws std::invalid_argument unless the matrix has 16 entries and the
+    // offsets 4; the matrix is checked first.
+    SplineInterpolator(std::span<const double> matrix, std::span<const int> offsets);
+    virtual ~SplineInterpolator() = default;
+
+    SplineInterpolator(const SplineInterpolator&) = delete;
+    SplineInterpolator& operator=(const SplineInterpolator&) = delete;
+
+    // `order` is the derivative order (0, 1 or 2) with respect to t; `closed`
+    // wraps node indices round the list instead of clamping them.
+    virtual Vector3 InterpolateVector(double t, int index, bool closed, std::span<const Vector3> list, int order) const;
+    virtual Vector3 InterpolatePosition(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
+                                        int order) const;
+    virtual float InterpolateValue(double t, int index, bool closed, std::span<const float> list, int order) const;
+    virtual float InterpolateCustomValue(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
+                                         int order) const;
+    virtual Quaternion InterpolateRotation(double t, int index, bool closed, std::span<const Quaternion> list,
+                                           int order) const;
+    virtual Quaternion InterpolateNodeRotation(double t, const Spline& spline, int index, bool closed,
+                                               SplineNodeList nodes, int order) const;
+
+    const std::array<double, 16>& BasisMatrix() const { return basisMatrix_; }
+    void set_BasisMatrix(std::span<const double> matrix);
+    const std::array<int, 4>& NodeOffsets() const { return nodeOffsets_; }
+    void set_NodeOffsets(std::span<const int> offsets);
+    // Column k of the engine matrix holds weight k (its linear index order is
+    // the basis matrix's entry order).
+    Matrix4x4 BasisAsMatrix4x4() const;
+    void set_BasisAsMatrix4x4(const Matrix4x4& matrix);
+
+    // Weights of order 0, 1 or 2 at t; any other order gives zeros.
+    Weights GetWeights(int order, double t) const;
+    static Vector3 WeightedVector(const Weights& w, const std::array<Vector3, 4>& v);
+    static float WeightedValue(const Weights& w, const std::array<float, 4>& v);
+    // Blends four rotations after aligning their signs along the chain, then
+    // divides by the squared length of the sum.
+    Quaternion WeightedRotation(int order, double t, Quaternion q0, Quaternion q1, Quaternion q2, Quaternion q3) const;
+
+    // index + offset, wrapped round `count` when closed, else clamped to the list.
+    static int WrapIndex(bool closed, int count, int index, int offset);
+
+    // The four items the offsets select around index. Node fetches throw
+    // NullReferenceError for a destroyed node.
+    template <class T>
+    std::array<T, 4> GetFour(std::span<const T> list, bool closed, int index) const {
+        const int count = int(list.size());
+        return {list[size_t(WrapIndex(closed, count, index, nodeOffsets_[0]))],
+                list[size_t(WrapIndex(closed, count, index, nodeOffsets_[1]))],
+                list[size_t(WrapIndex(closed, count, index, nodeOffsets_[2]))],
+                list[size_t(WrapIndex(closed, count, index, nodeOffsets_[3]))]};
+    }
+    using FourNodes = std::array<const SplineNode*, 4>;
+    FourNodes GetFourNodes(SplineNodeList nodes, bool closed, int index) const;
+    std::array<float, 4> GetFourFloats(std::span<const float> list, bool closed, int index) const {
+        return GetFour(list, closed, index);
+    }
+    std::array<Quaternion, 4> GetFourQuaternions(std::span<const Quaternion> list, bool closed, int index) const {
+        return GetFour(list, closed, index);
+    }
+    std::array<Vector3, 4> GetFourVectors(std::span<const Vector3> list, bool closed, int index) const {
+        return GetFour(list, closed, index);
+    }
+
+private:
+    std::array<double, 16> basisMatrix_{};
+    std::array<int, 4> nodeOffsets_{};
+};
+
+// Passes through every node: values are start point, end point, start tangent
+// and end tangent, the tangents built from the neighbouring nodes.
+class HermiteSplineInterpolator : public SplineInterpolator {
+public:
+    HermiteSplineInterpolator();
+
+    Vector3 InterpolateVector(double t, int index, bool closed, std::span<const Vector3> list, int order) const override;
+    Vector3 InterpolatePosition(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
+                                int order) const override;
+    float InterpolateValue(double t, int index, bool closed, std::span<const float> list, int order) const override;
+    float InterpolateCustomValue(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
+                                 int order) const override;
+    Quaternion InterpolateNodeRotation(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
+                                       int order) const override;
+
+private:
+    // Each turns the four fetched values (segment start, segment end, before
+    // the start, after the end) into the basis's (start, end, start tangent,
+    // end tangent).
+    static std::array<Vector3, 4> ComputeTangents(const Spline& spline, const FourNodes& nodes);
+    static std::array<float, 4> ComputeCustomValueTangents(const Spline& spline, const FourNodes& nodes);
+    static std::array<Vector3, 4> ComputeVectorTangents(const std::array<Vector3, 4>& values);
+    static std::array<float, 4> ComputeValueTangents(const std::array<float, 4>& values);
+    static std::array<Quaternion, 4> ComputeRotationTangents(const FourNodes& nodes);
+};
+
+// Cubic Bernstein basis on knot, two handles and the next knot.
+class BezierSplineInterpolator : public SplineInterpolator {
+public:
+    BezierSplineInterpolator();
+};
+
+// Uniform cubic B-spline: approximates its nodes.
+class BSplineInterpolator : public SplineInterpolator {
+public:
+    BSplineInterpolator();
+};
+
+// Straight lines between the segment's two nodes.
+class LinearSplineInterpolator : public SplineInterpolator {
+public:
+    LinearSplineInterpolator();
+};
+
+}  // namespace game
