@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/LiveList.h"
 
 namespace engine {
 
@@ -11,39 +11,23 @@ ENGINE_REGISTER(BaseRaycaster) {}
 
 namespace {
 
-// Live ray casters with the world they went live in, so that a world made
-// while another exists (in a test) sees only its own.
-struct Entry {
-    uint64_t world;
-    BaseRaycaster* raycaster;
-};
-
-std::vector<Entry>& Live() {
-    static std::vector<Entry> raycasters;
+LiveList<BaseRaycaster>& Live() {
+    static LiveList<BaseRaycaster> raycasters;
     return raycasters;
-}
-
-void Forget(BaseRaycaster* r) {
-    std::erase_if(Live(), [r](const Entry& e) { return e.raycaster == r; });
 }
 
 }  // namespace
 
 void BaseRaycaster::GetAll(std::vector<BaseRaycaster*>& out) {
-    out.clear();
-    if (!World::exists()) return;
-    uint64_t world = World::current().serial();
-    for (const Entry& e : Live())
-        if (e.world == world) out.push_back(e.raycaster);
+    Live().CopyTo(out);
 }
 
 void BaseRaycaster::OnEngineEnable() {
-    Forget(this);
-    Live().push_back({World::current().serial(), this});
+    Live().Add(this);
 }
 
-void BaseRaycaster::OnEngineDisable() { Forget(this); }
+void BaseRaycaster::OnEngineDisable() { Live().Remove(this); }
 
-void BaseRaycaster::OnEngineDestroy() { Forget(this); }
+void BaseRaycaster::OnEngineDestroy() { Live().Remove(this); }
 
 }  // namespace engine

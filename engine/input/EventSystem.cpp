@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/LiveList.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
@@ -21,20 +22,10 @@ ENGINE_REGISTER(EventSystem) {
 
 namespace {
 
-// Live event systems with the world they went live in, so that a world made
-// while another exists (in a test) has its own current one.
-struct Entry {
-    uint64_t world;
-    EventSystem* system;
-};
-
-std::vector<Entry>& Live() {
-    static std::vector<Entry> systems;
+// The first live event system of the current world is its current one.
+LiveList<EventSystem>& Live() {
+    static LiveList<EventSystem> systems;
     return systems;
-}
-
-void Forget(EventSystem* s) {
-    std::erase_if(Live(), [s](const Entry& e) { return e.system == s; });
 }
 
 // True when `a` ranks before `b`.
@@ -85,32 +76,25 @@ void SetPress(PointerEventData& d, GameObject* press) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    if (!World::exists()) return nullptr;
-    uint64_t world = World::current().serial();
-    for (const Entry& e : Live())
-        if (e.world == world) return e.system;
-    return nullptr;
+    return Live().First();
 }
 
 void EventSystem::set_current(EventSystem* value) {
-    auto& live = Live();
-    auto it = std::find_if(live.begin(), live.end(), [value](const Entry& e) { return e.system == value; });
-    if (it != live.end()) std::rotate(live.begin(), it, it + 1);
+    Live().MoveToFront(value);
 }
 
 void EventSystem::OnEngineEnable() {
-    Forget(this);
-    Live().push_back({World::current().serial(), this});
+    Live().Add(this);
 }
 
 void EventSystem::OnEngineDisable() {
     ClearPointers();
-    Forget(this);
+    Live().Remove(this);
 }
 
 void EventSystem::OnEngineDestroy() {
     pointers_.clear();
-    Forget(this);
+    Live().Remove(this);
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& raycastResults) const {

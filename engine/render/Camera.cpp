@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/LiveList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathSerializers.h"
 #include "engine/core/Transform.h"
@@ -36,44 +37,27 @@ ENGINE_REGISTER(Camera) {
 
 namespace {
 
-// Live cameras in the order they went live, with the world they went live in
-// (so that a world made while another exists, in a test, sees only its own).
-// Cameras leave when they stop taking part in the frame, so none here is
-// ever destroyed.
-struct Entry {
-    uint64_t world;
-    Camera* camera;
-};
-
-std::vector<Entry>& LiveCameras() {
-    static std::vector<Entry> cameras;
+LiveList<Camera>& LiveCameras() {
+    static LiveList<Camera> cameras;
     return cameras;
-}
-
-void Forget(Camera* c) {
-    std::erase_if(LiveCameras(), [c](const Entry& e) { return e.camera == c; });
 }
 
 template <class F>
 void ForEachLive(F&& f) {
-    if (!World::exists()) return;
-    uint64_t world = World::current().serial();
-    for (const Entry& e : LiveCameras())
-        if (e.world == world && !f(e.camera)) return;
+    LiveCameras().ForEach(std::forward<F>(f));
 }
 
 }  // namespace
 
 void Camera::OnEngineEnable() {
-    Forget(this);
-    LiveCameras().push_back({World::current().serial(), this});
+    LiveCameras().Add(this);
     // A camera alone is enough for the world's frames to be drawn.
     detail::EnsureRenderHooks();
 }
 
-void Camera::OnEngineDisable() { Forget(this); }
+void Camera::OnEngineDisable() { LiveCameras().Remove(this); }
 
-void Camera::OnEngineDestroy() { Forget(this); }
+void Camera::OnEngineDestroy() { LiveCameras().Remove(this); }
 
 Camera* Camera::main() {
     Camera* found = nullptr;
