@@ -54,21 +54,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-    std::optional<Value> Parse(std::string& error) const {
-        auto text = ReadTextFile(file_.string(), &error);
-        if (!text) return std::nullopt;
-        JsonError json;
-        auto v = ParseJson(*text, &json);
-        if (!v) {
-            error = json.message;
-            return std::nullopt;
-        }
-        if (v->kind() != Value::Kind::Members) {
-            error = "the file must hold a JSON object";
-            return std::nullopt;
-        }
-        return v;
-    }
+    std::optional<Value> Parse(std::string& error) const { return ReadJsonObjectFile(file_.string(), error); }
 
     void Problem(const std::string& place, const std::string& message) const {
         Debug::LogError(name_ + ": " + (place.empty() ? "" : place + ": ") + message);

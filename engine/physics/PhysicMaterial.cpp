@@ -88,18 +88,8 @@ private:
 };
 
 Object* LoadMaterial(const std::filesystem::path& file, std::string& error) {
-    auto text = ReadTextFile(file.string(), &error);
-    if (!text) return nullptr;
-    JsonError json;
-    auto v = ParseJson(*text, &json);
-    if (!v) {
-        error = json.message;
-        return nullptr;
-    }
-    if (v->kind() != Value::Kind::Members) {
-        error = std::string("a physic material is an object of fields, found ") + v->kindName();
-        return nullptr;
-    }
+    auto v = ReadJsonObjectFile(file.string(), error);
+    if (!v) return nullptr;
     std::string name = file.filename().string();
     name = name.substr(0, name.size() - std::string(".physicMaterial.json").size());
     auto* material = World::current().Create<PhysicMaterial>(name);

@@ -35,22 +35,6 @@ std::string StemOf(const std::filesystem::path& file, std::string_view suffix) {
     return name.ends_with(suffix) ? name.substr(0, name.size() - suffix.size()) : name;
 }
 
-std::optional<Value> ReadJsonObject(const std::filesystem::path& file, std::string& error) {
-    auto text = ReadTextFile(file.string(), &error);
-    if (!text) return std::nullopt;
-    JsonError json;
-    auto v = ParseJson(*text, &json);
-    if (!v) {
-        error = json.message;
-        return std::nullopt;
-    }
-    if (v->kind() != Value::Kind::Members) {
-        error = "must be a JSON object";
-        return std::nullopt;
-    }
-    return v;
-}
-
 Object* LoadTexture(const std::filesystem::path& file, std::string& error) {
     auto bytes = ReadTextFile(file.string(), &error);
     if (!bytes) return nullptr;
@@ -161,7 +145,7 @@ private:
 };
 
 Object* LoadMaterial(const std::filesystem::path& file, std::string& error) {
-    auto root = ReadJsonObject(file, error);
+    auto root = ReadJsonObjectFile(file.string(), error);
     if (!root) return nullptr;
     auto* material = World::current().Create<Material>();
     material->set_name(StemOf(file, ".mat.json"));
@@ -194,7 +178,7 @@ std::vector<T> ReadList(const Value* list, SerializeContext& context, const char
 }
 
 Object* LoadMesh(const std::filesystem::path& file, std::string& error) {
-    auto root = ReadJsonObject(file, error);
+    auto root = ReadJsonObjectFile(file.string(), error);
     if (!root) return nullptr;
     SerializeContext context;
     auto* mesh = World::current().Create<Mesh>(StemOf(file, ".mesh.json"));

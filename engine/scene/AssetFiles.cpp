@@ -39,14 +39,8 @@ private:
 };
 
 Object* LoadDataAsset(const std::filesystem::path& file, std::string& error) {
-    auto text = ReadTextFile(file.string(), &error);
-    if (!text) return nullptr;
-    JsonError json;
-    auto v = ParseJson(*text, &json);
-    if (!v) {
-        error = json.message;
-        return nullptr;
-    }
+    auto v = ReadJsonObjectFile(file.string(), error);
+    if (!v) return nullptr;
     const Value* typeName = v->Find("type");
     if (!typeName || typeName->kind() != Value::Kind::String) {
         error = "a data asset needs a \"type\"";

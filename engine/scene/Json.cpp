@@ -99,6 +99,22 @@ std::string WriteJson(const Value& value, bool pretty) {
     return pretty ? ToJson(value).dump(2) + "\n" : ToJson(value).dump();
 }
 
+std::optional<Value> ReadJsonObjectFile(const std::string& path, std::string& error) {
+    auto text = ReadTextFile(path, &error);
+    if (!text) return std::nullopt;
+    JsonError json;
+    auto v = ParseJson(*text, &json);
+    if (!v) {
+        error = json.message;
+        return std::nullopt;
+    }
+    if (v->kind() != Value::Kind::Members) {
+        error = std::string("the file must hold a JSON object, not ") + v->kindName();
+        return std::nullopt;
+    }
+    return v;
+}
+
 std::optional<std::string> ReadTextFile(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -17,6 +17,10 @@ struct JsonError {
 std::optional<Value> ParseJson(std::string_view text, JsonError* error = nullptr);
 std::string WriteJson(const Value& value, bool pretty);
 
+// Reads a file that must hold one JSON object; nullopt (with `error` saying
+// why: unreadable, malformed at a line and column, or not an object) when not.
+std::optional<Value> ReadJsonObjectFile(const std::string& path, std::string& error);
+
 // Reads a whole file; returns nullopt (and fills error) when it cannot.
 std::optional<std::string> ReadTextFile(const std::string& path, std::string* error = nullptr);
 

@@ -109,7 +109,7 @@ TEST_F(RenderAssetsTest, AMaterialWithAMissingShaderUsesTheErrorShader) {
     EXPECT_EQ(CountLogs(LogType::Error, "materials/lost.mat.json: no shader 'Custom/Gone'"), 1);
     content.Write("materials/text.mat.json", "[1, 2]");
     EXPECT_EQ(Load<Material>("materials/text.mat.json", error), nullptr);
-    EXPECT_NE(error.find("must be a JSON object"), std::string::npos) << error;
+    EXPECT_NE(error.find("must hold a JSON object"), std::string::npos) << error;
 }
 
 TEST_F(RenderAssetsTest, AMeshFileHasStreamsAndSubMeshes) {
