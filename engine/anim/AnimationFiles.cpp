@@ -111,7 +111,7 @@ public:
         int64_t value = 0;
         if (!EnumTraits<E>::Info().ValueOf(name, value)) {
             std::string names;
-            for (const auto& [n, i] : EnumTraits<E>::Info().members) names += (names.empty() ? "" : ", ") + n;
+            for (const auto& m : EnumTraits<E>::Info().members) names += (names.empty() ? "" : ", ") + m.name;
             Problem(Place(place, key), "'" + name + "' is none of " + names);
             return false;
         }

@@ -13,16 +13,21 @@ Value SerializeContext::Reference(const Object* object) { return Value::FromObje
 
 void SerializeContext::Report(const std::string& message) { Debug::LogWarning(message); }
 
-const char* EnumInfo::NameOf(int64_t value) const {
-    for (const auto& [n, v] : members)
-        if (v == value) return n.c_str();
+const EnumMember* EnumInfo::Find(int64_t value) const {
+    for (const auto& m : members)
+        if (m.value == value) return &m;
     return nullptr;
 }
 
+const char* EnumInfo::NameOf(int64_t value) const {
+    const EnumMember* m = Find(value);
+    return m ? m->name.c_str() : nullptr;
+}
+
 bool EnumInfo::ValueOf(std::string_view n, int64_t& out) const {
-    for (const auto& [name, v] : members)
-        if (name == n) {
-            out = v;
+    for (const auto& m : members)
+        if (m.name == n) {
+            out = m.value;
             return true;
         }
     return false;

@@ -87,11 +87,20 @@ struct Serializer<std::string> {
 
 // --- enums -----------------------------------------------------------------
 
+struct EnumMember {
+    std::string name;
+    int64_t value;
+    // Marked as kept for old files only (the obsolete marker).
+    bool obsolete = false;
+};
+
 struct EnumInfo {
     std::string name;
-    std::vector<std::pair<std::string, int64_t>> members;
+    std::vector<EnumMember> members;
     const char* NameOf(int64_t value) const;
     bool ValueOf(std::string_view name, int64_t& out) const;
+    // The member with that value, or null.
+    const EnumMember* Find(int64_t value) const;
 };
 
 template <class E>
@@ -202,6 +211,7 @@ struct Serializer<T> {
 
 // Names the members of an enum for files and inspectors:
 //     ENGINE_ENUM(CameraClearFlags, {"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4})
+// A member given as {"Old", 5, true} is marked obsolete.
 #define ENGINE_ENUM(E, ...)                                            \
     template <>                                                         \
     struct engine::EnumTraits<E> {                                      \

@@ -288,8 +288,8 @@ engine::AudioSource* GameUtil::CopyAudioSource(engine::AudioSource* target, cons
     engine::AudioSource* copy = ComponentUtil::CopyMembers(target, source);
     if (!copy) throw InvalidCastError("the copy of " + Describe(source) + " is not an AudioSource");
     if (source->rolloffMode() != engine::AudioRolloffMode::Custom) return copy;
-    for (const auto& [name, value] : engine::EnumTraits<engine::AudioSourceCurveType>::Info().members) {
-        auto type = engine::AudioSourceCurveType(value);
+    for (const auto& member : engine::EnumTraits<engine::AudioSourceCurveType>::Info().members) {
+        auto type = engine::AudioSourceCurveType(member.value);
         copy->SetCustomCurve(type, source->GetCustomCurve(type));
     }
     return copy;

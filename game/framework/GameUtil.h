@@ -117,6 +117,15 @@ public:
     static bool IsEditorOnlyObject(const Object* object);
     static bool IsSelectedInEditor(const Object* object);
 
+    // Whether the enum value names a member marked obsolete (the same marker
+    // whose members ComponentUtil::CopyMembers skips). A value that names no
+    // member is unmarked.
+    template <engine::NamedEnum E>
+    static bool IsEnumMemberMarked(E value) {
+        const engine::EnumMember* member = engine::EnumTraits<E>::Info().Find(int64_t(value));
+        return member && member->obsolete;
+    }
+
     // Textures, and copies of sound sources.
     static bool IsPowerOfTwoTexture(const engine::Texture* texture);
     static bool IsSquareTexture(const engine::Texture* texture);

@@ -21,7 +21,20 @@
 using namespace engine;
 using game::GameUtil;
 
+namespace gameutiltest {
+enum class Weather { Calm = 0, Storm = 1, Hail = 2 };
+}  // namespace gameutiltest
+
+ENGINE_ENUM(gameutiltest::Weather, {"Calm", 0}, {"Storm", 1}, {"Hail", 2, true})
+
 namespace {
+
+TEST(GameUtilEnumTest, MarkedMembersAreTheObsoleteOnes) {
+    using gameutiltest::Weather;
+    EXPECT_FALSE(GameUtil::IsEnumMemberMarked(Weather::Storm));
+    EXPECT_TRUE(GameUtil::IsEnumMemberMarked(Weather::Hail));
+    EXPECT_FALSE(GameUtil::IsEnumMemberMarked(Weather(7))) << "a value that names no member is unmarked";
+}
 
 constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr int kIntMax = std::numeric_limits<int>::max();
