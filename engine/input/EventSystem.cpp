@@ -219,7 +219,8 @@ void EventSystem::ProcessMouse() {
 }
 
 void EventSystem::Press(PointerEventData& d, bool touch) {
-    GameObject* over = d.pointerCurrentRaycast.gameObject;
+    // A handle: a handler may destroy what the pointer is over.
+    Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
     d.eligibleForClick = true;
     d.delta = Vector2::zero();
     d.dragging = false;
@@ -246,7 +247,7 @@ void EventSystem::Press(PointerEventData& d, bool touch) {
 }
 
 void EventSystem::Release(PointerEventData& d, bool touch) {
-    GameObject* over = d.pointerCurrentRaycast.gameObject;
+    Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
     ExecuteEvents::Execute(d.pointerPress, d, ExecuteEvents::pointerUpHandler);
     GameObject* click = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     if (d.pointerClick && d.pointerClick.get() == click && d.eligibleForClick)
@@ -262,7 +263,7 @@ void EventSystem::Release(PointerEventData& d, bool touch) {
 
     if (touch) {
         ExitAndEnter(d, nullptr);
-    } else if (d.pointerId == -1 && over != d.pointerEnter.get()) {
+    } else if (d.pointerId == -1 && over.get() != d.pointerEnter.get()) {
         // The mouse may have been held over something else since it left:
         // enter what it is over now.
         ExitAndEnter(d, nullptr);
@@ -301,18 +302,24 @@ void EventSystem::ExitAndEnter(PointerEventData& d, GameObject* target) {
     if (d.pointerEnter.get() == target) return;
 
     GameObject* common = FindCommonRoot(d.pointerEnter, target);
-    if (GameObject* previous = d.pointerEnter) {
-        for (Transform* t = previous->transform(); t; t = t->parent()) {
-            GameObject* go = t->gameObject();
-            if (go == common) break;
-            ExecuteEvents::Execute(go, d, ExecuteEvents::pointerExitHandler);
-            std::erase(d.hovered, Ref<GameObject>(go));
-        }
+    // The chains are taken as handles before any handler runs: an exit or
+    // enter handler may destroy objects of either chain.
+    Ref<GameObject> targetRef(target);
+    std::vector<Ref<GameObject>> leaving, entering;
+    if (GameObject* previous = d.pointerEnter)
+        for (Transform* t = previous->transform(); t && t->gameObject() != common; t = t->parent())
+            leaving.emplace_back(t->gameObject());
+    for (Transform* t = target->transform(); t && t->gameObject() != common; t = t->parent())
+        entering.emplace_back(t->gameObject());
+    for (const Ref<GameObject>& go : leaving) {
+        ExecuteEvents::Execute(go.get(), d, ExecuteEvents::pointerExitHandler);
+        std::erase(d.hovered, go);
     }
-    d.pointerEnter = target;
-    for (Transform* t = target->transform(); t && t->gameObject() != common; t = t->parent()) {
-        ExecuteEvents::Execute(t->gameObject(), d, ExecuteEvents::pointerEnterHandler);
-        d.hovered.push_back(t->gameObject());
+    d.pointerEnter = targetRef;
+    for (const Ref<GameObject>& go : entering) {
+        if (!go) continue;
+        ExecuteEvents::Execute(go.get(), d, ExecuteEvents::pointerEnterHandler);
+        d.hovered.push_back(go);
     }
 }
 
