@@ -101,8 +101,9 @@ bool Execute(GameObject* target, Data& eventData, EventFunction<Handler, Data> f
 // returns that object, or null.
 template <class Handler, class Data>
 GameObject* ExecuteHierarchy(GameObject* root, Data& eventData, EventFunction<Handler, Data> functor) {
-    GameObject* target = GetEventHandler<Handler>(root);
-    return Execute(target, eventData, functor) ? target : nullptr;
+    // Held by a handle: the handler may destroy its own object.
+    Ref<GameObject> target(GetEventHandler<Handler>(root));
+    return Execute(target.get(), eventData, functor) ? target.get() : nullptr;
 }
 
 }  // namespace ExecuteEvents
