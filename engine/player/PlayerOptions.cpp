@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 namespace engine {
 
@@ -32,82 +33,64 @@ std::string PlayerOptions::Usage() {
 std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& args, PlayerOptions& out) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
         auto missing = [&] { return a + " needs a value"; };
+        // The value after the option, into `field` when `accept` takes it.
+        auto number = [&](auto& field, auto accept, const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return missing();
+            const std::string& text = args[++i];
+            typename std::decay_t<decltype(field)>::value_type n{};
+            if (!ParseNumber(text, n) || !accept(n)) return a + " takes " + what + ", not '" + text + "'";
+            field = n;
+            return std::nullopt;
+        };
+        auto text = [&](std::optional<std::string>& field) -> std::optional<std::string> {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return missing();
+            field = args[++i];
+            return std::nullopt;
+        };
+        auto positive = [](auto x) { return x > 0 && std::isfinite(double(x)); };
+        std::optional<std::string> error;
         if (a == "--headless") {
             out.headless = true;
         } else if (a == "--no-render") {
             out.noRender = true;
         } else if (a == "--frames") {
-            auto v = value();
-            int n = 0;
-            if (!v) return missing();
-            if (!ParseNumber(*v, n) || n < 0) return "--frames takes a whole number of frames, not '" + *v + "'";
-            out.frames = n;
+            error = number(out.frames, [](int n) { return n >= 0; }, "a whole number of frames");
         } else if (a == "--seconds") {
-            auto v = value();
-            double s = 0;
-            if (!v) return missing();
-            if (!ParseNumber(*v, s) || !(s >= 0) || !std::isfinite(s))
-                return "--seconds takes a number of seconds, not '" + *v + "'";
-            out.seconds = s;
+            error = number(out.seconds, [](double s) { return s >= 0 && std::isfinite(s); }, "a number of seconds");
         } else if (a == "--fixed-dt") {
-            auto v = value();
-            float s = 0;
-            if (!v) return missing();
-            if (!ParseNumber(*v, s) || !(s > 0) || !std::isfinite(s))
-                return "--fixed-dt takes a positive number of seconds, not '" + *v + "'";
-            out.fixedDt = s;
+            error = number(out.fixedDt, positive, "a positive number of seconds");
         } else if (a == "--log-level") {
-            auto v = value();
-            int n = 0;
-            if (!v) return missing();
-            if (!ParseNumber(*v, n) || n < 0) return "--log-level takes a level from 0, not '" + *v + "'";
-            out.logLevel = n;
+            error = number(out.logLevel, [](int n) { return n >= 0; }, "a level from 0");
         } else if (a == "--seed") {
-            auto v = value();
-            int n = 0;
-            if (!v) return missing();
-            if (!ParseNumber(*v, n)) return "--seed takes a whole number, not '" + *v + "'";
-            out.seed = n;
-        } else if (a == "--scene" || a == "--dump-scene" || a == "--data-dir") {
-            auto v = value();
-            if (!v || v->empty()) return missing();
-            (a == "--scene" ? out.scene : a == "--dump-scene" ? out.dumpScene : out.dataDir) = *v;
-        } else if (a == "--input") {
-            auto v = value();
-            if (!v || v->empty()) return missing();
-            out.input = *v;
-        } else if (a == "--resolution") {
-            auto v = value();
-            if (!v) return missing();
-            size_t x = v->find_first_of("xX");
-            Size size;
-            if (x == std::string::npos || !ParseNumber(v->substr(0, x), size.width) ||
-                !ParseNumber(v->substr(x + 1), size.height) || size.width <= 0 || size.height <= 0)
-                return "--resolution takes WIDTHxHEIGHT in pixels, not '" + *v + "'";
-            out.resolution = size;
+            error = number(out.seed, [](int) { return true; }, "a whole number");
         } else if (a == "--dpi") {
-            auto v = value();
-            float n = 0;
-            if (!v) return missing();
-            if (!ParseNumber(*v, n) || !(n > 0) || !std::isfinite(n))
-                return "--dpi takes a positive number of pixels per inch, not '" + *v + "'";
-            out.dpi = n;
+            error = number(out.dpi, positive, "a positive number of pixels per inch");
+        } else if (a == "--scene") {
+            error = text(out.scene);
+        } else if (a == "--dump-scene") {
+            error = text(out.dumpScene);
+        } else if (a == "--data-dir") {
+            error = text(out.dataDir);
+        } else if (a == "--input") {
+            error = text(out.input);
         } else if (a == "--audio-out") {
-            auto v = value();
-            if (!v || v->empty()) return missing();
-            out.audioOut = *v;
+            error = text(out.audioOut);
         } else if (a == "--screenshot") {
-            auto v = value();
-            if (!v || v->empty()) return missing();
-            out.screenshot = *v;
+            error = text(out.screenshot);
+        } else if (a == "--resolution") {
+            if (i + 1 >= args.size()) return missing();
+            const std::string& r = args[++i];
+            size_t x = r.find_first_of("xX");
+            Size size;
+            if (x == std::string::npos || !ParseNumber(r.substr(0, x), size.width) ||
+                !ParseNumber(r.substr(x + 1), size.height) || size.width <= 0 || size.height <= 0)
+                return "--resolution takes WIDTHxHEIGHT in pixels, not '" + r + "'";
+            out.resolution = size;
         } else {
             return "unknown argument '" + a + "'";
         }
+        if (error) return error;
     }
     if (out.frames && out.seconds) return "--frames and --seconds cannot be combined";
     if (out.audioOut && !out.headless) return "--audio-out needs --headless (it records the null audio device)";
