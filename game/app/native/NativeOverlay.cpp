@@ -1,8 +1,10 @@
 #include "game/app/native/NativeOverlay.h"
 
 #include <limits>
+#include <optional>
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
@@ -28,9 +30,24 @@ std::string Describe(const OverlayRequest& request) {
 
 const std::vector<OverlayRequest>& NativeOverlay::Open() { return open(); }
 
+namespace {
+
+// Requests outlive worlds (they stand for the device's windows), so each
+// world that shows one is given the drawing hook once; Animate comes before
+// the cameras draw.
+void DrawEachFrameIn(engine::World& world) {
+    static std::optional<uint64_t> hooked;
+    if (hooked == world.serial()) return;
+    hooked = world.serial();
+    world.AddPhaseHook(engine::FramePhase::Animate, 1000, &NativeOverlay::Draw);
+}
+
+}  // namespace
+
 void NativeOverlay::Show(OverlayRequest request) {
     engine::Debug::Log("native overlay opens: " + Describe(request));
     open().push_back(std::move(request));
+    if (engine::World::exists()) DrawEachFrameIn(engine::World::current());
 }
 
 bool NativeOverlay::DismissTop() {

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/app/native/NativeOverlay.h"
+#include "engine/render/Gizmos.h"
+#include "support/OffscreenRender.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -60,6 +62,44 @@ TEST_F(NativeOverlayTest, DrawingNeedsOnlyAMainCameraWhenSomethingIsOpen) {
     cam->set_tag("MainCamera");
     cam->AddComponent<Camera>();
     EXPECT_NO_THROW(NativeOverlay::Draw());
+}
+
+class NativeOverlayDrawTest : public testing_support::OffscreenRenderTest {
+protected:
+    void SetUp() override {
+        OffscreenRenderTest::SetUp();
+        NativeOverlay::Clear();
+    }
+    void TearDown() override {
+        Gizmos::set_enabled(false);
+        NativeOverlay::Clear();
+    }
+
+    // Whether a pixel of column x between rows y0 and y1 has the colour.
+    bool ColumnHas(int x, int y0, int y1, Color color) {
+        for (int y = y0; y <= y1; ++y)
+            if (Near(Pixel(x, y), color, 40)) return true;
+        return false;
+    }
+};
+
+TEST_F(NativeOverlayDrawTest, AnOpenAlertIsFramedOnScreenUntilClosed) {
+#ifndef DEVELOPMENT_BUILD
+    GTEST_SKIP() << "gizmos are drawn in development builds only";
+#endif
+    Camera* camera = MakeCamera({0, 0, -10}, true, Color::black());
+    camera->gameObject()->set_tag("MainCamera");
+    Gizmos::set_enabled(true);
+    NativeOverlay::Show({OverlayKind::Alert, "Error", {"Cannot find image"}, "OK"});
+    Frames(1);
+    Rect frame = NativeOverlay::Frame(OverlayKind::Alert, kWidth, kHeight);
+    const int x = kWidth / 2, bottom = int(frame.y), top = int(frame.yMax());
+    EXPECT_TRUE(ColumnHas(x, bottom - 1, bottom + 1, Color::yellow())) << "the lower edge";
+    EXPECT_TRUE(ColumnHas(x, top - 1, top + 1, Color::yellow())) << "the upper edge";
+    EXPECT_TRUE(Near(Pixel(x, (bottom + top) / 2), Color::black())) << "a frame, not a filled box";
+    NativeOverlay::DismissTop();
+    Frames(1);
+    EXPECT_FALSE(ColumnHas(x, bottom - 1, bottom + 1, Color::yellow()));
 }
 
 }  // namespace
