@@ -53,8 +53,7 @@ void NativeShare::ShowAlert(const std::string& title, const std::string& message
 }
 
 ENGINE_REGISTER(NativeShare) {
-    type.Field("screenshotName", &NativeShare::screenshotName)
-        .Method("ShareScreenshot", &NativeShare::ShareScreenshot);
+    type.Field("screenshotName", &NativeShare::screenshotName).Method("ShareScreenshot", &NativeShare::ShareScreenshot);
 }
 
 }  // namespace game

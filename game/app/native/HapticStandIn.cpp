@@ -42,8 +42,8 @@ void Record(HapticOperation operation, int32_t type, bool skipPrepare = false) {
 }
 
 const char* PulseName(int type) {
-    static const char* const names[] = {"selection changed",    "light impact",         "medium impact",
-                                        "heavy impact",         "success notification", "warning notification",
+    static const char* const names[] = {"selection changed", "light impact",         "medium impact",
+                                        "heavy impact",      "success notification", "warning notification",
                                         "error notification"};
     return names[type];
 }
@@ -86,8 +86,8 @@ void HapticNativeTrigger(int32_t type, bool skipPrepare) {
     game::state().pulses.push_back({type, time});
     char when[32];
     std::snprintf(when, sizeof when, "%.3f", double(time));
-    engine::Debug::Log(std::string("native haptic pulse: ") + game::PulseName(type) + " (type " +
-                       std::to_string(type) + ") at " + when + " s");
+    engine::Debug::Log(std::string("native haptic pulse: ") + game::PulseName(type) + " (type " + std::to_string(type) +
+                       ") at " + when + " s");
 }
 
 void HapticNativeRelease(int32_t type) {

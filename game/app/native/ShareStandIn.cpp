@@ -156,8 +156,8 @@ void ShowNativeAlert(const NativeAlertData* data) {
 
 void ShowNativeShareSheet(const NativeShareData* data) {
     if (!data) return;
-    game::ShareRecord record{game::Text(data->text), game::Text(data->url), game::Text(data->image),
-                             game::Text(data->subject), {}};
+    game::ShareRecord record{
+        game::Text(data->text), game::Text(data->url), game::Text(data->image), game::Text(data->subject), {}};
     if (!record.text.empty()) record.items.push_back({game::ShareItemKind::Text, record.text});
     if (!record.url.empty()) record.items.push_back({game::ShareItemKind::Url, record.url});
     std::optional<std::string> problem;

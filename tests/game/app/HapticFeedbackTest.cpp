@@ -31,9 +31,7 @@ protected:
         return haptics;
     }
 
-    static game::HapticTypeSettings OnlyWarning() {
-        return {false, false, false, false, false, true, false};
-    }
+    static game::HapticTypeSettings OnlyWarning() { return {false, false, false, false, false, true, false}; }
 
     static std::vector<int> PulseTypes() {
         std::vector<int> types;
@@ -90,7 +88,7 @@ TEST_F(HapticFeedbackTest, WithOnlyWarningSetTheNotificationsFireAndOthersAreErr
         int type;
         bool fires;
     } cases[] = {
-        {"success", 4, true}, {"warning", 5, true}, {"error", 6, true},
+        {"success", 4, true},       {"warning", 5, true},    {"error", 6, true},
         {"light impact", 1, false}, {"selection", 0, false}, {"heavy impact", 3, false},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,13 @@ TEST_F(HapticStandInTest, EntryCallsOnTheGeneratorSlots) {
         std::vector<int> filledTypes;
     } cases[] = {
         {"a trigger without a create does nothing", [] { HapticNativeTrigger(2, true); }, {}, {}},
-        {"create then trigger pulses", [] { HapticNativeCreate(3); HapticNativeTrigger(3, false); }, {3}, {3}},
+        {"create then trigger pulses",
+         [] {
+             HapticNativeCreate(3);
+             HapticNativeTrigger(3, false);
+         },
+         {3},
+         {3}},
         {"create 4 then release 6 empties the shared slot",
          [] {
              HapticNativeCreate(4);
@@ -58,9 +64,21 @@ TEST_F(HapticStandInTest, EntryCallsOnTheGeneratorSlots) {
          },
          {},
          {}},
-        {"a release leaves the other slots", [] { HapticNativeCreate(0); HapticNativeCreate(1); HapticNativeRelease(1); },
-         {}, {0}},
-        {"release of an empty slot does nothing", [] { HapticNativeRelease(2); HapticNativeRelease(9); }, {}, {}},
+        {"a release leaves the other slots",
+         [] {
+             HapticNativeCreate(0);
+             HapticNativeCreate(1);
+             HapticNativeRelease(1);
+         },
+         {},
+         {0}},
+        {"release of an empty slot does nothing",
+         [] {
+             HapticNativeRelease(2);
+             HapticNativeRelease(9);
+         },
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

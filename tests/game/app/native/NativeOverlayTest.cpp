@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "game/app/native/NativeOverlay.h"
 #include "engine/render/Gizmos.h"
+#include "game/app/native/NativeOverlay.h"
 #include "support/OffscreenRender.h"
 #include "support/TestWorld.h"
 

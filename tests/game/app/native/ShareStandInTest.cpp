@@ -60,10 +60,11 @@ TEST_F(ShareStandInTest, Base64IsWholeGroupsWithOptionalPadding) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"", true},          {"aGVsbG8=", true},  {"aGk=", true},     {"aA==", true},  {"abcd", true},
-        {"ab+/", true},      {"abc", false},      {"a===", false},    {"ab=c", false}, {"abc.", false},
-        {"aGVsbG8", false},  {"=abc", false},     {"ab==abcd", false}, {"shot.png", false},
-        {"/tmp/abcdefg", true},  // a path of base64 characters in whole groups reads as base64
+        {"", true},          {"aGVsbG8=", true},  {"aGk=", true},         {"aA==", true},
+        {"abcd", true},      {"ab+/", true},      {"abc", false},         {"a===", false},
+        {"ab=c", false},     {"abc.", false},     {"aGVsbG8", false},     {"=abc", false},
+        {"ab==abcd", false}, {"shot.png", false}, {"/tmp/abcdefg", true},  // a path of base64 characters in whole
+                                                                           // groups reads as base64
     };
     for (const Case& c : cases) EXPECT_EQ(ShareStandIn::IsValidBase64(c.text), c.valid) << '"' << c.text << '"';
 }
@@ -119,8 +120,7 @@ TEST_F(ShareStandInTest, TheImageIsTriedAsAWebAddressThenBase64ThenAFile) {
         {"a base64-shaped file name is base64", "abcd", ShareItemKind::Image, false, "Cannot load image"},
         {"a PNG in the data folder", data.Path("photo.png").string(), ShareItemKind::Image, true, nullptr},
         {"a relative name in the data folder", "photo.png", ShareItemKind::Image, true, nullptr},
-        {"a file that is no image", data.Path("notes.txt").string(), ShareItemKind::Image, false,
-         "Cannot load image"},
+        {"a file that is no image", data.Path("notes.txt").string(), ShareItemKind::Image, false, "Cannot load image"},
         {"a folder", data.Path("folder").string(), ShareItemKind::Image, false, "Cannot load image"},
         {"three letters", "abc", ShareItemKind::Image, false, "Cannot find image"},
         {"a missing file", data.Path("missing.png").string(), ShareItemKind::Image, false, "Cannot find image"},
