@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/TypeBuilder.h"
+#include "game/app/native/NativePlugins.h"
 #include "game/framework/debug/DebugLogger.h"
 
 namespace game {
@@ -22,14 +23,31 @@ HapticFeedback* HapticFeedback::Instance() {
     return instance_.get();
 }
 
-void HapticFeedback::Awake() { instance_ = this; }
+HapticFeedback* HapticFeedback::Existing() { return instance_.get(); }
+
+void HapticFeedback::Awake() {
+    instance_ = this;
+    for (int type = 0; type <= kLastGeneratorType; ++type)
+        if (IsTypeEnabled(type)) CreateGenerator(type);
+}
+
+// The generator slots are process-wide: a manager that has been replaced
+// leaves them to the one that replaced it.
+void HapticFeedback::OnDestroy() {
+    if (instance_.get() != this) return;
+    for (int type = 0; type <= kLastGeneratorType; ++type)
+        if (IsTypeEnabled(type)) ReleaseGenerator(type);
+    instance_ = nullptr;
+}
 
 void HapticFeedback::Trigger(int type) {
     if (!feedbackEnabled) return;
     if (IsTypeEnabled(type))
         TriggerNative(type, false);
-    else
+    else if (engine::EnumTraits<HapticType>::Info().NameOf(type))
         DebugLogger::LogError("haptic type " + TypeName(type) + " is switched off", this);
+    else
+        DebugLogger::LogError("haptic type " + TypeName(type) + " is unknown", this);
 }
 
 bool HapticFeedback::IsTypeEnabled(int type) const {
@@ -50,8 +68,24 @@ bool HapticFeedback::IsTypeEnabled(int type) const {
     return false;
 }
 
+void HapticFeedback::CreateGenerator(int type) {
+    if (logCalls) Debug::Log("haptics: create " + TypeName(type), this);
+    HapticNativeCreate(type);
+}
+
+void HapticFeedback::PrepareGenerator(int type) {
+    if (logCalls) Debug::Log("haptics: prepare " + TypeName(type), this);
+    HapticNativePrepare(type);
+}
+
+void HapticFeedback::ReleaseGenerator(int type) {
+    if (logCalls) Debug::Log("haptics: release " + TypeName(type), this);
+    HapticNativeRelease(type);
+}
+
 void HapticFeedback::TriggerNative(int type, bool skipPrepare) {
     if (logCalls) Debug::Log("haptics: trigger " + TypeName(type) + (skipPrepare ? " (skip prepare)" : ""), this);
+    HapticNativeTrigger(type, skipPrepare);
 }
 
 ENGINE_REGISTER(HapticFeedback) {
@@ -61,6 +95,8 @@ ENGINE_REGISTER(HapticFeedback) {
         .Field("logCalls", &HapticFeedback::logCalls)
         .Method("Trigger", &HapticFeedback::Trigger);
 }
+
+ENGINE_REGISTER(HapticFeedbackPlatform) {}
 
 }  // namespace game
 

@@ -1,7 +1,8 @@
 // The app's haptic manager: pulses by type, each type switchable, all of
 // them behind one master switch that the game controller sets from the saved
-// settings when a level starts. It keeps its own static instance and makes
-// one on demand.
+// settings when a level starts. It keeps its own static instance (the last
+// one awoken) and makes one on demand; it owns the native generators of the
+// enabled types from its Awake to its OnDestroy.
 #pragma once
 
 #include "engine/core/Serializer.h"
@@ -44,17 +45,37 @@ public:
 
     // Never null: a missing manager is made (with a warning) on a new object.
     static HapticFeedback* Instance();
+    // The live manager, or null; never makes one. For callers that pulse
+    // only when the scene has a manager.
+    static HapticFeedback* Existing();
 
-    // Types 0 to 6 (HapticType); a disabled type is logged as an error.
+    // Types 0 to 6 (HapticType); nothing while feedbackEnabled is off; a
+    // disabled or unknown type is logged as an error.
     void Trigger(int type);
+    // Types 4 to 6 share one generator and are enabled together by any of
+    // their switches.
     bool IsTypeEnabled(int type) const;
 
-    void Awake() override;
-
-private:
+    // One call each to the native plug-in, logged first when logCalls is set.
+    void CreateGenerator(int type);
+    void PrepareGenerator(int type);
+    void ReleaseGenerator(int type);
     void TriggerNative(int type, bool skipPrepare);
 
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Selection, the three impacts and the shared notification generator
+    // (type 4 stands for all three notification types).
+    static constexpr int kLastGeneratorType = 4;
+
     inline static Ref<HapticFeedback> instance_;
+};
+
+// The platform's manager; it only forwards to HapticFeedback.
+class HapticFeedbackPlatform : public HapticFeedback {
+    ENGINE_OBJECT(HapticFeedbackPlatform, HapticFeedback)
 };
 
 }  // namespace game

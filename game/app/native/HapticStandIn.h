@@ -1,0 +1,46 @@
+// The desktop stand-in of the haptic plug-in: five generator slots as on the
+// device, every entry call recorded, and each pulse that would be felt
+// recorded with its type and time and logged.
+#pragma once
+
+#include <vector>
+
+namespace game {
+
+enum class HapticGeneratorKind { Selection, LightImpact, MediumImpact, HeavyImpact, Notification };
+
+struct HapticGenerator {
+    HapticGeneratorKind kind = HapticGeneratorKind::Selection;
+    int prepareCount = 0;
+};
+
+enum class HapticOperation { Create, Prepare, Trigger, Release };
+
+// One call through the C interface, whether or not it did anything.
+struct HapticCall {
+    HapticOperation operation = HapticOperation::Create;
+    int type = 0;
+    bool skipPrepare = false;
+};
+
+// A pulse the player would feel; time is unscaled game time, as a paused
+// game still gives feedback.
+struct HapticPulse {
+    int type = 0;
+    float time = 0;
+};
+
+class HapticStandIn {
+public:
+    HapticStandIn() = delete;
+
+    static const std::vector<HapticCall>& Calls();
+    static const std::vector<HapticPulse>& Pulses();
+    // The generator in the slot that serves `type`; null for an empty slot or
+    // a type outside 0 to 6.
+    static const HapticGenerator* Generator(int type);
+    // Forgets the records and empties every slot.
+    static void Clear();
+};
+
+}  // namespace game

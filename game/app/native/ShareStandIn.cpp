@@ -1,0 +1,173 @@
+#include "game/app/native/ShareStandIn.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Texture2D.h"
+#include "game/app/native/NativeOverlay.h"
+#include "game/app/native/NativePlugins.h"
+
+namespace game {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct State {
+    std::vector<AlertRecord> alerts;
+    std::vector<ShareRecord> shares;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
+
+void Alert(std::string title, std::string message) {
+    NativeOverlay::Show({OverlayKind::Alert, title, {message}, "OK"});
+    state().alerts.push_back({std::move(title), std::move(message)});
+}
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// Only called on text IsValidBase64 accepted.
+std::vector<uint8_t> DecodeBase64(std::string_view text) {
+    std::vector<uint8_t> bytes;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        bits = (bits << 6) | uint32_t(Base64Value(c));
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes.push_back(uint8_t(bits >> count));
+        }
+    }
+    return bytes;
+}
+
+std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The image item decoded from `bytes`, or the problem to report.
+std::optional<std::string> AddImage(ShareRecord& record, const std::vector<uint8_t>& bytes, std::string source) {
+    engine::Texture2D image(1, 1);
+    if (bytes.empty() || !image.LoadImage(bytes)) return "Cannot load image";
+    record.items.push_back({ShareItemKind::Image, std::move(source), image.width(), image.height()});
+    return std::nullopt;
+}
+
+// Adds the image the request names; the problem to report when there is none.
+std::optional<std::string> AddImageItem(ShareRecord& record) {
+    const std::string& image = record.image;
+    if (image.rfind("http", 0) == 0) {
+        // Kept as the address: the desktop never fetches what a request names.
+        record.items.push_back({ShareItemKind::WebImage, image});
+        return std::nullopt;
+    }
+    if (ShareStandIn::IsValidBase64(image)) return AddImage(record, DecodeBase64(image), "base64");
+    std::optional<fs::path> file = ShareStandIn::InDataFolder(image);
+    std::error_code ec;
+    if (!file) {
+        engine::Debug::LogWarning("share image \"" + image + "\" is outside the data folder; not read");
+        return "Cannot find image";
+    }
+    if (!fs::exists(*file, ec)) return "Cannot find image";
+    std::optional<std::vector<uint8_t>> bytes = ReadBytes(*file);
+    if (!bytes) return "Cannot load image";
+    return AddImage(record, *bytes, file->string());
+}
+
+std::string Line(const ShareItem& item) {
+    switch (item.kind) {
+        case ShareItemKind::Text:
+            return "text: " + item.value;
+        case ShareItemKind::Url:
+            return "link: " + item.value;
+        case ShareItemKind::Image:
+            return "image: " + item.value + " (" + std::to_string(item.width) + " x " + std::to_string(item.height) +
+                   ")";
+        case ShareItemKind::WebImage:
+            return "web image: " + item.value + " (not fetched)";
+    }
+    return {};
+}
+
+}  // namespace
+
+const std::vector<AlertRecord>& ShareStandIn::Alerts() { return state().alerts; }
+const std::vector<ShareRecord>& ShareStandIn::Shares() { return state().shares; }
+void ShareStandIn::Clear() { state() = State{}; }
+
+bool ShareStandIn::IsValidBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return false;
+    auto allBase64 = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return Base64Value(c) >= 0; });
+    };
+    if (text.empty()) return true;
+    std::string_view body = text.substr(0, text.size() - 4), last = text.substr(text.size() - 4);
+    if (!allBase64(body)) return false;
+    if (allBase64(last)) return true;
+    if (last.substr(2) == "==") return allBase64(last.substr(0, 2));
+    return last[3] == '=' && allBase64(last.substr(0, 3));
+}
+
+std::optional<fs::path> ShareStandIn::InDataFolder(std::string_view path) {
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(fs::path(engine::Application::persistentDataPath()), ec);
+    if (ec) return std::nullopt;
+    if (root.filename().empty()) root = root.parent_path();
+    fs::path given(path);
+    if (given.is_relative()) given = root / given;
+    fs::path full = fs::weakly_canonical(given, ec);
+    if (ec) return std::nullopt;
+    auto [r, f] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    if (r != root.end() || f == full.end()) return std::nullopt;
+    return full;
+}
+
+}  // namespace game
+
+extern "C" {
+
+void ShowNativeAlert(const NativeAlertData* data) {
+    if (!data) return;
+    game::Alert(game::Text(data->title), game::Text(data->message));
+}
+
+void ShowNativeShareSheet(const NativeShareData* data) {
+    if (!data) return;
+    game::ShareRecord record{
+        game::Text(data->text), game::Text(data->url), game::Text(data->image), game::Text(data->subject), {}};
+    if (!record.text.empty()) record.items.push_back({game::ShareItemKind::Text, record.text});
+    if (!record.url.empty()) record.items.push_back({game::ShareItemKind::Url, record.url});
+    std::optional<std::string> problem;
+    if (!record.image.empty()) problem = game::AddImageItem(record);
+    std::vector<std::string> lines;
+    for (const game::ShareItem& item : record.items) lines.push_back(game::Line(item));
+    lines.push_back("subject: " + record.subject);
+    game::NativeOverlay::Show({game::OverlayKind::ShareSheet, "Share", std::move(lines), "Close"});
+    game::state().shares.push_back(std::move(record));
+    // The device shows the alert in a window of its own, over the sheet.
+    if (problem) game::Alert("Error", *problem);
+}
+}
