@@ -77,7 +77,9 @@ void MoveOnSpline::UpdateMotion(bool calledFromUpdate) {
                 // the next step must not cover this frame again.
                 lastUpdateTime = now;
                 EndRoute();
-                return;
+                // A walk held open goes on to its waypoints, or it could never
+                // reach the end of a steep section.
+                if (!currentNode) return;
             }
         }
         const float p = Parameter();
