@@ -52,9 +52,7 @@ float MoveOnSpline::GetSpeed() const { return speed * speedFactor; }
 
 int MoveOnSpline::GetRouteDirection() const { return currentNode ? currentNode->GetStepDirection() : 0; }
 
-void MoveOnSpline::SetDirection(int) {
-    throw NotSupportedError("a route walker takes its direction from its route");
-}
+void MoveOnSpline::SetDirection(int) { throw NotSupportedError("a route walker takes its direction from its route"); }
 
 bool MoveOnSpline::IsSwitching() const { return switching; }
 
@@ -389,8 +387,7 @@ int MoveOnSpline::GetDirection() const {
 // --- switch parameters -----------------------------------------------------------------
 
 float MoveOnSpline::GetSmoothSwitchThreshold(int index) const {
-    if (index < 0 || index > 2)
-        throw ArgumentOutOfRangeError("index", "a switch threshold index is 0, 1 or 2");
+    if (index < 0 || index > 2) throw ArgumentOutOfRangeError("index", "a switch threshold index is 0, 1 or 2");
     return smoothSwitchThresholds[index];
 }
 

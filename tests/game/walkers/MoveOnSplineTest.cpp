@@ -1,5 +1,3 @@
-#include "game/walkers/MoveOnSpline.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "game/splines/Spline.h"
 #include "game/splines/SplineTestSupport.h"
 #include "game/tween/TweenGroup.h"
+#include "game/walkers/MoveOnSpline.h"
 #include "game/walkers/SplineWalkOffset.h"
 #include "support/TestWorld.h"
 
@@ -212,8 +211,8 @@ TEST_F(MoveOnSplineRouteTest, RaisesItsEventsInOrder) {
              EXPECT_FALSE(w->FollowRoute(Line({{a, 0.7f}}), true, false));
          },
          {}},
-        {"an empty route: nothing", [](MoveOnSpline* w, Intersector*,
-                                        Intersector*) { EXPECT_FALSE(w->FollowRoute(Route(), true, true)); },
+        {"an empty route: nothing",
+         [](MoveOnSpline* w, Intersector*, Intersector*) { EXPECT_FALSE(w->FollowRoute(Route(), true, true)); },
          {}},
         {"MoveTo a lone target while walking: stopped, then cantReach",
          [this](MoveOnSpline* w, Intersector* a, Intersector* island) {
@@ -471,17 +470,32 @@ struct ReactionCase {
 TEST_F(MoveOnSplineRouteTest, ReactsToTheWalkingLockAndToCameraMoves) {
     const ReactionCase cases[] = {
         {"None while walking", WalkerReaction::None, Situation::Walking, {}, {}, true, true},
-        {"PauseAndReplan while walking", WalkerReaction::PauseAndReplan, Situation::Walking, {"stopped"},
-         {"started"}, false, true},
+        {"PauseAndReplan while walking",
+         WalkerReaction::PauseAndReplan,
+         Situation::Walking,
+         {"stopped"},
+         {"started"},
+         false,
+         true},
         {"PauseAndReplan while idle", WalkerReaction::PauseAndReplan, Situation::Idle, {}, {}, false, false},
-        {"PauseAndReplan with keepGoingUntilReached", WalkerReaction::PauseAndReplan, Situation::KeepGoing, {}, {},
-         true, true},
+        {"PauseAndReplan with keepGoingUntilReached",
+         WalkerReaction::PauseAndReplan,
+         Situation::KeepGoing,
+         {},
+         {},
+         true,
+         true},
         {"Stop while walking", WalkerReaction::Stop, Situation::Walking, {"stopped"}, {}, false, false},
         {"Stop while idle", WalkerReaction::Stop, Situation::Idle, {}, {}, false, false},
         {"Pause while walking", WalkerReaction::Pause, Situation::Walking, {}, {"stopped", "started"}, false, true},
         {"Pause while idle", WalkerReaction::Pause, Situation::Idle, {}, {}, false, false},
-        {"ReplanOnResume while walking", WalkerReaction::ReplanOnResume, Situation::Walking, {},
-         {"stopped", "started"}, true, true},
+        {"ReplanOnResume while walking",
+         WalkerReaction::ReplanOnResume,
+         Situation::Walking,
+         {},
+         {"stopped", "started"},
+         true,
+         true},
     };
     for (Trigger trigger : {Trigger::Shaping, Trigger::Camera}) {
         for (const ReactionCase& c : cases) {
@@ -578,7 +592,7 @@ TEST_F(MoveOnSplineSwitchTest, SwitchParametersInterpolateBetweenTheThresholds) 
         float normalized, speed, height, distance;
     };
     const Case cases[] = {
-        {0.1f, 0.0f, 0.4f, 0.25f, 0.5f}, {0.5f, 0.0f, 0.4f, 0.25f, 0.5f},   {3.0f, 0.5f, 0.8f, 0.375f, 0.75f},
+        {0.1f, 0.0f, 0.4f, 0.25f, 0.5f},    {0.5f, 0.0f, 0.4f, 0.25f, 0.5f}, {3.0f, 0.5f, 0.8f, 0.375f, 0.75f},
         {-3.0f, 0.5f, 0.8f, 0.375f, 0.75f}, {7.0f, 1.0f, 1.2f, 0.5f, 1.0f},
     };
     for (const Case& c : cases) {
@@ -599,8 +613,8 @@ TEST_F(MoveOnSplineSwitchTest, SwitchParametersInterpolateBetweenTheThresholds) 
         bool enabled;
     };
     const Enabled enabled[] = {
-        {{0, 0}, {0.5f, 1}, false}, {{0.5f, 1}, {0, 0}, false}, {{0.5f, 1}, {0.5f, 1}, true},
-        {{0, 1e-6f}, {0.5f, 1}, false},  // nearly zero counts as zero
+        {{0, 0}, {0.5f, 1}, false},    {{0.5f, 1}, {0, 0}, false},
+        {{0.5f, 1}, {0.5f, 1}, true},  {{0, 1e-6f}, {0.5f, 1}, false},  // nearly zero counts as zero
         {{0, 1e-4f}, {0.5f, 1}, true},
     };
     for (const Enabled& e : enabled) {
@@ -765,7 +779,8 @@ TEST_F(MoveOnSplineSwitchTest, ARouteAskedForDuringALeapIsPlannedFromTheLanding)
         ASSERT_TRUE(walker->IsSwitching());
         Frames(10);
         Record(walker);
-        const SplinePosition target = c.reachable ? SplinePosition(SplineOf(a), 0.9f) : SplinePosition(SplineOf(island), 0.5f);
+        const SplinePosition target =
+            c.reachable ? SplinePosition(SplineOf(a), 0.9f) : SplinePosition(SplineOf(island), 0.5f);
         EXPECT_EQ(walker->MoveTo(target, true), c.reachable);
         EXPECT_EQ(Journal(), c.atOnce);
         Journal().clear();
@@ -915,8 +930,7 @@ TEST_F(MoveOnSplineSwitchTest, IsOnSplineWithASwitchAhead) {
         {"its own spline", a, false, true},
         {"the next spline", b, false, true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(walker->IsOnSpline(SplineOf(c.hill), c.nextOnly), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(walker->IsOnSpline(SplineOf(c.hill), c.nextOnly), c.expected) << c.name;
 }
 
 // The walker's animation content cues the leap in the real loop: the
@@ -929,7 +943,8 @@ TEST_F(MoveOnSplineSwitchTest, TheWalkerAnimationCuesTheLeapAndTheLanding) {
     // follows it for 0.2 s: a leap of 0.35 s lands during it.
     walker->switchSpeedRange = {0.35f, 0.35f};
     auto* animator = walker->gameObject()->AddComponent<Animator>();
-    auto* controller = engine::Assets::Load<engine::RuntimeAnimatorController>("animations/walker/walker.controller.json");
+    auto* controller =
+        engine::Assets::Load<engine::RuntimeAnimatorController>("animations/walker/walker.controller.json");
     ASSERT_NE(controller, nullptr);
     animator->runtimeAnimatorController = controller;
     walker->animator = animator;

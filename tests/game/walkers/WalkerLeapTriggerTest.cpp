@@ -1,5 +1,3 @@
-#include "game/walkers/WalkerLeapTrigger.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "game/walkers/MoveOnSpline.h"
+#include "game/walkers/WalkerLeapTrigger.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -37,7 +36,7 @@ TEST_F(WalkerLeapTriggerTest, SetsTheTriggerOnceAtTheStartOfEachLeap) {
     };
     // Nothing consumes the trigger here: the test clears it after each frame.
     const Step steps[] = {
-        {"walking", false, false},     {"a leap begins", true, true},  {"the leap goes on", true, false},
+        {"walking", false, false},      {"a leap begins", true, true}, {"the leap goes on", true, false},
         {"still leaping", true, false}, {"landed", false, false},      {"the next leap", true, true},
     };
     for (const Step& s : steps) {
