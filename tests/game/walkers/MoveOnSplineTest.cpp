@@ -971,3 +971,57 @@ TEST_F(MoveOnSplineSwitchTest, TheWalkerAnimationCuesTheLeapAndTheLanding) {
 
 }  // namespace
 }  // namespace walkers_test
+
+namespace walkers_test {
+namespace {
+
+class MoveOnSplineViewTest : public WalkerNetTest {};
+
+TEST_F(MoveOnSplineViewTest, ReportsThePathsSlopeSignedByTheWalkingDirection) {
+    struct Case {
+        const char* name;
+        float rise;  // over a run of 10 m
+        float to;    // the target parameter from 0.5
+        float angle;
+    };
+    const float slope = Mathf::Atan(0.5f) * Mathf::Rad2Deg;
+    const Case cases[] = {
+        {"flat, forwards", 0.0f, 0.9f, 0.0f},
+        {"flat, backwards", 0.0f, 0.1f, 0.0f},
+        {"uphill forwards", 5.0f, 0.9f, slope},
+        {"the same path backwards", 5.0f, 0.1f, -slope},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        Intersector* path = Path("P", {{-5, 0}, {5, c.rise}}, 0);
+        Settle();
+        MoveOnSpline* walker = Walker(path, 0.5f);
+        Frames(1);
+        ASSERT_TRUE(walker->MoveToParameter(c.to, false));
+        const float facing = walker->GetFacingAngle();
+        EXPECT_NEAR(std::fabs(facing), std::fabs(c.angle), 1e-2f);
+        walker->Stop();
+        ASSERT_TRUE(walker->MoveToParameter(c.to > 0.5f ? 0.1f : 0.9f, false));
+        EXPECT_NEAR(walker->GetFacingAngle(), -facing, 1e-3f) << "the other way, the other sign";
+    }
+}
+
+TEST_F(MoveOnSplineViewTest, AGoneWalkerIsSkippedByTheControllersEvents) {
+    Intersector* path = Flat("A", 0, 0);
+    Settle();
+    MoveOnSpline* walker = Walker(path, 0.2f);
+    Frames(1);
+    ASSERT_TRUE(walker->MoveToParameter(0.8f, false));
+    Object::Destroy(walker->gameObject());
+    Frames(1);
+    EXPECT_NO_THROW({
+        controller->LockWalking();
+        controller->UnlockWalking();
+        controller->onControlsTaken.Invoke();
+        controller->onControlsRestored.Invoke();
+    });
+}
+
+}  // namespace
+}  // namespace walkers_test
