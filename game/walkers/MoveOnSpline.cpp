@@ -511,7 +511,9 @@ void MoveOnSpline::Subscribe(Event<>& taken, Event<>& given, WalkerReaction reac
 }
 
 void MoveOnSpline::Update() {
-    SplineAttachedObject::Update();
+    // In a leap the tweens own the pose: a reshaped spline must not pull the
+    // walker back onto it mid-air.
+    if (!IsSwitching()) SplineAttachedObject::Update();
     UpdateMotion(true);
 }
 

@@ -756,12 +756,15 @@ TEST_F(MoveOnSplineSwitchTest, ARouteAskedForDuringALeapIsPlannedFromTheLanding)
         const char* name;
         // The new target: on A (back across the crossing) or on an island.
         bool reachable;
+        // Asked for by a tap on the screen rather than as a spline position.
+        bool tap;
         Events atOnce;
         Events afterLanding;
     };
     const Case cases[] = {
-        {"a reachable target", true, {}, {"stopped", "started"}},
-        {"a lone target", false, {"cantReach"}, {"stopped"}},
+        {"a reachable target", true, false, {}, {"stopped", "started"}},
+        {"a tap on the first path", true, true, {}, {"stopped", "started"}},
+        {"a lone target", false, false, {"cantReach"}, {"stopped"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -781,7 +784,11 @@ TEST_F(MoveOnSplineSwitchTest, ARouteAskedForDuringALeapIsPlannedFromTheLanding)
         Record(walker);
         const SplinePosition target =
             c.reachable ? SplinePosition(SplineOf(a), 0.9f) : SplinePosition(SplineOf(island), 0.5f);
-        EXPECT_EQ(walker->MoveTo(target, true), c.reachable);
+        if (c.tap)
+            EXPECT_TRUE(walker->MoveToScreenPoint(ScreenOf(target.Position()), true));
+        else
+            EXPECT_EQ(walker->MoveTo(target, true), c.reachable);
+        EXPECT_TRUE(walker->IsSwitching()) << "the leap goes on";
         EXPECT_EQ(Journal(), c.atOnce);
         Journal().clear();
         for (int i = 0; i < 200 && walker->IsSwitching(); ++i) Frames(1);
@@ -791,7 +798,7 @@ TEST_F(MoveOnSplineSwitchTest, ARouteAskedForDuringALeapIsPlannedFromTheLanding)
         WalkToEnd(walker);
         if (c.reachable) {
             EXPECT_EQ(walker->Spline(), SplineOf(a)) << "back across the crossing from the landing";
-            EXPECT_NEAR(walker->Parameter(), 0.9f, 1e-6f);
+            EXPECT_NEAR(walker->Parameter(), 0.9f, c.tap ? 2e-3f : 1e-6f);
             EXPECT_EQ(Journal(), (Events{"reached", "stopped"}));
         } else {
             EXPECT_EQ(walker->Spline(), SplineOf(b));
