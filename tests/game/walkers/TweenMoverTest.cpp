@@ -278,6 +278,13 @@ TEST_F(TweenMoverTest, TheTweenFollowsTheMoversSettings) {
         mover->Init();
         if (c.easeKind != 7) mover->easeKind = c.easeKind;
         ASSERT_TRUE(mover->MoveTo(Vector3(0, 0, 4)));
+        // With physics steps of half a second, a quarter-second frame runs
+        // none: only a tween of the frame update moves in it.
+        const float fixedStep = Time::fixedDeltaTime();
+        Time::set_fixedDeltaTime(0.5f);
+        Frames(1, kStep);
+        Time::set_fixedDeltaTime(fixedStep);
+        EXPECT_EQ(mover->transform()->position().z > 0.0f, !c.rigidbody);
         auto tween = std::dynamic_pointer_cast<Tween>(mover->currentTween);
         ASSERT_TRUE(tween);
         EXPECT_EQ(tween->updateMode(), c.mode);
