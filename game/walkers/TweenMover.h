@@ -6,6 +6,11 @@
 // A mover does not prepare itself: each concrete subclass calls Init from its
 // Start (or from its own Init override). Subclasses that override one MoveTo
 // overload bring the others back in with `using TweenMover::MoveTo;`.
+//
+// CreateTween may return a group (a timeline of several tweens): groups are
+// listed with the tween manager when they are made, so MoveTo's listing does
+// nothing for them and its Play starts them. A finished group stays listed
+// until the next move or the mover's end drops it.
 #pragma once
 
 #include <memory>
@@ -82,7 +87,8 @@ public:
     void ResetNextMoveDuration() { nextMoveDuration = defaultDuration; }
 
     void Update() override;
-    // A mover that is gone leaves nothing moving on its behalf.
+    // A mover that is gone leaves nothing moving on its behalf; subclasses
+    // that override it call it.
     void OnDestroy() override;
 
 private:

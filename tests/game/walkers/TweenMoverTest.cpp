@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "game/tween/EaseKind.h"
 #include "game/tween/Tween.h"
+#include "game/tween/TweenGroup.h"
+#include "game/tween/TweenSettings.h"
 #include "game/tween/TweenManager.h"
 #include "game/walkers/TweenMover.h"
 #include "tests/game/tween/TweenFixture.h"
@@ -44,6 +46,23 @@ public:
 };
 
 ENGINE_REGISTER(FailingMover) {}
+
+// Builds each move as a timeline, the way a subclass adds a second part: the
+// base position tween at 0 and a turn that ends with it.
+class TimelineMover : public RecordingMover {
+    ENGINE_OBJECT(TimelineMover, RecordingMover)
+public:
+    std::shared_ptr<TweenBase> CreateTween(const Vector3& point) override {
+        auto timeline = TweenTimeline::Create();
+        timeline->Insert(TweenMover::CreateTween(point), 0.0f);
+        TweenSettings turn;
+        turn.AddRotation(false, Quaternion::Euler(0, 90, 0));
+        timeline->Insert(std::make_shared<Tween>(transform(), 0.5f, turn), nextMoveDuration - 0.5f);
+        return timeline;
+    }
+};
+
+ENGINE_REGISTER(TimelineMover) {}
 
 class MoveTriggerSource : public MonoBehaviour {
     ENGINE_OBJECT(MoveTriggerSource, MonoBehaviour)
@@ -295,6 +314,25 @@ TEST_F(TweenMoverTest, TheTweenFollowsTheMoversSettings) {
         EXPECT_EQ(mover->transform()->position(), Vector3(0, 0, 4));
         Object::DestroyImmediate(mover->gameObject());
     }
+}
+
+TEST_F(TweenMoverTest, AMoveMayBeATimelineOfTweens) {
+    auto* mover = MakeMover<TimelineMover>();
+    mover->Init();
+    mover->SetNextMoveDuration(2);
+    ASSERT_TRUE(mover->MoveTo(Vector3(4, 0, 0)));
+    ASSERT_TRUE(mover->MoveTo(Vector3(0, 4, 0)));
+    EXPECT_EQ(TweenManager::tweens().size(), 1u) << "the replaced timeline is taken off the list";
+    mover->SetNextMoveDuration(2);
+    ASSERT_TRUE(mover->MoveTo(Vector3(4, 0, 0)));
+    EXPECT_EQ(TweenManager::tweens().size(), 1u);
+    EXPECT_EQ(SecondsToArrival(), 2.0f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"moving on", "started", "moving on", "started", "moving on",
+                                                   "started", "moving off", "arrived"}));
+    EXPECT_EQ(mover->transform()->position(), Vector3(4, 0, 0));
+    EXPECT_LT(Quaternion::Angle(mover->transform()->rotation(), Quaternion::Euler(0, 90, 0)), 1e-3f);
+    Frames(4, kStep);
+    EXPECT_EQ(Count("arrived"), 1);
 }
 
 TEST_F(TweenMoverTest, AReleasedClickMoveButtonMovesToTheClickedPointAtTheCameraDepth) {
