@@ -15,8 +15,8 @@
 #include "game/tween/EaseKind.h"
 #include "game/tween/Tween.h"
 #include "game/tween/TweenGroup.h"
-#include "game/tween/TweenSettings.h"
 #include "game/tween/TweenManager.h"
+#include "game/tween/TweenSettings.h"
 #include "game/walkers/TweenMover.h"
 #include "tests/game/tween/TweenFixture.h"
 
@@ -350,10 +350,8 @@ TEST_F(TweenMoverTest, AReleasedClickMoveButtonMovesToTheClickedPointAtTheCamera
         int releasedButton;
         bool moves;
     } cases[] = {
-        {"button 0 reacts to its release", 0, 0, true},
-        {"button 1 reacts to its release", 1, 1, true},
-        {"another button is ignored", 1, 0, false},
-        {"3 is off", 3, 3, false},
+        {"button 0 reacts to its release", 0, 0, true}, {"button 1 reacts to its release", 1, 1, true},
+        {"another button is ignored", 1, 0, false},     {"3 is off", 3, 3, false},
         {"any other number is off", 9, 0, false},
     };
     for (const Case& c : cases) {
