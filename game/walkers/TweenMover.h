@@ -74,7 +74,9 @@ public:
     virtual bool MoveTo(const Vector3& point);
     // The tween of a move, not yet listed with the tween manager: the moved
     // transform's position to the point, over nextMoveDuration, on the physics
-    // step when the moved object has a Rigidbody.
+    // step when the moved object has a Rigidbody. Overrides return a tween or
+    // a group, never null; one that throws leaves the mover idle again
+    // (SetMoving(false)) and the error goes on to the caller.
     virtual std::shared_ptr<TweenBase> CreateTween(const Vector3& point);
 
     // Ends a running move without raising arrived; its tween, when it has one,
