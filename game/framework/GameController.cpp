@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
 #include "game/app/HapticFeedback.h"
-#include "game/app/LevelList.h"
+#include "game/app/levels/LevelList.h"
 #include "game/app/SavedSettings.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameUtil.h"

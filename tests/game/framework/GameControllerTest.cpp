@@ -11,7 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "game/app/HapticFeedback.h"
-#include "game/app/LevelList.h"
+#include "game/app/levels/LevelList.h"
 #include "game/app/SavedSettings.h"
 #include "game/app/TempDataFolder.h"
 #include "game/framework/Exceptions.h"
