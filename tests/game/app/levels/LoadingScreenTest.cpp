@@ -10,6 +10,7 @@
 #include "game/app/levels/LevelList.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "game/framework/CoroutineHost.h"
+#include "game/framework/GameController.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 
@@ -336,6 +337,32 @@ TEST_F(LoadingFlowTest, AnEmptyLevelListStaysInTheLoadingSceneWithAnError) {
     Step(120);
     EXPECT_EQ(Active(), "Loading");
     EXPECT_EQ(CountLogs(LogType::Exception, "the level list has no scene at index 2"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadingFlowTest, EachLevelsControllerIsUpWhenItsLevelArrives) {
+    for (const char* level : {"01-first", "02-second"})
+        content.Write(std::string("scenes/") + level + ".scene.json",
+                      R"({"objects": [{"name": "Game Controller", "components": [{"type": "GameController",
+                          "fields": {"levelList": {"asset": "levels/list.asset.json"}}}]}]})");
+    Boot();
+    ASSERT_GT(FramesUntilLoaded("01-first", 200), 0);
+    ASSERT_TRUE(game::GameController::SceneActive());
+    game::GameController* first = game::GameController::Instance();
+    ASSERT_TRUE(first);
+
+    game::GameController::GetLevelList()->LoadNextScene();
+    EXPECT_FALSE(game::GameController::SceneActive()) << "cleared before the load";
+    ASSERT_GT(FramesUntilLoaded("02-second", 200), 0);
+    // The old controller goes before the new one wakes: its clean-up never
+    // clears the new level's flag, and the singleton is never doubled.
+    EXPECT_TRUE(game::GameController::SceneActive());
+    ASSERT_TRUE(game::GameController::Instance());
+    EXPECT_EQ(game::GameController::Instance()->gameObject()->scene()->name(), "02-second");
+    EXPECT_EQ(CountLogs(LogType::Exception, "second instance"), 0);
 }
 
 }  // namespace
