@@ -71,8 +71,10 @@ Color LevelList::GetDarkColorOf(std::string_view sceneName) const {
 }
 
 void LevelList::LoadScene(const std::string& sceneName, bool useLoadingScreen) {
-    if (useLoadingScreen) LoadingScreen::LoadWithLoadingScreen(sceneName);
-    else LoadingScreen::LoadViaLoadingScene(sceneName);
+    if (useLoadingScreen)
+        LoadingScreen::LoadWithLoadingScreen(sceneName);
+    else
+        LoadingScreen::LoadViaLoadingScene(sceneName);
 }
 
 void LevelList::LoadSceneByName(const std::string& sceneName, bool useLoadingScreen) {

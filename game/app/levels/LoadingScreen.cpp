@@ -123,9 +123,9 @@ void LoadingScreen::TintFor(const std::string& sceneName, TwoColorBlend& bar) {
     if (dark >= count || light < 0) {
         // A short table must not keep the game in the loading scene.
         if (!tintWarned_)
-            DebugLogger::LogWarning("the level list has no colours for level " + std::to_string(level) +
-                                        "; the loading bar is not tinted",
-                                    this);
+            DebugLogger::LogWarning(
+                "the level list has no colours for level " + std::to_string(level) + "; the loading bar is not tinted",
+                this);
         tintWarned_ = true;
         return;
     }

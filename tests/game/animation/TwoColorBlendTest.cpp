@@ -23,8 +23,11 @@ TEST_F(TwoColorBlendTest, BlendsTheSpriteBetweenTheTwoColours) {
     struct Case {
         float t;
         Color shown;
-    } cases[] = {{0, Color(0, 0, 0, 1)},       {0.5f, Color(0.5f, 0.25f, 0, 1)}, {1, Color(1, 0.5f, 0, 1)},
-                 {1.5f, Color(1, 0.5f, 0, 1)}, {-1, Color(0, 0, 0, 1)}};
+    } cases[] = {{0, Color(0, 0, 0, 1)},
+                 {0.5f, Color(0.5f, 0.25f, 0, 1)},
+                 {1, Color(1, 0.5f, 0, 1)},
+                 {1.5f, Color(1, 0.5f, 0, 1)},
+                 {-1, Color(0, 0, 0, 1)}};
     for (const Case& c : cases) {
         blend->Blend(c.t);
         EXPECT_EQ(sprite->color, c.shown) << c.t;

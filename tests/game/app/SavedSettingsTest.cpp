@@ -50,7 +50,8 @@ TEST_F(SavedSettingsTest, LoadsTheFileOverTheDefaults) {
          R"({"highestLevel": 7, "currentLevel": 5, "audioOn": false, "secondaryAudioOn": false, "hapticsOn": false})",
          {7, 5, false, false, false}},
         {"a byte-order mark", "\xEF\xBB\xBF{\"highestLevel\": 2}", {2, 0, true, true, true}},
-        {"unknown members", R"({"unknown": [1, {"a": 2}], "hapticsOn": false, "colour": "red"})",
+        {"unknown members",
+         R"({"unknown": [1, {"a": 2}], "hapticsOn": false, "colour": "red"})",
          {0, 0, true, true, false}},
         {"not JSON", "garbage", {0, 0, true, true, true}},
         {"a member of the wrong type", R"({"highestLevel": 9, "hapticsOn": "yes"})", {0, 0, true, true, true}},
@@ -186,8 +187,7 @@ TEST_F(SavedSettingsTest, TheHighestLevelOnlyRises) {
         data.Write("settings.json", written);
         SavedSettings::UpdateHighestLevel();
         EXPECT_EQ(SavedSettings::Instance().highestLevel, c.expected);
-        EXPECT_EQ(data.Read("settings.json") != written, c.expected != c.saved)
-            << "saved only when raised";
+        EXPECT_EQ(data.Read("settings.json") != written, c.expected != c.saved) << "saved only when raised";
     }
 }
 
@@ -253,8 +253,9 @@ TEST_F(SavedSettingsTest, SetInstanceReplacesWithoutSaving) {
     SavedSettings::SetInstance({4, 4, false, true, true});
     EXPECT_EQ(SavedSettings::GetHighestLevel(), 4);
     EXPECT_EQ(data.Read("settings.json"), before);
-    EXPECT_EQ(SavedSettings::Instance().ToString(),
-              R"(SavedSettings {"highestLevel":4,"currentLevel":4,"audioOn":false,"secondaryAudioOn":true,"hapticsOn":true})");
+    EXPECT_EQ(
+        SavedSettings::Instance().ToString(),
+        R"(SavedSettings {"highestLevel":4,"currentLevel":4,"audioOn":false,"secondaryAudioOn":true,"hapticsOn":true})");
 }
 
 }  // namespace

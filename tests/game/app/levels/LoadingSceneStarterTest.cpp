@@ -40,9 +40,9 @@ int Count(LogType type, const std::string& text) {
 
 std::unique_ptr<Player> RunHeadless(const testing_support::TempDataFolder& data, int frames) {
     PlayerOptions options;
-    EXPECT_FALSE(PlayerOptions::Parse({"--headless", "--no-render", "--frames", std::to_string(frames), "--data-dir",
-                                       data.root().string()},
-                                      options));
+    EXPECT_FALSE(PlayerOptions::Parse(
+        {"--headless", "--no-render", "--frames", std::to_string(frames), "--data-dir", data.root().string()},
+        options));
     auto player = std::make_unique<Player>(options);
     EXPECT_EQ(player->Run(), 0);
     return player;
@@ -75,8 +75,8 @@ TEST_F(BootScenesTest, TheBuildBootsIntoTheLoadingSceneAndWaitsThereWithoutLevel
 class BootWithLevelsTest : public BootScenesTest {
 protected:
     BootWithLevelsTest() {
-        for (const char* file : {"scenes/Boot.scene.json", "scenes/Loading.scene.json", "audio/game.mixer.json",
-                                 "textures/white.png"})
+        for (const char* file :
+             {"scenes/Boot.scene.json", "scenes/Loading.scene.json", "audio/game.mixer.json", "textures/white.png"})
             content.Write(file, ReadContent(real, file));
     }
     void Build(const std::vector<std::string>& levels) {

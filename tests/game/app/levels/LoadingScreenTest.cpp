@@ -15,10 +15,10 @@
 #include "support/TestWorld.h"
 
 using namespace engine;
+using game::LevelColors;
 using game::LevelList;
 using game::LoadingScreen;
 using game::SavedSettings;
-using game::LevelColors;
 using game::TwoColorBlend;
 
 namespace {
@@ -28,10 +28,10 @@ TEST(LoadingScreenTest, LevelNumbersComeFromTheFirstTwoCharactersParsedLeniently
         const char* name;
         int number;
     } cases[] = {
-        {"05-hills", 5}, {"12", 12},     {"07x", 7},     {"1a-rope", 0}, {"ab", 0},   {" 3-lake", 3},
-        {"\t4", 4},      {"4 ", 4},      {"7", 7},       {"", 0},        {"+4x", 4},  {"+5", 5},
-        {"-2", -2},      {"-1", -1},     {"Loading", 0}, {"+", 0},       {"-", 0},    {"+-1", 0},
-        {"  9", 0},      {"1 2", 1},     {" -", 0},      {"\xD9\xA3", 0}, {"0x1", 0}, {"00-start", 0},
+        {"05-hills", 5}, {"12", 12}, {"07x", 7},     {"1a-rope", 0},  {"ab", 0},  {" 3-lake", 3},
+        {"\t4", 4},      {"4 ", 4},  {"7", 7},       {"", 0},         {"+4x", 4}, {"+5", 5},
+        {"-2", -2},      {"-1", -1}, {"Loading", 0}, {"+", 0},        {"-", 0},   {"+-1", 0},
+        {"  9", 0},      {"1 2", 1}, {" -", 0},      {"\xD9\xA3", 0}, {"0x1", 0}, {"00-start", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(LoadingScreen::LevelNumberOf(c.name), c.number) << "'" << c.name << "'";
 }
@@ -41,12 +41,9 @@ TEST(LoadingScreenTest, TheBarNeverRunsAheadOfTheRampOrTheLoad) {
         const char* name;
         float progress, elapsed, minimum, bar;
     } cases[] = {
-        {"fast load, early", 1.0f, 0.25f, 1.0f, 0.25f},
-        {"fast load, at the minimum", 1.0f, 1.0f, 1.0f, 1.0f},
-        {"slow load", 0.3f, 2.0f, 1.0f, 0.3f},
-        {"longer minimum", 1.0f, 1.0f, 4.0f, 0.25f},
-        {"no minimum", 0.6f, 0.0f, 0.0f, 0.6f},
-        {"first frame", 0.9f, 0.0f, 1.0f, 0.0f},
+        {"fast load, early", 1.0f, 0.25f, 1.0f, 0.25f}, {"fast load, at the minimum", 1.0f, 1.0f, 1.0f, 1.0f},
+        {"slow load", 0.3f, 2.0f, 1.0f, 0.3f},          {"longer minimum", 1.0f, 1.0f, 4.0f, 0.25f},
+        {"no minimum", 0.6f, 0.0f, 0.0f, 0.6f},         {"first frame", 0.9f, 0.0f, 1.0f, 0.0f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(LoadingScreen::BarValue(c.progress, c.elapsed, c.minimum), c.bar) << c.name;
