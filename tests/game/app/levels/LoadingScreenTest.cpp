@@ -363,3 +363,19 @@ TEST_F(LoadingFlowTest, EachLevelsControllerIsUpWhenItsLevelArrives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoadingFlowTest, WithoutATargetOrALevelListNothingLoads) {
+    EXPECT_FALSE(LoadingScreen::LoadPendingScene());
+    EXPECT_EQ(CountLogs(LogType::Error, "no scene to load"), 1);
+
+    content.Write("scenes/Loading.scene.json",
+                  R"({"objects": [{"name": "Loading Screen", "components": [{"type": "LoadingScreen"}]}]})");
+    Boot();
+    Step(30);
+    EXPECT_EQ(Active(), "Loading");
+    EXPECT_EQ(CountLogs(LogType::Exception, "no level list to resume from"), 1);
+}
+
+}  // namespace
