@@ -101,9 +101,10 @@ void SavedSettings::Load() {
     } else {
         Save();
     }
-    // The secondary switch is left to the mixer's authored value here; only
-    // its setter applies it.
+    // Both switches reach the mixer, so a sound the player switched off stays
+    // off after a restart.
     ApplySwitch(kAudioParameter, state.instance->audioOn);
+    ApplySwitch(kSecondaryAudioParameter, state.instance->secondaryAudioOn);
 }
 
 std::string SavedSettings::FilePath() {

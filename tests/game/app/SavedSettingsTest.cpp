@@ -191,16 +191,17 @@ TEST_F(SavedSettingsTest, TheHighestLevelOnlyRises) {
     }
 }
 
-TEST_F(SavedSettingsTest, LoadingAppliesOnlyTheFirstAudioSwitchToTheMixer) {
+TEST_F(SavedSettingsTest, LoadingAppliesBothAudioSwitchesToTheMixer) {
     struct Case {
         const char* name;
         bool audioOn;
         bool secondaryAudioOn;
         float audioVolume;
+        float secondaryVolume;
     } cases[] = {
-        {"both on", true, true, 0},
-        {"both off", false, false, -80},
-        {"secondary off", true, false, 0},
+        {"both on", true, true, 0, 0},
+        {"both off", false, false, -80, -80},
+        {"secondary off", true, false, 0, -80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +211,7 @@ TEST_F(SavedSettingsTest, LoadingAppliesOnlyTheFirstAudioSwitchToTheMixer) {
         AudioMixer* mixer = Mixer();
         SavedSettings::Init(mixer);
         EXPECT_EQ(Volume(mixer, "AudioVolume"), c.audioVolume);
-        EXPECT_EQ(Volume(mixer, "SecondaryAudioVolume"), -3) << "left at the mixer's authored volume";
+        EXPECT_EQ(Volume(mixer, "SecondaryAudioVolume"), c.secondaryVolume);
         EXPECT_EQ(SavedSettings::GetSecondaryAudioOn(), c.secondaryAudioOn);
     }
 }
@@ -242,6 +243,8 @@ TEST_F(SavedSettingsTest, AMixerWithoutTheParametersStillStoresTheSwitch) {
     content.Write("audio/bare.mixer.json", R"({"groups": [{"name": "Master"}]})");
     std::string error;
     SavedSettings::Init(AudioMixer::Load(content.root() / "audio/bare.mixer.json", error));
+    EXPECT_EQ(CountLogs(LogType::Warning, "exposes no parameter SecondaryAudioVolume"), 1) << "at load";
+    Debug::ClearLogs();
     SavedSettings::SetSecondaryAudioOn(false);
     EXPECT_FALSE(SavedSettings::GetSecondaryAudioOn());
     EXPECT_EQ(CountLogs(LogType::Warning, "exposes no parameter SecondaryAudioVolume"), 1);
