@@ -1,12 +1,24 @@
-// The level's figures for analytics; for now, how often the player grabbed
-// each hill.
+// The level's figures for analytics: how often the player grabbed each hill,
+// and which camera shot is current with the time spent in each. The camera
+// controller hands it every shot it moves to; whoever needs the current shot
+// reads it here. Times are real seconds since start-up, so slow motion and
+// the time scale do not change them.
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "game/framework/Singleton.h"
 
 namespace game {
+
+// How long an object was current in all, and how often its timing was closed.
+struct ObjectTime {
+    float seconds = 0.0f;
+    int activations = 0;
+
+    friend bool operator==(const ObjectTime&, const ObjectTime&) = default;
+};
 
 class LevelAnalytics : public Singleton<LevelAnalytics> {
     ENGINE_OBJECT(LevelAnalytics, Singleton<LevelAnalytics>)
@@ -16,14 +28,49 @@ public:
         int count = 0;
     };
 
+    // One timed object. Records are kept by identity (instance id, never
+    // reused), also after the object is destroyed.
+    struct ObjectRecord {
+        int instanceId = 0;
+        Ref<Object> object;
+        ObjectTime time;
+    };
+
     // Grabs per game object, keyed by instance id: ids are never reused, so
     // a destroyed object's entry never counts for another.
     std::unordered_map<int, InteractionCount> interactionCounts;
+    // Per timed object (the camera shots), in the order each first became
+    // current.
+    std::vector<ObjectRecord> objectTimes;
+    // When the level clock of this component was last restarted; 0 until then.
+    float levelStart = 0.0f;
 
     // One more interaction with the component's game object; a null component
     // throws NullReferenceError.
     void CountInteraction(const Component* component);
     int InteractionsWith(const GameObject* object) const;
+
+    // The object being timed (the current camera shot); null when none, or
+    // when it has been destroyed.
+    Object* CurrentObject() const { return currentObject_.get(); }
+    // Closes the timing of the current object (its seconds and one
+    // activation), then times obj from now. Handing over the current object
+    // again changes nothing; null leaves no object current.
+    void SetCurrentObject(Object* obj);
+    // The object's record: zero for one that was never current.
+    ObjectTime TimeOf(const Object* obj) const;
+
+    // A level's timing starts: no current object, and the level clock from now.
+    void StartLevelTiming();
+
+private:
+    ObjectRecord* FindRecord(int instanceId);
+
+    // Kept apart from the handle, so that the timing of a current object that
+    // was destroyed can still be closed.
+    int currentId_ = 0;
+    Ref<Object> currentObject_;
+    float currentStart_ = 0.0f;
 };
 
 }  // namespace game

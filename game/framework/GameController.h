@@ -59,9 +59,12 @@ public:
     void SetInputBlocked(bool value) { inputBlocked = value; }
     // A camera move takes the controls: DisableControls, then the caller
     // raises onControlsTaken; at its end RestoreControls, then
-    // InvokeControlsRestored. Neither of the first two raises anything.
+    // InvokeControlsRestored. Neither of the first two raises anything, and
+    // none of them touches the walking lock.
     void DisableControls();
     void RestoreControls();
+    // Changes no flag: its listeners see the flags as the caller left them,
+    // still off unless RestoreControls ran first.
     void InvokeControlsRestored() { onControlsRestored.Invoke(); }
     bool ProjectedIntersections() const { return projectedIntersections; }
     void set_ProjectedIntersections(bool value) { projectedIntersections = value; }

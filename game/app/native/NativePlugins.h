@@ -1,7 +1,8 @@
 // The game's C interface to the device's share sheet, alert view and haptic
 // feedback generators. Device builds link the platform plug-ins behind these
-// symbols; desktop builds link the stand-in (NativeStandIn.h), which records
-// every call and shows alerts and share sheets as an on-screen overlay.
+// symbols; desktop builds link the stand-ins (HapticStandIn.h,
+// ShareStandIn.h), which record every call and show alerts and share sheets
+// as an on-screen overlay.
 //
 // Every text is a NUL-terminated UTF-8 string or null; null and empty add
 // nothing. The caller owns the strings and frees them after the call returns;

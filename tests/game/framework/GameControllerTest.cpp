@@ -11,9 +11,9 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "game/app/HapticFeedback.h"
-#include "game/app/LevelList.h"
 #include "game/app/SavedSettings.h"
 #include "game/app/TempDataFolder.h"
+#include "game/app/levels/LevelList.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/framework/debug/DebugLogger.h"
@@ -125,6 +125,96 @@ TEST_F(GameControllerTest, ControlHandOverRaisesOnlyWhatIsAskedFor) {
     gc->InvokeControlsRestored();
     EXPECT_EQ(restored, 1);
     EXPECT_TRUE(gc->walkingEnabled && gc->controlEnabled);
+}
+
+// A camera move runs DisableControls and raises onControlsTaken itself; at
+// its end RestoreControls, then InvokeControlsRestored. The hand-over calls
+// act on the flags only; the lock and its events stay the lock's.
+TEST_F(GameControllerTest, ControlHandOverSequences) {
+    struct Case {
+        const char* name;
+        // D DisableControls, T raise onControlsTaken, R RestoreControls,
+        // I InvokeControlsRestored, L lock, U unlock, B / b block / unblock input
+        const char* steps;
+        std::vector<std::string> events;
+        bool walking, control, walkingAllowed;
+        int count;
+    } cases[] = {
+        {"a camera move takes and restores", "DTRI", {"taken w0 c0", "restored w1 c1"}, true, true, true, 0},
+        {"InvokeControlsRestored alone leaves both flags false",
+         "DTI",
+         {"taken w0 c0", "restored w0 c0"},
+         false,
+         false,
+         false,
+         0},
+        {"disabling raises nothing and keeps the lock count", "LD", {"walking disabled w1"}, false, false, false, 1},
+        {"the last unlock enables walking under disabled controls",
+         "LDU",
+         {"walking disabled w1", "walking enabled w1 c0"},
+         true,
+         false,
+         true,
+         0},
+        {"restoring under a lock keeps walking off",
+         "LDTRI",
+         {"walking disabled w1", "taken w0 c0", "restored w0 c1"},
+         false,
+         true,
+         false,
+         1},
+        {"restoring without a move raises only what is asked for", "RI", {"restored w1 c1"}, true, true, true, 0},
+        {"blocked input hides the restored flags", "DRB", {}, true, true, false, 0},
+        {"unblocked input shows them again", "DBRb", {}, true, true, true, 0},
+        {"blocking input leaves disabled controls off", "DBb", {}, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameController* gc = MakeController();
+        std::vector<std::string> events;
+        auto flags = [gc] {
+            return std::string(" w") + (gc->walkingEnabled ? "1" : "0") + " c" + (gc->controlEnabled ? "1" : "0");
+        };
+        gc->onControlsTaken.AddListener(Action<>([&] { events.push_back("taken" + flags()); }));
+        gc->onControlsRestored.AddListener(Action<>([&] { events.push_back("restored" + flags()); }));
+        gc->onWalkingDisabled.AddListener(
+            Action<>([&] { events.push_back(std::string("walking disabled w") + (gc->walkingEnabled ? "1" : "0")); }));
+        gc->onWalkingEnabled.AddListener(Action<>([&] { events.push_back("walking enabled" + flags()); }));
+        for (const char* s = c.steps; *s; ++s) {
+            switch (*s) {
+                case 'D':
+                    gc->DisableControls();
+                    break;
+                case 'T':
+                    gc->onControlsTaken.Invoke();
+                    break;
+                case 'R':
+                    gc->RestoreControls();
+                    break;
+                case 'I':
+                    gc->InvokeControlsRestored();
+                    break;
+                case 'L':
+                    gc->LockWalking();
+                    break;
+                case 'U':
+                    gc->UnlockWalking();
+                    break;
+                case 'B':
+                    gc->SetInputBlocked(true);
+                    break;
+                case 'b':
+                    gc->SetInputBlocked(false);
+                    break;
+            }
+        }
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(gc->walkingEnabled, c.walking);
+        EXPECT_EQ(gc->controlEnabled, c.control);
+        EXPECT_EQ(gc->IsWalkingAllowed(), c.walkingAllowed);
+        EXPECT_EQ(gc->walkingLockCount, c.count);
+        Object::DestroyImmediate(gc->gameObject());
+    }
 }
 
 TEST_F(GameControllerTest, SceneActiveFollowsTheControllersLife) {
