@@ -124,6 +124,11 @@ Camera* Canvas::drawCamera() const {
 }
 
 void Canvas::UpdateLayout() {
+    PlaceRoot();
+    LayOut(gameObject());
+}
+
+void Canvas::PlaceRoot() {
     if (isRootCanvas()) {
         Transform* t = transform();
         auto* r = GetComponent<RectTransform>();
@@ -148,7 +153,6 @@ void Canvas::UpdateLayout() {
         Vector3 local = t->localPosition();
         r->anchoredPosition = Vector2(local.x, local.y);
     }
-    LayOut(gameObject());
 }
 
 void Canvas::GetRootCanvases(std::vector<Canvas*>& out) {

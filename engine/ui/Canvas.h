@@ -45,6 +45,8 @@ public:
     static void GetRootCanvases(std::vector<Canvas*>& out);
     // Sizes and places the root rect transform, then lays out the tree.
     void UpdateLayout();
+    // Only the first part: a root canvas's own rect transform.
+    void PlaceRoot();
     static void ForceUpdateCanvases();
 
 protected:

@@ -6,6 +6,7 @@
 #include "engine/core/MathSerializers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -65,6 +66,8 @@ void RectTransform::ApplyLayout() {
 void RectTransform::ForceUpdateRectTransforms() {
     std::vector<RectTransform*> chain;
     for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
+    // A root canvas sizes the top of the chain from what it covers.
+    if (auto* canvas = chain.back()->GetComponent<Canvas>()) canvas->PlaceRoot();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
 }
 

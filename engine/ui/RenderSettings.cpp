@@ -1,6 +1,7 @@
 #include "engine/ui/RenderSettings.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "engine/core/World.h"
 #include "engine/render/Shader.h"
@@ -10,16 +11,15 @@ namespace engine {
 namespace {
 
 struct Settings {
-    uint64_t world = 0;
     Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
     float ambientIntensity = 1.0f;
 };
 
+// By world serial: a world made while another lives (in a test) must not
+// disturb the other's settings.
 Settings& Current() {
-    static Settings settings;
-    uint64_t world = World::exists() ? World::current().serial() : 0;
-    if (settings.world != world) settings = Settings{world};
-    return settings;
+    static std::unordered_map<uint64_t, Settings> settings;
+    return settings[World::exists() ? World::current().serial() : 0];
 }
 
 void Publish(const Settings& s) {
