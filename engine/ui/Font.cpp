@@ -102,7 +102,12 @@ bool Font::LoadFromMemory(std::vector<uint8_t> data, std::string& error) {
 Font* Font::GetDefault() {
     std::string error;
     auto* font = static_cast<Font*>(Assets::Load(kDefaultPath, StaticType(), {}, error));
-    if (!font) Debug::LogError(std::string("the default font is missing: ") + error);
+    // Once a world: every text without a font asks each frame.
+    static uint64_t reported = 0;
+    if (!font && World::exists() && reported != World::current().serial()) {
+        reported = World::current().serial();
+        Debug::LogError(std::string("the default font is missing: ") + error);
+    }
     return font;
 }
 

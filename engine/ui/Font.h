@@ -39,8 +39,8 @@ public:
 
     // Reads TrueType data; false with `error` set for data that is no font.
     bool LoadFromMemory(std::vector<uint8_t> data, std::string& error);
-    // The font at kDefaultPath (loaded once per world); null, logged, when
-    // the content root lacks it.
+    // The font at kDefaultPath (loaded once per world); null when the content
+    // root lacks it, which is logged once per world.
     static Font* GetDefault();
 
     bool HasCharacter(uint32_t codepoint) const;
