@@ -91,8 +91,8 @@ void GUI::DrawTexture(const Rect& position, Texture* image) {
     At(position);
     if (!image) return;
     // GUI rectangles run downwards, textures upwards.
-    ImGui::GetWindowDrawList()->AddImage(static_cast<ImTextureID>(image), Min(position), Max(position),
-                                         ImVec2(0, 1), ImVec2(1, 0));
+    ImGui::GetWindowDrawList()->AddImage(static_cast<ImTextureID>(image), Min(position), Max(position), ImVec2(0, 1),
+                                         ImVec2(1, 0));
 }
 
 bool GUILayout::Button(std::string_view text) { return ImGui::Button(Caption(text, Next()).c_str()); }

@@ -60,6 +60,5 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM(engine::Canvas::RenderMode,
-            {"ScreenSpaceOverlay", int64_t(engine::Canvas::RenderMode::ScreenSpaceOverlay)},
+ENGINE_ENUM(engine::Canvas::RenderMode, {"ScreenSpaceOverlay", int64_t(engine::Canvas::RenderMode::ScreenSpaceOverlay)},
             {"ScreenSpaceCamera", int64_t(engine::Canvas::RenderMode::ScreenSpaceCamera)})

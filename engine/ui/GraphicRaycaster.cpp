@@ -87,9 +87,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
             Ray ray = camera->ScreenPointToRay(eventData.position);
             Vector3 normal = e.graphic->transform()->forward();
             float along = Vector3::Dot(ray.direction, normal);
-            float distance = along != 0.0f
-                                 ? Vector3::Dot(e.graphic->transform()->position() - ray.origin, normal) / along
-                                 : 0.0f;
+            float distance =
+                along != 0.0f ? Vector3::Dot(e.graphic->transform()->position() - ray.origin, normal) / along : 0.0f;
             r.distance = distance;
             r.worldPosition = ray.GetPoint(distance);
             r.worldNormal = -normal;

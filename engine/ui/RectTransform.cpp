@@ -113,8 +113,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = int(axis);
     Vector2 parent = ParentSize();
     float span = i == 0 ? (anchorMax.x - anchorMin.x) * parent.x : (anchorMax.y - anchorMin.y) * parent.y;
-    if (i == 0) sizeDelta.x = size - span;
-    else sizeDelta.y = size - span;
+    if (i == 0)
+        sizeDelta.x = size - span;
+    else
+        sizeDelta.y = size - span;
 }
 
 }  // namespace engine

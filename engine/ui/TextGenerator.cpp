@@ -38,8 +38,10 @@ void Wrap(Font& font, const std::vector<uint32_t>& cps, size_t begin, size_t end
         size_t lastSpace = end;
         for (; i < end; ++i) {
             float a = Advance(font, cps, i, size);
-            if (cps[i] == ' ') lastSpace = i;
-            else if (width + a > maxWidth && i > begin) break;
+            if (cps[i] == ' ')
+                lastSpace = i;
+            else if (width + a > maxWidth && i > begin)
+                break;
             width += a;
         }
         if (i >= end) {
@@ -77,7 +79,8 @@ int TextGenerator::Populate(Font& font, std::string_view text, const Rect& rect,
         if (i < cps.size() && cps[i] != '\n') continue;
         if (s.horizontalOverflow == HorizontalWrapMode::Wrap && i > start)
             Wrap(font, cps, start, i, size, rect.width, lines);
-        else lines.push_back({start, i, Width(font, cps, start, i, size)});
+        else
+            lines.push_back({start, i, Width(font, cps, start, i, size)});
         start = i + 1;
     }
 
@@ -91,7 +94,7 @@ int TextGenerator::Populate(Font& font, std::string_view text, const Rect& rect,
     const int anchor = int(s.anchor);
     const int vertical = anchor / 3, horizontal = anchor % 3;
     const float blockHeight = lineHeight * float(lines.size());
-    float top = vertical == 0 ? rect.yMax()
+    float top = vertical == 0   ? rect.yMax()
                 : vertical == 1 ? rect.center().y + blockHeight * 0.5f
                                 : rect.yMin() + blockHeight;
     // The first line's extra spacing goes below it, as the lines between.
@@ -99,7 +102,7 @@ int TextGenerator::Populate(Font& font, std::string_view text, const Rect& rect,
     for (size_t n = 0; n < lines.size(); ++n) {
         const Line& line = lines[n];
         float baseline = std::round(top - ascent - lineHeight * float(n));
-        float x = horizontal == 0 ? rect.xMin()
+        float x = horizontal == 0   ? rect.xMin()
                   : horizontal == 1 ? rect.center().x - line.width * 0.5f
                                     : rect.xMax() - line.width;
         x = std::round(x);

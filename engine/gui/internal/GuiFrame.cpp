@@ -67,8 +67,10 @@ void MakeContext(GuiState& s) {
     // The shipped font where the content has it, else ImGui's own.
     std::filesystem::path font = Assets::Resolve(Font::kDefaultPath);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(font, ec)) io.Fonts->AddFontFromFileTTF(font.string().c_str(), kFontSize);
-    else io.Fonts->AddFontDefault();
+    if (std::filesystem::is_regular_file(font, ec))
+        io.Fonts->AddFontFromFileTTF(font.string().c_str(), kFontSize);
+    else
+        io.Fonts->AddFontDefault();
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -122,14 +124,16 @@ void Draw(ImDrawData* data, GuiState& s) {
         mesh.set_subMeshCount(std::max(list->CmdBuffer.Size, 1));
         for (int c = 0; c < list->CmdBuffer.Size; ++c) {
             const ImDrawCmd& cmd = list->CmdBuffer[c];
-            s.indices.assign(list->IdxBuffer.Data + cmd.IdxOffset, list->IdxBuffer.Data + cmd.IdxOffset + cmd.ElemCount);
+            s.indices.assign(list->IdxBuffer.Data + cmd.IdxOffset,
+                             list->IdxBuffer.Data + cmd.IdxOffset + cmd.ElemCount);
             mesh.SetTriangles(s.indices, c, false);
         }
         for (int c = 0; c < list->CmdBuffer.Size; ++c) {
             const ImDrawCmd& cmd = list->CmdBuffer[c];
             if (cmd.UserCallback || cmd.ElemCount == 0) continue;
             // ImGui clips from the upper left, GL from the lower left.
-            Rect clip(cmd.ClipRect.x, h - cmd.ClipRect.w, cmd.ClipRect.z - cmd.ClipRect.x, cmd.ClipRect.w - cmd.ClipRect.y);
+            Rect clip(cmd.ClipRect.x, h - cmd.ClipRect.w, cmd.ClipRect.z - cmd.ClipRect.x,
+                      cmd.ClipRect.w - cmd.ClipRect.y);
             DrawUIMesh(mesh, c, static_cast<Texture*>(cmd.TextureId), Matrix4x4::identity(), projection, viewport,
                        &clip);
         }
@@ -145,8 +149,10 @@ void EndFrame() {
         Debug::LogError("OnGUI left " + std::to_string(s.groups.size()) +
                         " GUILayout group(s) or area(s) open; they were closed at the end of the frame");
         while (!s.groups.empty()) {
-            if (s.groups.back().kind == Group::Area) ImGui::EndChild();
-            else ImGui::EndGroup();
+            if (s.groups.back().kind == Group::Area)
+                ImGui::EndChild();
+            else
+                ImGui::EndGroup();
             s.groups.pop_back();
         }
     }

@@ -54,8 +54,8 @@ void DrawCanvas(Canvas& canvas, UIFrame& f) {
     for (const UIElement& e : f.elements) {
         Mesh* mesh = e.graphic->PrepareMesh(e.alpha);
         if (mesh)
-            DrawUIMesh(*mesh, 0, e.graphic->mainTexture(), e.graphic->transform()->localToWorldMatrix(),
-                       viewProjection, viewport);
+            DrawUIMesh(*mesh, 0, e.graphic->mainTexture(), e.graphic->transform()->localToWorldMatrix(), viewProjection,
+                       viewport);
     }
 }
 

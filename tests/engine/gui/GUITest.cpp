@@ -1,5 +1,3 @@
-#include "engine/gui/GUI.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/gui/GUI.h"
 #include "engine/input/InputDriver.h"
 #include "engine/render/Texture2D.h"
 #include "support/OffscreenRender.h"

@@ -1,5 +1,3 @@
-#include "engine/ui/Button.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/input/InputDriver.h"
 #include "engine/input/PhysicsRaycaster.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -92,17 +91,21 @@ TEST_F(ButtonTest, WhatSwitchesTheButtonOffLetsTheTapThroughOrSwallowsIt) {
         std::vector<std::string> expected;
     } cases[] = {
         {"not interactable: the button still covers the world",
-         [](Button* b, Canvas*) { b->interactable = false; }, {}},
+         [](Button* b, Canvas*) { b->interactable = false; },
+         {}},
         {"group not interactable: covered, no click",
-         [](Button* b, Canvas*) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, {}},
+         [](Button* b, Canvas*) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+         {}},
         {"group lets ray casts through: the world gets it",
          [](Button* b, Canvas*) { b->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
          {"world.Click"}},
         {"graphic no ray cast target: the world gets it",
-         [](Button* b, Canvas*) { b->GetComponent<Image>()->raycastTarget = false; }, {"world.Click"}},
+         [](Button* b, Canvas*) { b->GetComponent<Image>()->raycastTarget = false; },
+         {"world.Click"}},
         {"canvas disabled: the world gets it", [](Button*, Canvas* c) { c->set_enabled(false); }, {"world.Click"}},
         {"button object inactive: the world gets it",
-         [](Button* b, Canvas*) { b->gameObject()->SetActive(false); }, {"world.Click"}},
+         [](Button* b, Canvas*) { b->gameObject()->SetActive(false); },
+         {"world.Click"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +133,8 @@ TEST_F(ButtonTest, TheTargetGraphicIsTintedByState) {
     Frames(2);
     Color disabled = button->colors.disabledColor;
     // Blended over the blue world at its alpha.
-    Color expected = Color(disabled.r * disabled.a, disabled.g * disabled.a, disabled.b * disabled.a + (1 - disabled.a));
+    Color expected =
+        Color(disabled.r * disabled.a, disabled.g * disabled.a, disabled.b * disabled.a + (1 - disabled.a));
     EXPECT_TRUE(Near(Pixel(32, 24), expected, 3));
 }
 

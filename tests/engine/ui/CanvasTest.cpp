@@ -1,5 +1,3 @@
-#include "engine/ui/Canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;

@@ -1,8 +1,7 @@
-#include "engine/ui/GUIText.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/Material.h"
+#include "engine/ui/GUIText.h"
 #include "engine/ui/RenderSettings.h"
 #include "tests/engine/ui/UIFixture.h"
 

@@ -1,9 +1,8 @@
-#include "engine/ui/Image.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;
@@ -63,11 +62,23 @@ TEST_F(ImageTest, ASlicedImageKeepsItsCornersAtTheirSize) {
             int x, y;
             Color color;
         } probes[] = {
-            {1, 1, kCorner},          {4, 4, kCorner},          {5, 4, kEdge},           {4, 5, kEdge},
-            {right - 1, 1, kCorner},  {right - 4, 4, kCorner},  {right - 5, 4, kEdge},   {right - 1, top - 1, kCorner},
-            {right - 4, top - 4, kCorner}, {right - 4, top - 5, kEdge}, {1, top - 1, kCorner}, {4, top - 4, kCorner},
-            {5, top - 4, kEdge},      {(1 + right) / 2, (1 + top) / 2, kMiddle}, {(1 + right) / 2, 2, kEdge},
-            {0, 0, Color::black()},   {right, top, Color::black()},
+            {1, 1, kCorner},
+            {4, 4, kCorner},
+            {5, 4, kEdge},
+            {4, 5, kEdge},
+            {right - 1, 1, kCorner},
+            {right - 4, 4, kCorner},
+            {right - 5, 4, kEdge},
+            {right - 1, top - 1, kCorner},
+            {right - 4, top - 4, kCorner},
+            {right - 4, top - 5, kEdge},
+            {1, top - 1, kCorner},
+            {4, top - 4, kCorner},
+            {5, top - 4, kEdge},
+            {(1 + right) / 2, (1 + top) / 2, kMiddle},
+            {(1 + right) / 2, 2, kEdge},
+            {0, 0, Color::black()},
+            {right, top, Color::black()},
         };
         for (const Probe& p : probes) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.color)) << "at " << p.x << ", " << p.y;
     }

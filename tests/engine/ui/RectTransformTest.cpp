@@ -1,5 +1,3 @@
-#include "engine/ui/RectTransform.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -7,6 +5,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -95,8 +94,10 @@ TEST_F(RectTransformTest, OffsetsMoveOneCornerAndKeepTheOther) {
     };
     for (const Case& c : cases) {
         RectTransform* r = Child(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0});
-        if (c.setMin) r->set_offsetMin(c.value);
-        else r->set_offsetMax(c.value);
+        if (c.setMin)
+            r->set_offsetMin(c.value);
+        else
+            r->set_offsetMax(c.value);
         ExpectCorners(r, c.min, c.max, c.name);
     }
 }

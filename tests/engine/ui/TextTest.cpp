@@ -1,11 +1,10 @@
-#include "engine/ui/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/scene/Assets.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;
@@ -57,9 +56,15 @@ TEST_F(TextTest, AGlyphFillsItsBoxAndNothingOutsideIt) {
         // Points inside the box, as fractions of it, that are ink or paper.
         std::vector<Vector2> ink, paper;
     } cases[] = {
-        {"L: stem and foot, open upper right", 'L', 32, {{0.1f, 0.5f}, {0.1f, 0.95f}, {0.9f, 0.05f}},
+        {"L: stem and foot, open upper right",
+         'L',
+         32,
+         {{0.1f, 0.5f}, {0.1f, 0.95f}, {0.9f, 0.05f}},
          {{0.8f, 0.8f}, {0.6f, 0.5f}}},
-        {"T: bar and stem, open lower corners", 'T', 32, {{0.1f, 0.95f}, {0.9f, 0.95f}, {0.5f, 0.1f}},
+        {"T: bar and stem, open lower corners",
+         'T',
+         32,
+         {{0.1f, 0.95f}, {0.9f, 0.95f}, {0.5f, 0.1f}},
          {{0.1f, 0.1f}, {0.9f, 0.1f}}},
         {"I at a small size: one stem", 'I', 16, {{0.5f, 0.2f}, {0.5f, 0.8f}}, {}},
     };
@@ -139,7 +144,8 @@ TEST_F(TextTest, AlignmentPlacesTheLineInItsRectangle) {
     struct Case {
         TextAnchor anchor;
         float left;  // expected pen start
-    } cases[] = {{TextAnchor::UpperLeft, 0}, {TextAnchor::MiddleCenter, 30 - width / 2}, {TextAnchor::LowerRight, 60 - width}};
+    } cases[] = {
+        {TextAnchor::UpperLeft, 0}, {TextAnchor::MiddleCenter, 30 - width / 2}, {TextAnchor::LowerRight, 60 - width}};
     CharacterInfo info;
     for (const Case& c : cases) {
         TextGenerationSettings s;
@@ -151,7 +157,7 @@ TEST_F(TextTest, AlignmentPlacesTheLineInItsRectangle) {
         EXPECT_NEAR(out.positions[0].x - info.minX, c.left, 0.51f) << int(c.anchor);
         float bottom = out.positions[0].y - info.minY;  // the baseline
         int vertical = int(c.anchor) / 3;
-        float expected = vertical == 0 ? 40 - font->ascent(size)
+        float expected = vertical == 0   ? 40 - font->ascent(size)
                          : vertical == 1 ? 20 + font->lineHeight(size) / 2 - font->ascent(size)
                                          : font->lineHeight(size) - font->ascent(size);
         EXPECT_NEAR(bottom, expected, 0.51f) << int(c.anchor);
@@ -176,7 +182,10 @@ TEST(Utf8, MalformedBytesReadAsReplacementCharacters) {
         {"two-byte", "\xC3\xA9", {0xE9}},
         {"three-byte", "\xE2\x82\xAC", {0x20AC}},
         {"cut short", "\xE2\x82", {0xFFFD, 0xFFFD}},
-        {"stray continuation", "\x80" "a", {0xFFFD, 'a'}},
+        {"stray continuation",
+         "\x80"
+         "a",
+         {0xFFFD, 'a'}},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.name;
 }
