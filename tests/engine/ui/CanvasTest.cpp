@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputDriver.h"
+#include "engine/player/Player.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Json.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -89,6 +94,32 @@ TEST_F(CanvasTest, TheSampleSceneLoadsCleanlyAndItsButtonTakesATap) {
     input.Tap(0, {512, 234});
     input.Frames(1);
     EXPECT_EQ(Journal(), std::vector<std::string>{"play"});
+}
+
+TEST_F(CanvasTest, ThePlayerDrawsTheSampleCanvasIntoItsScreenshot) {
+    // Beside the test program's other files; the content root stays the real one.
+    auto shot = std::filesystem::temp_directory_path() / ("ridgeway-ui-sample-" + std::to_string(::getpid()) + ".png");
+    PlayerOptions options;
+    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--scene", Assets::Resolve("scenes/ui-sample.scene.json").string(),
+                                       "--frames", "2", "--screenshot", shot.string()},
+                                      options));
+    EXPECT_EQ(Player(options).Run(), 0);
+    auto png = ReadTextFile(shot.string());
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(png);
+    Texture2D image;
+    ASSERT_TRUE(image.LoadImage({reinterpret_cast<const uint8_t*>(png->data()), png->size()}));
+    struct Probe {
+        const char* what;
+        int x, y;
+        Color expected;
+    } probes[] = {
+        {"the camera's background", 40, 40, Color(0.16f, 0.32f, 0.46f, 1)},
+        {"the play button, beside its label", 420, 234, Color(0.28f, 0.62f, 0.32f, 1)},
+        {"the panel, blended over the background", 700, 250,
+         Color(0.08f * 0.88f + 0.16f * 0.12f, 0.09f * 0.88f + 0.32f * 0.12f, 0.12f * 0.88f + 0.46f * 0.12f, 1)},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(Near(Color32(image.GetPixel(p.x, p.y)), p.expected, 3)) << p.what;
 }
 
 }  // namespace
