@@ -2,8 +2,9 @@
 // rebuilds and the hill mesh rebuilds from it (three layers: a ridge line,
 // the outline and the body; 5 columns per ridge node), through the real frame
 // loop with the hill in update mode 4. The argument is the number of ridge
-// nodes. Heap allocations per frame are reported; the mesh rebuild itself
-// must add none once the buffers have grown.
+// nodes; a second argument of 1 gives the hill a mesh collider, which cooks
+// every rebuilt mesh. Heap allocations per frame are reported; the mesh
+// rebuild itself must add none once the buffers have grown.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/splines/HillShader.h"
@@ -53,7 +55,7 @@ struct DraggedHill {
     game::SplineNode* handle = nullptr;
 };
 
-DraggedHill MakeHill(World& world, int nodes) {
+DraggedHill MakeHill(World& world, int nodes, bool collider = false) {
     GameObject* holder = GameObject::Create("Hill settings");
     holder->set_tag(std::string(SplineMeshHill::kSettingsTag));
     auto* settings = holder->AddComponent<game::SplineMeshHillSettings>();
@@ -71,6 +73,7 @@ DraggedHill MakeHill(World& world, int nodes) {
     }
     go->AddComponent<MeshFilter>();
     go->AddComponent<MeshRenderer>();
+    if (collider) go->AddComponent<MeshCollider>();
     auto* hill = go->AddComponent<SplineMeshHill>();
     hill->spline = spline;
     hill->updateMode = SplineMeshHill::kWhenSplineRebuilt;
@@ -83,7 +86,7 @@ DraggedHill MakeHill(World& world, int nodes) {
 
 void BM_DraggedHillFrame(benchmark::State& state) {
     World world;
-    DraggedHill h = MakeHill(world, int(state.range(0)));
+    DraggedHill h = MakeHill(world, int(state.range(0)), state.range(1) != 0);
     world.Run(2, 1.0f / 60.0f);
     float t = 0.0f;
     const size_t before = allocations;
@@ -123,7 +126,24 @@ void BM_HillMeshRebuild(benchmark::State& state) {
     state.SetLabel("ridge and mesh rebuilds");
 }
 
+// The mesh rebuild alone, the ridge left as it is: the same work as after a
+// change, without the ridge's own rebuild.
+void BM_HillMeshOnly(benchmark::State& state) {
+    World world;
+    DraggedHill h = MakeHill(world, int(state.range(0)));
+    world.Run(2, 1.0f / 60.0f);
+    const size_t before = allocations;
+    for (auto _ : state) {
+        h.hill->UpdateMesh();
+        benchmark::DoNotOptimize(h.hill->Mesh()->vertexCount());
+    }
+    state.counters["allocs_per_rebuild"] = benchmark::Counter(double(allocations - before) / double(state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("mesh rebuilds");
+}
+
 }  // namespace
 
-BENCHMARK(BM_DraggedHillFrame)->Arg(10)->Arg(20)->Arg(40);
+BENCHMARK(BM_DraggedHillFrame)->ArgsProduct({{10, 20, 40}, {0, 1}});
 BENCHMARK(BM_HillMeshRebuild)->Arg(10)->Arg(20)->Arg(40);
+BENCHMARK(BM_HillMeshOnly)->Arg(10)->Arg(20)->Arg(40);

@@ -104,7 +104,10 @@ void SplineMeshHill::EnsureMesh() {
     }
     if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh.get() != mesh.get())
         filter->sharedMesh = mesh;
-    AssignCollider();
+    // A collider cooks what it is given at once: it gets the mesh again after
+    // each rebuild (AssignCollider), so here only when it has another one.
+    if (auto* collider = GetComponent<MeshCollider>(); collider && collider->sharedMesh() != mesh.get())
+        collider->set_sharedMesh(mesh.get());
 }
 
 void SplineMeshHill::AssignCollider() {

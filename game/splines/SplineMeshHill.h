@@ -157,8 +157,9 @@ public:
     // Rebuilds the mesh now. Nothing happens while the component is not
     // active and enabled, or without settings or spline.
     void UpdateMesh();
-    // Creates the mesh when missing and hands it to the MeshFilter (and the
-    // MeshCollider, when the object has one).
+    // Creates the mesh when missing and hands it to the MeshFilter and the
+    // MeshCollider (when the object has one) that do not hold it yet. Every
+    // rebuild gives the collider the mesh again once it is filled.
     void EnsureMesh();
     // Rebuilds the spline, the materials and the mesh.
     void UpdateMeshAndMaterials();
