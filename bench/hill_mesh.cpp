@@ -96,8 +96,7 @@ void BM_DraggedHillFrame(benchmark::State& state) {
         world.Step(1.0f / 60.0f);
         benchmark::DoNotOptimize(h.hill->Mesh()->vertexCount());
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(allocations - before) / double(state.iterations()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations - before) / double(state.iterations()));
     state.counters["vertices"] = double(h.hill->Mesh()->vertexCount());
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("frames");
@@ -137,7 +136,8 @@ void BM_HillMeshOnly(benchmark::State& state) {
         h.hill->UpdateMesh();
         benchmark::DoNotOptimize(h.hill->Mesh()->vertexCount());
     }
-    state.counters["allocs_per_rebuild"] = benchmark::Counter(double(allocations - before) / double(state.iterations()));
+    state.counters["allocs_per_rebuild"] =
+        benchmark::Counter(double(allocations - before) / double(state.iterations()));
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("mesh rebuilds");
 }

@@ -49,7 +49,9 @@ void SplineMeshHill::Start() {
 
 void SplineMeshHill::Update() {
     switch (updateMode) {
-        case kEveryFrame: UpdateMesh(); break;
+        case kEveryFrame:
+            UpdateMesh();
+            break;
         case kEveryNthFrame: {
             const int frame = Time::frameCount();
             // A period of 0 rebuilds only in frame 0.
@@ -71,7 +73,8 @@ void SplineMeshHill::Update() {
                 UpdateMesh();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -125,9 +128,8 @@ void SplineMeshHill::UpdateMesh() {
 
     SplineMeshRange range;
     if (!SplineMeshRange::Find(*spline, rangeMode, rangeStart, rangeEnd, segmentIndex, range)) return;
-    const int N =
-        SplineMeshRange::Columns(*spline, range, segmentCount, useSegmentLength, segmentLength, cachedSegmentCount,
-                                 columns_);
+    const int N = SplineMeshRange::Columns(*spline, range, segmentCount, useSegmentLength, segmentLength,
+                                           cachedSegmentCount, columns_);
     currentSegmentCount = N;
     if (N <= 0) return;
 
@@ -155,8 +157,7 @@ void SplineMeshHill::UpdateMesh() {
     builder.SetVertexCapacity((N + 1) * (2 + band) * count);
     builder.SetUvCapacity((N + 1) * (2 + band) * count);
     builder.SetNormalCapacity((N + 1) * 2 * count);
-    if (int(builder.subMeshTriangles.size()) != count || builder.subMeshCount != count)
-        builder.SetSubMeshCount(count);
+    if (int(builder.subMeshTriangles.size()) != count || builder.subMeshCount != count) builder.SetSubMeshCount(count);
     for (int l = 0; l < count; ++l) builder.SetSubMeshTriangleCapacity(N * 6 * (1 + 2 * band), l);
 
     const float H = size.y;
@@ -198,9 +199,15 @@ void SplineMeshHill::AppendLayer(int l, float s, float H, float Lt, float c, int
 
         float u;
         switch (uMode) {
-            case 1: u = Lerp(rangeStart, rangeEnd, u0); break;
-            case 2: u = u0 * float(N); break;
-            default: u = u0; break;
+            case 1:
+                u = Lerp(rangeStart, rangeEnd, u0);
+                break;
+            case 2:
+                u = u0 * float(N);
+                break;
+            default:
+                u = u0;
+                break;
         }
         u *= uvScale.x;
 
@@ -388,8 +395,9 @@ struct SplineMeshHillRegistration {
         type.Field("spline", &SplineMeshHill::spline)
             .Tooltip("The ridge line")
             .Field("updateMode", &SplineMeshHill::updateMode)
-            .Tooltip("Automatic rebuilds: 0 never, 1 every frame, 2 every N frames, 3 every T seconds, 4 when the "
-                     "spline was rebuilt")
+            .Tooltip(
+                "Automatic rebuilds: 0 never, 1 every frame, 2 every N frames, 3 every T seconds, 4 when the "
+                "spline was rebuilt")
             .Field("deltaFrames", &SplineMeshHill::deltaFrames)
             .Tooltip("Frames between rebuilds in update mode 2")
             .Field("deltaTime", &SplineMeshHill::deltaTime)

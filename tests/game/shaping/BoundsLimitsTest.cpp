@@ -1,11 +1,10 @@
-#include "game/shaping/BoundsLimits.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/framework/Exceptions.h"
+#include "game/shaping/BoundsLimits.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

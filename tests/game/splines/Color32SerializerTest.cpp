@@ -1,8 +1,8 @@
-#include "game/splines/Color32Serializer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "game/splines/Color32Serializer.h"
 
 using namespace engine;
 

@@ -1,11 +1,10 @@
-#include "game/splines/HillMeshRefresh.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/InputInjector.h"
 #include "game/framework/GameController.h"
 #include "game/framework/debug/DebugLogger.h"
+#include "game/splines/HillMeshRefresh.h"
 #include "game/splines/HillTestSupport.h"
 #include "support/TestWorld.h"
 

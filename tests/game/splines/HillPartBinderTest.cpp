@@ -1,9 +1,8 @@
-#include "game/splines/HillPartBinder.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/Texture2D.h"
 #include "game/framework/debug/DebugLogger.h"
+#include "game/splines/HillPartBinder.h"
 #include "game/splines/HillTestSupport.h"
 #include "support/TestWorld.h"
 

@@ -1,5 +1,3 @@
-#include "game/splines/HillShader.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/camera/ShaderIds.h"
+#include "game/splines/HillShader.h"
 #include "game/splines/HillTestSupport.h"
 #include "support/OffscreenRender.h"
 
@@ -72,15 +71,15 @@ protected:
         Hill("Middle", {{-7, 0, 0}, {-2.5f, 0, 0}, {2, 0, 0}}, 2.0f, 5.0f,
              {Layer(0.0f, false, grey), Layer(1.0f, true, green)}, 0);
         near = Hill("Near", {{-1, -1.5f, 0}, {3, -0.5f, 0}, {7, -1.5f, 0}}, 0.0f, 6.0f,
-             {Layer(0.0f, false, purple), Layer(1.0f, true, red)}, 0);
+                    {Layer(0.0f, false, purple), Layer(1.0f, true, red)}, 0);
         Frames(2);
     }
 
     // A hill on its ridge spline's object, the way levels hold them.
     SplineMeshHill* Hill(const char* name, std::vector<Vector3> ridge, float depth, float height,
                          std::vector<SplineMeshHillLayer> layers, int outlineLayer) {
-        game::Spline* spline = splines_test::MakeSpline({std::move(ridge), game::Spline::InterpolationMode::Hermite,
-                                                         false, name});
+        game::Spline* spline =
+            splines_test::MakeSpline({std::move(ridge), game::Spline::InterpolationMode::Hermite, false, name});
         spline->transform()->set_position({0, 0, depth});
         GameObject* go = spline->gameObject();
         go->AddComponent<MeshFilter>();

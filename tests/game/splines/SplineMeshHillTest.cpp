@@ -1,5 +1,3 @@
-#include "game/splines/SplineMeshHill.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "game/camera/ShaderIds.h"
 #include "game/framework/Exceptions.h"
 #include "game/splines/HillTestSupport.h"
+#include "game/splines/SplineMeshHill.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -154,14 +153,19 @@ TEST_F(SplineMeshHillTest, TexturesFollowTheColumnsWithTheirInsets) {
         {"inset 0.004", [](SplineMeshHill&) {}, 0.004f, 0.996f, 0.996f, 0.6984f},
         {"no insets", [](SplineMeshHill& h) { h.noUInset = h.noVInset = true; }, 0.0f, 1.0f, 1.0f, 0.7f},
         {"u per column", [](SplineMeshHill& h) { h.uMode = 2; }, 0.008f, 1.992f, 0.996f, 0.6984f},
-        {"u over the range", [](SplineMeshHill& h) {
+        {"u over the range",
+         [](SplineMeshHill& h) {
              h.uMode = 1;
              h.rangeStart = 0.5f;
              h.rangeEnd = 1.0f;
              h.rangeMode = 2;
          },
          0.502f, 0.998f, 0.996f, 0.6984f},
-        {"u scaled", [](SplineMeshHill& h) { h.uvScale = {2, 1}; }, 0.008f, 1.992f, 0.996f, 0.6984f},
+        {"u scaled",
+         [](SplineMeshHill& h) {
+             h.uvScale = {2, 1};
+         },
+         0.008f, 1.992f, 0.996f, 0.6984f},
         {"v scaled and offset",
          [](SplineMeshHill& h) {
              h.uvScale = {1, 0.5f};
@@ -170,17 +174,20 @@ TEST_F(SplineMeshHillTest, TexturesFollowTheColumnsWithTheirInsets) {
          },
          0.254f, 1.246f, 1.1f, 0.95f},
         {"u flipped", [](SplineMeshHill& h) { h.flipU = true; }, 0.996f, 0.004f, 0.996f, 0.6984f},
-        {"u overridden", [](SplineMeshHill& h) {
+        {"u overridden",
+         [](SplineMeshHill& h) {
              h.overrideU = true;
              h.overrideURange = {0.2f, 0.8f};
          },
          0.2f, 0.8f, 0.996f, 0.6984f},
-        {"remapped", [](SplineMeshHill& h) {
+        {"remapped",
+         [](SplineMeshHill& h) {
              h.noUInset = h.noVInset = true;
              h.uvRemap = {true, 0.5f, 1.0f, 0.0f, 0.5f};
          },
          0.5f, 1.0f, 1.0f, 0.85f},
-        {"fixed v", [](SplineMeshHill& h) {
+        {"fixed v",
+         [](SplineMeshHill& h) {
              h.layers[0].useFixedV = true;
              h.layers[0].fixedV = 0.2f;
              h.uvOffset = {0.3f, 0.3f};
@@ -351,7 +358,8 @@ TEST_F(SplineMeshHillTest, ARebuildOfTheSameSizeMovesNoBuffer) {
         {"hanging layers", [](SplineMeshHill&) {}, false},
         {"top band", [](SplineMeshHill& h) { h.topBand = true; }, false},
         {"ribbon", [](SplineMeshHill& h) { h.ribbon = true; }, false},
-        {"segment length", [](SplineMeshHill& h) {
+        {"segment length",
+         [](SplineMeshHill& h) {
              h.useSegmentLength = true;
              h.segmentLength = 0.25f;
          },
@@ -360,8 +368,8 @@ TEST_F(SplineMeshHillTest, ARebuildOfTheSameSizeMovesNoBuffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ridge = MakeSpline(PointsAlongX(3), c.linear ? Spline::InterpolationMode::Linear
-                                                     : Spline::InterpolationMode::Hermite);
+        ridge = MakeSpline(PointsAlongX(3),
+                           c.linear ? Spline::InterpolationMode::Linear : Spline::InterpolationMode::Hermite);
         SplineMeshHill* hill = Hill({TwoLayers(), 16});
         c.set(*hill);
         hill->UpdateMesh();

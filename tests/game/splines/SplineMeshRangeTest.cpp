@@ -1,10 +1,9 @@
-#include "game/splines/SplineMeshRange.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/splines/Spline.h"
+#include "game/splines/SplineMeshRange.h"
 #include "game/splines/SplineTestSupport.h"
 #include "support/TestWorld.h"
 
