@@ -14,6 +14,7 @@
 #include "game/camera/ShaderIds.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameUtil.h"
+#include "game/splines/HillShader.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineMeshHillSettings.h"
 #include "game/splines/SplineMeshRange.h"
@@ -284,8 +285,12 @@ void SplineMeshHill::AutoOutlineHeight() {
 
 // --- materials ---------------------------------------------------------------------
 
+Shader* SplineMeshHill::LayerShader(const SplineMeshHillLayer& layer) {
+    return layer.shader ? layer.shader.get() : HillShader::Get();
+}
+
 Material* SplineMeshHill::MakeMaterial(const SplineMeshHillLayer& layer) {
-    auto* material = World::current().Create<Material>(layer.shader.get());
+    auto* material = World::current().Create<Material>(LayerShader(layer));
     material->set_name("SplineMeshHill " + gameObject()->name());
     ownMaterials_.push_back(material);
     return material;
@@ -319,7 +324,7 @@ void SplineMeshHill::UpdateMaterials(bool force) {
             replaced = true;
         }
         Material& m = *materials[i];
-        m.set_shader(layer.shader.get());
+        m.set_shader(LayerShader(layer));
         m.SetTexture(ShaderIds::Get(ShaderIds::MainTexture), texture.get());
         m.SetTexture(ShaderIds::Get(ShaderIds::SecondTexture), secondTexture.get());
         m.SetColor(ShaderIds::Get(ShaderIds::Tint), Color(tint));

@@ -71,6 +71,7 @@ struct HillLayerRenderQueue {
 
 // One band of the hill's body, from the ridge downwards.
 struct SplineMeshHillLayer {
+    // Without one, the layer draws with the hill shader.
     Ref<Shader> shader;
     // Thickness as a share of the hill's height (size.y).
     float relativeHeight = 1.0f;
@@ -194,6 +195,7 @@ private:
     void AssignCollider();
     void ForEachMaterial(const std::function<void(Material&)>& apply) const;
     Material* MakeMaterial(const SplineMeshHillLayer& layer);
+    static Shader* LayerShader(const SplineMeshHillLayer& layer);
 
     // The spline's revision at the last rebuild of update mode 4, so that two
     // rebuilds of the spline in one frame both reach the mesh.

@@ -8,20 +8,21 @@ using namespace engine;
 
 namespace {
 
-TEST(Color32Serializer, WritesFourBytesAndReadsThreeOrFour) {
+TEST(Color32Serializer, ByteColoursAreWrittenAndReadAsColoursInZeroToOne) {
     SerializeContext context;
-    const Value written = Serializer<Color32>::ToValue(Color32(255, 128, 0, 7), context);
+    const Value written = Serializer<Color32>::ToValue(Color32(255, 51, 0, 102), context);
     ASSERT_EQ(written.asArray().size(), 4u);
-    EXPECT_EQ(written.asArray()[1].asInt(), 128);
+    EXPECT_FLOAT_EQ(written.asArray()[1].asFloat(), 0.2f);
+    EXPECT_FLOAT_EQ(written.asArray()[3].asFloat(), 0.4f);
     struct Case {
         const char* name;
         Value::Array value;
         Color32 expected;
     };
     const Case cases[] = {
-        {"four", {Value(1), Value(2), Value(3), Value(4)}, Color32(1, 2, 3, 4)},
-        {"three are opaque", {Value(10), Value(20), Value(30)}, Color32(10, 20, 30, 255)},
-        {"clamped", {Value(-5), Value(300), Value(12.0), Value(255)}, Color32(0, 255, 12, 255)},
+        {"four", {Value(1.0), Value(0.2), Value(0.0), Value(0.4)}, Color32(255, 51, 0, 102)},
+        {"three are opaque", {Value(0.0), Value(0.5), Value(1.0)}, Color32(0, 128, 255, 255)},
+        {"clamped", {Value(-1.0), Value(2.0), Value(1), Value(0)}, Color32(0, 255, 255, 0)},
     };
     for (const Case& c : cases) {
         Color32 out;

@@ -11,10 +11,12 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/SceneFile.h"
 #include "game/camera/ShaderIds.h"
 #include "game/framework/Exceptions.h"
 #include "game/splines/HillTestSupport.h"
 #include "game/splines/SplineMeshHill.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -688,6 +690,50 @@ TEST_F(SplineMeshHillTest, LayersLoadTheirThicknessFromItsFormerName) {
     const FieldInfo* tiling = SplineMeshHillSettings::StaticType().FindField("lockedOverlayXTilingFactor");
     ASSERT_NE(tiling, nullptr);
     EXPECT_EQ(tiling->name, "xTiling");
+}
+
+}  // namespace
+
+namespace {
+
+class SplineMeshHillSceneTest : public testing_support::WorldTest {};
+
+TEST_F(SplineMeshHillSceneTest, AHillAuthoredInASceneFileIsBuiltAtStart) {
+    testing_support::TempContent content;
+    const auto path = content.Write("scenes/hill.scene.json", R"({"format": 1, "objects": [
+        {"name": "Settings", "tag": "HillSettings", "components": [
+            {"type": "SplineMeshHillSettings", "fields": {"outlineHeight": 0.5, "lockedOverlayXTilingFactor": 2}}]},
+        {"id": "hill", "name": "Hill", "position": [0, 0, 3], "components": [
+            {"type": "Spline", "fields": {"nodes": [{"ref": "n0", "component": "SplineNode"},
+                                                    {"ref": "n1", "component": "SplineNode"}]}},
+            {"type": "MeshFilter"},
+            {"type": "MeshRenderer"},
+            {"type": "SplineMeshHill", "fields": {
+                "spline": {"ref": "hill", "component": "Spline"}, "updateMode": 4, "segmentCount": 4,
+                "size": [1, 2], "tint": [1, 0, 0, 0.2], "autoOutlineHeight": false,
+                "layers": [{"HeightFromTop": 0.3, "color": [0, 1, 0, 1]},
+                           {"relativeHeight": 0.2, "fillRemaining": true,
+                            "extraColors": {"enabled": true, "colorA": [1, 1, 0, 1]}}]}}],
+         "children": [
+            {"id": "n0", "name": "N0", "position": [0, 0, 0], "components": [{"type": "SplineNode"}]},
+            {"id": "n1", "name": "N1", "position": [4, 1, 0], "components": [{"type": "SplineNode"}]}]}]})");
+    LoadReport report;
+    std::string fatal;
+    ASSERT_TRUE(SceneFile::Load(path, world.activeScene(), report, fatal)) << fatal;
+    EXPECT_TRUE(report.ok()) << report.problems.front();
+    Frames(1);
+    auto* hill = GameObject::Find("Hill")->GetComponent<SplineMeshHill>();
+    ASSERT_NE(hill->Mesh(), nullptr);
+    EXPECT_EQ(hill->Mesh()->vertexCount(), 2 * 5 * 2);
+    EXPECT_FLOAT_EQ(hill->settings->xTiling, 2.0f);
+    EXPECT_FLOAT_EQ(hill->layers[0].relativeHeight, 0.3f);
+    EXPECT_FLOAT_EQ(hill->layers[1].relativeHeight, 0.7f);
+    EXPECT_EQ(hill->tint, Color32(255, 0, 0, 51));
+    EXPECT_EQ(hill->layers[1].extraColors.colorA, Color32(255, 255, 0, 255));
+    ASSERT_EQ(hill->materials.size(), 2u);
+    EXPECT_EQ(hill->materials[0]->shader(), game::HillShader::Get()) << "a layer without a shader";
+    EXPECT_EQ(hill->materials[1]->GetColor(ShaderIds::Get(ShaderIds::LayerColorA)), Color(1, 1, 0, 1));
+    EXPECT_EQ(hill->GetComponent<MeshRenderer>()->sharedMaterials, hill->materials);
 }
 
 }  // namespace
