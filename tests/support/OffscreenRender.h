@@ -20,6 +20,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {
@@ -78,6 +80,16 @@ protected:
     }
 
     static engine::Color32 Pixel(int x, int y) { return engine::RenderDevice::ReadPixel(x, y); }
+    // A pixel of a render texture, read as the engine reads one: through the
+    // active target. The active target is left as it was.
+    static engine::Color32 TexturePixel(engine::RenderTexture* texture, int x, int y) {
+        engine::RenderTexture* previous = engine::RenderTexture::active();
+        engine::RenderTexture::set_active(texture);
+        engine::Texture2D probe(1, 1);
+        probe.ReadPixels(engine::Rect(float(x), float(y), 1, 1), 0, 0, false);
+        engine::RenderTexture::set_active(previous);
+        return probe.GetPixels32()[0];
+    }
     // The pixel under a world point as `camera` sees it.
     static engine::Color32 PixelAt(const engine::Camera* camera, engine::Vector3 world) {
         engine::Vector3 s = camera->WorldToScreenPoint(world);
