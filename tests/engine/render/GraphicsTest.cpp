@@ -13,31 +13,8 @@ namespace {
 
 class GraphicsTest : public testing_support::OffscreenRenderTest {
 protected:
-    // A full-target effect shader whose fragment is `body`, with the source in
-    // _MainTex and the uv in v_uv.
-    static Shader* DefineEffect(const char* name, const char* body) {
-        ShaderPass pass;
-        pass.vertex = R"(
-out vec2 v_uv;
-void main() {
-    gl_Position = ObjectToClipPos(in_Position);
-    v_uv = in_TexCoord0;
-}
-)";
-        pass.fragment = std::string("uniform sampler2D _MainTex;\nuniform vec4 _Color;\nin vec2 v_uv;\n") + body;
-        pass.zTest = CompareFunction::Always;
-        pass.zWrite = false;
-        pass.cull = CullMode::Off;
-        ShaderSource source;
-        source.name = name;
-        source.properties = {{"_MainTex", ShaderPropertyType::Texture, {}, "white"},
-                             {"_Color", ShaderPropertyType::Color, Vector4(1, 1, 1, 1), {}}};
-        source.passes = {pass};
-        return Shader::Define(source);
-    }
-
     static Material* InvertMaterial() {
-        static Shader* invert = DefineEffect("Test/Invert", R"(
+        static Shader* invert = DefineEffectShader("Test/Invert", R"(
 void main() {
     vec4 c = texture(_MainTex, v_uv);
     out_Color = vec4(1.0 - c.rgb, c.a);
