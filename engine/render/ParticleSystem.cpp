@@ -80,7 +80,7 @@ ENGINE_REGISTER(ParticleSystem) {
         .Field("emission", &ParticleSystem::emission)
         .Field("shape", &ParticleSystem::shape)
         .Field("useAutoRandomSeed", &ParticleSystem::useAutoRandomSeed)
-        .Property("randomSeed", &ParticleSystem::randomSeed, &ParticleSystem::set_randomSeed)
+        .Field("randomSeed", &ParticleSystem::randomSeed)
         .Property("isPlaying", &ParticleSystem::isPlaying)
         .Property("isEmitting", &ParticleSystem::isEmitting)
         .Property("isStopped", &ParticleSystem::isStopped)
@@ -125,15 +125,6 @@ uint32_t ParticleSystem::Rng::Next() {
 
 float ParticleSystem::Rng::Value() { return float(Next() >> 8) / float((1u << 24) - 1); }
 
-void ParticleSystem::set_randomSeed(uint32_t value) {
-    if (playing_) {
-        Debug::LogError("ParticleSystem '" + gameObject()->name() + "': the random seed cannot change while it plays",
-                        this);
-        return;
-    }
-    randomSeed_ = value;
-}
-
 template <class F>
 void ParticleSystem::ForSystems(bool withChildren, F&& f) {
     if (!withChildren) {
@@ -144,7 +135,7 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
 }
 
 void ParticleSystem::Restart() {
-    rng_.Seed(useAutoRandomSeed ? uint32_t(Random::Range(0, 2147483647)) : randomSeed_);
+    rng_.Seed(useAutoRandomSeed ? uint32_t(Random::Range(0, 2147483647)) : randomSeed);
     time_ = 0.0f;
     emitCarry_ = 0.0f;
 }

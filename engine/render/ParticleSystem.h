@@ -137,10 +137,9 @@ public:
     ParticleEmissionModule emission;
     ParticleShapeModule shape;
     bool useAutoRandomSeed = true;
-
-    uint32_t randomSeed() const { return randomSeed_; }
-    // Refused (with an error logged) while the system plays.
-    void set_randomSeed(uint32_t value);
+    // Taken when the system starts over (see above), so a change while it
+    // plays shows from its next start.
+    uint32_t randomSeed = 0;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true,
@@ -189,7 +188,6 @@ private:
 
     std::vector<Particle> particles_;
     Rng rng_;
-    uint32_t randomSeed_ = 0;
     bool playing_ = false;
     bool emitting_ = false;
     bool paused_ = false;

@@ -26,7 +26,7 @@ protected:
         auto* ps = GameObject::Create("Particles")->AddComponent<ParticleSystem>();
         ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
         ps->useAutoRandomSeed = false;
-        ps->set_randomSeed(seed);
+        ps->randomSeed = seed;
         ps->main.startLifetime = MinMaxCurve(100.0f);
         ps->emission.rateOverTime = MinMaxCurve(0.0f);
         return ps;
@@ -83,6 +83,27 @@ TEST_F(ParticleSystemTest, AFixedSeedEmitsTheSameParticlesEveryRun) {
         for (size_t i = 0; !differs && i < first.size(); ++i) differs = !SameBits(first[i], other[i]);
         EXPECT_TRUE(differs) << c.name << ": another seed gives other particles";
     }
+}
+
+TEST_F(ParticleSystemTest, ASeedChangedWhilePlayingShowsFromTheNextStart) {
+    auto emitTen = [](ParticleSystem* ps) {
+        ps->Emit(10);
+        return ps->particles();
+    };
+    ParticleSystem* reference = MakeSystem(42);
+    reference->Play();
+    auto expected = emitTen(reference);
+
+    ParticleSystem* ps = MakeSystem(7);
+    ps->Play();
+    ps->randomSeed = 42;
+    auto before = emitTen(ps);
+    ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    ps->Play();
+    auto after = emitTen(ps);
+    ASSERT_EQ(after.size(), expected.size());
+    EXPECT_FALSE(SameBits(before[0], expected[0])) << "the running sequence is kept";
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(SameBits(after[i], expected[i])) << "#" << i;
 }
 
 TEST_F(ParticleSystemTest, EmissionCountsRateBurstsCyclesAndTheCap) {
@@ -181,10 +202,6 @@ TEST_F(ParticleSystemTest, PlayOnAwakeChildrenAndTheSeedWhilePlaying) {
     EXPECT_FALSE(child->isPlaying()) << "without children";
     parent->Play();
     EXPECT_TRUE(child->isPlaying());
-
-    parent->set_randomSeed(5);
-    EXPECT_EQ(CountLogs(LogType::Error, "cannot change while it plays"), 1);
-    EXPECT_EQ(parent->randomSeed(), 0u);
 
     Frames(2, kStep);
     ASSERT_GT(parent->particleCount(), 0);
