@@ -49,7 +49,9 @@ Material* CopyMaterial() {
 }
 
 // The unit square in the xy plane, drawn under GL::LoadOrtho to cover the
-// viewport; wound clockwise as seen, as front faces are.
+// viewport; wound clockwise as seen, as front faces are. Never freed, as the
+// device's own state is not: its GPU copy may be released at exit, after any
+// ordinary static would be gone.
 Mesh* BlitQuad() {
     static Mesh* quad = [] {
         auto* mesh = new Mesh("Blit Quad");

@@ -66,6 +66,7 @@ struct Scratch {
 
 struct Hook {
     int id;
+    uint64_t worldSerial;
     int order;
     std::function<void(Camera&)> camera;
     std::function<void()> frame;
@@ -85,7 +86,9 @@ struct RenderWorld {
     std::vector<Ref<Camera>> cameraRefs;
     std::vector<std::unique_ptr<Scratch>> scratch;
     size_t nesting = 0;
+    // Of every world; each runs only in its own.
     std::vector<Hook> hooks;
+    std::vector<uint64_t> hookedWorlds;
 };
 
 std::vector<Renderer*>& Live() {
@@ -269,7 +272,9 @@ void RunHooks(Camera* camera) {
     if (s.hooks.empty()) return;
     // A copy: a hook may add or remove hooks.
     std::vector<Hook> hooks = s.hooks;
+    const uint64_t serial = World::current().serial();
     for (Hook& h : hooks) {
+        if (h.worldSerial != serial) continue;
         if (camera && h.camera) World::current().Guard(camera, "camera render hook", [&] { h.camera(*camera); });
         if (!camera && h.frame) World::current().Guard(nullptr, "frame render hook", h.frame);
     }
@@ -347,7 +352,10 @@ void EnsureRenderHooks() {
     s.spriteMaterial = nullptr;
     s.errorMaterial = nullptr;
     s.frameEndTasks.clear();
-    s.hooks.clear();
+    // A test's world made inside another hands the outer one back when it
+    // ends: that one keeps the phase hooks it has.
+    if (std::find(s.hookedWorlds.begin(), s.hookedWorlds.end(), world.serial()) != s.hookedWorlds.end()) return;
+    s.hookedWorlds.push_back(world.serial());
     world.AddPhaseHook(FramePhase::Render, 0, RenderFrame);
     // Late among the end-of-frame hooks, so the frame shown is the finished one.
     world.AddPhaseHook(FramePhase::EndOfFrame, 1000, FinishFrame);
@@ -432,6 +440,7 @@ int AddHook(Hook hook) {
     static int nextId = 0;
     const int id = ++nextId;
     hook.id = id;
+    hook.worldSerial = World::current().serial();
     auto& hooks = State().hooks;
     auto at = std::upper_bound(hooks.begin(), hooks.end(), hook.order,
                                [](int order, const Hook& h) { return order < h.order; });
@@ -444,11 +453,11 @@ int AddHook(Hook hook) {
 namespace engine {
 
 int RenderHooks::AddCameraHook(int order, std::function<void(Camera&)> hook) {
-    return detail::AddHook({0, order, std::move(hook), {}});
+    return detail::AddHook({0, 0, order, std::move(hook), {}});
 }
 
 int RenderHooks::AddFrameHook(int order, std::function<void()> hook) {
-    return detail::AddHook({0, order, {}, std::move(hook)});
+    return detail::AddHook({0, 0, order, {}, std::move(hook)});
 }
 
 void RenderHooks::Remove(int id) {

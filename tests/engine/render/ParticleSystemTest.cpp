@@ -289,4 +289,19 @@ TEST_F(ParticleSystemTest, GravityAndSimulationSpace) {
     }
 }
 
+TEST_F(ParticleSystemTest, AWorldMadeInsideAnotherLeavesTheOuterOneSteppingOncePerFrame) {
+    ParticleSystem* outer = MakeSystem();
+    outer->Emit(1);
+    {
+        World inner;
+        MakeSystem()->Emit(1);
+        inner.Step(kStep);
+    }
+    outer->gameObject()->SetActive(false);
+    outer->gameObject()->SetActive(true);
+    outer->Emit(1);
+    Frames(1, kStep);
+    EXPECT_FLOAT_EQ(outer->particles().at(0).remainingLifetime, 100.0f - kStep);
+}
+
 }  // namespace

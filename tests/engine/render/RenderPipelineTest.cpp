@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -480,6 +481,21 @@ TEST_F(RenderPipelineTest, RenderHooksRunPerCameraAndOncePerFrameInOrder) {
     Frames(1);
     EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"camera Camera", "frame 2"}));
     EXPECT_TRUE(Near(Pixel(kWidth - 4, kHeight / 2), Color::black()));
+}
+
+TEST_F(RenderPipelineTest, AWorldMadeInsideAnotherLeavesTheOuterOneDrawingOncePerFrame) {
+    Camera* camera = MakeCamera();
+    camera->gameObject()->AddComponent<MessageProbe>();
+    {
+        World inner;
+        MakeCamera();
+        inner.Step(1.0f / 60.0f);
+    }
+    camera->set_enabled(false);
+    camera->set_enabled(true);
+    testing_support::Journal().clear();
+    Frames(1);
+    EXPECT_EQ(std::count(testing_support::Journal().begin(), testing_support::Journal().end(), "OnPreRender"), 1);
 }
 
 }  // namespace
