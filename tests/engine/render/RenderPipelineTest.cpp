@@ -39,8 +39,10 @@ class BlitEffect : public MonoBehaviour {
 public:
     Material* material = nullptr;
     std::string label;
+    std::vector<RenderTexture*> sources;
     void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
         testing_support::Note(label + (destination ? " to a texture" : " to the screen"));
+        sources.push_back(source);
         Graphics::Blit(source, destination, material);
     }
 };
@@ -321,6 +323,27 @@ TEST_F(RenderPipelineTest, WithoutADeviceCamerasStillCullAndSendMessages) {
     ASSERT_TRUE(RenderDevice::StartHeadless(error)) << error;
     Frames(1);
     EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), Color::red())) << "GPU copies are made again";
+}
+
+TEST_F(RenderPipelineTest, WithoutADeviceImageEffectsStillRunOnPooledTextures) {
+    RenderDevice::Shutdown();
+    Camera* camera = MakeCamera({0, 0, -10}, false, Color(0.2f, 0.4f, 0.6f, 1));
+    auto* first = camera->gameObject()->AddComponent<BlitEffect>();
+    first->label = "first";
+    first->material = Invert();
+    auto* second = camera->gameObject()->AddComponent<BlitEffect>();
+    second->label = "second";
+    second->material = RedToOne();
+    Frames(3);
+    EXPECT_EQ(testing_support::Journal().size(), 6u);
+    ASSERT_EQ(first->sources.size(), 3u);
+    EXPECT_EQ(first->sources[0], first->sources[2]) << "the pool serves the same texture each frame";
+    EXPECT_EQ(second->sources[0], second->sources[2]);
+    EXPECT_NE(first->sources[0], second->sources[0]);
+    std::string error;
+    ASSERT_TRUE(RenderDevice::StartHeadless(error)) << error;
+    Frames(1);
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), Color(1, 0.6f, 0.4f, 1))) << "GPU storage is made on first use";
 }
 
 TEST_F(RenderPipelineTest, ImageEffectsChainInComponentOrder) {
