@@ -24,7 +24,6 @@ struct CameraEntry {
 
 struct TargetState {
     Ref<RenderTexture> target;
-    Rect viewport;
     std::vector<CameraEntry> cameras;
     Ref<Material> passMaterial;
     int pass = -1;
@@ -83,7 +82,6 @@ void BindTarget(RenderTexture* target) {
 void BindTarget(RenderTexture* target, const Rect& viewport) {
     TargetState& t = T();
     t.target = target;
-    t.viewport = viewport;
     if (!gl::Ready()) return;
     if (!target && !gl::FrameBuffer()) gl::BeginFrame(Screen::width(), Screen::height());
     gl::BindFrameBuffer(target ? target->framebuffer() : gl::FrameBuffer());
@@ -110,8 +108,6 @@ bool ReadTargetPixels(RenderTexture* target, int x, int y, int width, int height
     gl::Invalidate();
     return true;
 }
-
-Rect ActiveViewport() { return T().viewport; }
 
 CameraTargetScope::CameraTargetScope(RenderTexture* target, const Rect& viewport) {
     T().cameras.push_back({Ref<RenderTexture>(target), viewport});

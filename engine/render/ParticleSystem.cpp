@@ -241,7 +241,7 @@ void ParticleSystem::FireBursts(float from, float to) {
 }
 
 void ParticleSystem::Advance(float dt) {
-    if (paused_ || dt <= 0.0f) return;
+    if (dt <= 0.0f) return;
     // The living age first, so that particles born this step start where
     // they are born.
     Vector3 gravity;
@@ -293,7 +293,8 @@ void ParticleSystem::Simulate(float t) { Advance(t); }
 void ParticleSystem::StepAll() {
     std::vector<ParticleSystem*> systems;
     LiveSystems().CopyTo(systems);
-    for (ParticleSystem* p : systems) p->Advance(Time::deltaTime() * p->main.simulationSpeed);
+    for (ParticleSystem* p : systems)
+        if (!p->paused_) p->Advance(Time::deltaTime() * p->main.simulationSpeed);
 }
 
 void ParticleSystem::OnEngineEnable() {

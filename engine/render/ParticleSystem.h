@@ -149,7 +149,8 @@ public:
     void Clear(bool withChildren = true);
     // Emits `count` particles at once, playing or not.
     void Emit(int count);
-    // Advances the system by `t` seconds now, as a frame would.
+    // Advances the system by `t` seconds now, as a frame would, paused or
+    // not.
     void Simulate(float t);
 
     bool isPlaying() const { return playing_ && !paused_; }

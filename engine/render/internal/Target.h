@@ -19,7 +19,6 @@ namespace engine::detail {
 void BindTarget(RenderTexture* target);
 void BindTarget(RenderTexture* target, const Rect& viewport);
 RenderTexture* ActiveTarget();
-Rect ActiveViewport();
 // The size of a target: the texture's, or the frame's (the screen's).
 int TargetWidth(const RenderTexture* target);
 int TargetHeight(const RenderTexture* target);

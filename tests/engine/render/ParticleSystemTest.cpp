@@ -185,6 +185,14 @@ TEST_F(ParticleSystemTest, PlayStopClearAndTheEndOfASingleCycle) {
     Frames(4, kStep);
     EXPECT_EQ(ps->particleCount(), 5);
     EXPECT_FLOAT_EQ(ps->particles()[0].remainingLifetime, 0.25f) << "paused particles do not age";
+    EXPECT_TRUE(ps->isPaused());
+    ps->Simulate(kStep);
+    EXPECT_FLOAT_EQ(ps->particles()[0].remainingLifetime, 0.25f - kStep) << "Simulate steps a paused system";
+    ps->emission.enabled = false;
+    ps->Play();
+    EXPECT_FALSE(ps->isPaused());
+    Frames(1, kStep);
+    EXPECT_EQ(ps->particleCount(), 0) << "resumed, the particles run out";
 }
 
 TEST_F(ParticleSystemTest, PlayOnAwakeChildrenAndTheSeedWhilePlaying) {
