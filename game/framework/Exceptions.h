@@ -20,6 +20,13 @@ public:
     explicit InvalidCastError(const std::string& what) : std::logic_error(what) {}
 };
 
+// The operation is not available on this object (for example a setter of a
+// value that is fixed after construction).
+class NotSupportedError : public std::logic_error {
+public:
+    explicit NotSupportedError(const std::string& what) : std::logic_error(what) {}
+};
+
 // A required argument is missing; names the parameter.
 class ArgumentNullError : public std::invalid_argument {
 public:
