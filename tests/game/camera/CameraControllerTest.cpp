@@ -397,5 +397,71 @@ TEST_F(CameraControllerTest, WalkersReactToABlendByTheirCameraReaction) {
     }
 }
 
+// A camera that carries a walker on a rail travels along the rail when a
+// shot lies on it; the tween to the shot runs as well, and each raises
+// arrived.
+TEST_F(CameraControllerTest, ACameraOnARailTravelsToShotsOnIt) {
+    struct Case {
+        const char* name;
+        bool onRail;
+        std::vector<std::string> atOnce;
+        std::vector<std::string> later;
+    } cases[] = {
+        {"a shot on the rail",
+         true,
+         {"taken", "taken", "started", "taken"},
+         {"restored", "arrived", "restored", "arrived"}},
+        {"a shot off the rail", false, {"taken", "started", "taken"}, {"restored", "arrived"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        Intersector* rail = Flat("Rail", 0, -10);
+        Intersector* other = Flat("Other", 3, -10);
+        Settle();
+        auto* travel = camera->gameObject()->AddComponent<MoveOnSpline>();
+        travel->halfHeightOffset = false;
+        travel->cameraReaction = WalkerReaction::None;
+        travel->SetSplineAndParameter(SplineOf(rail), 0.5f);
+        CameraSetting* shot = Shot("Shot", Vector3(3, 0, -10));
+        auto* place = shot->gameObject()->AddComponent<game::SplineAttachedObject>();
+        place->SetSplineAndParameter(SplineOf(c.onRail ? rail : other), 0.8f);
+        shot->transform()->set_position(Vector3(3, 0, -10));
+        Frames(1);
+        // The walker joined a camera that had started: start it again, as a
+        // camera built with its walker starts.
+        cameraController->Start();
+        ASSERT_EQ(cameraController->walker.get(), travel);
+        RecordCamera();
+        Journal().clear();
+        EXPECT_TRUE(cameraController->BlendTo(shot));
+        EXPECT_EQ(Journal(), c.atOnce);
+        Journal().clear();
+        Frames(10, kStep);
+        EXPECT_EQ(Journal(), c.later);
+        EXPECT_FALSE(cameraController->IsMoving());
+        EXPECT_TRUE(controller->controlEnabled);
+        // The shot stands where its place on the path puts it.
+        EXPECT_EQ(CameraPosition(), shot->transform()->position());
+        EXPECT_NEAR(CameraPosition().x, 3.0f, 1e-2f);
+        EXPECT_FLOAT_EQ(travel->Parameter(), c.onRail ? 0.8f : 0.5f);
+        EXPECT_EQ(CountLogs(LogType::Warning, "reacts to the camera"), 0);
+        controller->onControlsTaken.RemoveAllListeners();
+        controller->onControlsRestored.RemoveAllListeners();
+        cameraController->started.RemoveAllListeners();
+        cameraController->arrived.RemoveAllListeners();
+        Object::DestroyImmediate(travel);
+        Object::DestroyImmediate(shot->gameObject());
+    }
+}
+
+TEST_F(CameraControllerTest, ACameraWalkerThatReactsToTheCameraIsReported) {
+    Intersector* rail = Flat("Rail", 0, -10);
+    auto* travel = camera->gameObject()->AddComponent<MoveOnSpline>();
+    travel->SetSplineAndParameter(SplineOf(rail), 0.5f);
+    Settle();
+    EXPECT_EQ(CountLogs(LogType::Warning, "reacts to the camera"), 1);
+}
+
 }  // namespace
 }  // namespace camera_test
