@@ -6,8 +6,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneFile.h"
 #include "game/camera/CameraCharacterTargets.h"
 #include "game/walkers/PlayerWalker.h"
+#include "support/TempContent.h"
 #include "tests/game/camera/CameraFixture.h"
 
 namespace camera_test {
@@ -204,6 +206,26 @@ TEST_F(CameraCharacterTargetsTest, DefaultCharacterTargetsTakesTheNamedChildren)
                                             std::string(CameraCharacterTargets::kLeftGoalName), zone->transform());
     zone->DefaultCharacterTargets();
     EXPECT_EQ(zone->leftCharacterGoal.get(), left->transform());
+}
+
+TEST_F(CameraCharacterTargetsTest, OldScenesLoadTheirTargetsUnderTheFormerNames) {
+    testing_support::TempContent content;
+    const auto path = content.Write("scenes/old.scene.json", R"({"format": 1, "objects": [
+        {"id": "r", "name": "R"}, {"id": "l", "name": "L"}, {"id": "rg", "name": "RG"}, {"id": "lg", "name": "LG"},
+        {"name": "Old Zone", "components": [{"type": "CameraCharacterTargets", "fields": {
+            "rightTarget": {"ref": "r"}, "leftTarget": {"ref": "l"},
+            "rightCharacterTarget": {"ref": "rg"}, "leftCharacterTarget": {"ref": "lg"}}}]}]})");
+    LoadReport report;
+    std::string fatal;
+    ASSERT_TRUE(SceneFile::Load(path, world.activeScene(), report, fatal)) << fatal;
+    auto* zone = GameObject::Find("Old Zone")->GetComponent<CameraCharacterTargets>();
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(zone->rightCameraTarget && zone->leftCameraTarget);
+    ASSERT_TRUE(zone->rightCharacterGoal && zone->leftCharacterGoal);
+    EXPECT_EQ(zone->rightCameraTarget->name(), "R");
+    EXPECT_EQ(zone->leftCameraTarget->name(), "L");
+    EXPECT_EQ(zone->rightCharacterGoal->name(), "RG");
+    EXPECT_EQ(zone->leftCharacterGoal->name(), "LG");
 }
 
 }  // namespace
