@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/scene/Assets.h"
 #include "game/walkers/WaypointSequence.h"
+#include "support/TempContent.h"
 #include "tests/game/walkers/WalkerNetFixture.h"
 
 namespace walkers_test {
@@ -250,6 +254,34 @@ TEST_F(WaypointSequenceTest, ASequenceWithoutAMoverWarnsAndSendsNothing) {
     EXPECT_TRUE(sequence->commandAccepted);
     sequence->ResetSequence();
     EXPECT_EQ(sequence->currentIndex, 0);
+}
+
+// An animator state on the sequence's object sends the walker on each time
+// the state is entered.
+TEST_F(WaypointSequenceTest, AnAnimatorStateSendsTheSequenceOn) {
+    testing_support::TempContent content;
+    content.Write("go.controller.json", R"({
+        "parameters": [{"name": "Go", "type": "Trigger"}],
+        "layers": [{"name": "Base Layer", "defaultState": "Wait", "states": [
+            {"name": "Wait"},
+            {"name": "Go", "behaviours": [{"type": "WaypointSequenceState"}]}],
+            "transitions": [
+                {"from": "any", "to": "Go", "conditions": [{"parameter": "Go", "mode": "If"}], "duration": 0},
+                {"from": "Go", "to": "Wait", "hasExitTime": true, "exitTime": 0, "duration": 0}]}]})");
+    Build({0.3f, 0.6f});
+    auto* animator = walker->gameObject()->AddComponent<Animator>();
+    animator->runtimeAnimatorController = Assets::Load<AnimatorController>("go.controller.json");
+    ASSERT_TRUE(animator->runtimeAnimatorController);
+    Frames(2);
+    EXPECT_EQ(sequence->currentIndex, 0) << "the first state sends nothing";
+    for (float end : {0.3f, 0.6f}) {
+        SCOPED_TRACE(end);
+        animator->SetTrigger("Go");
+        Frames(2);
+        WalkToEnd(walker);
+        EXPECT_NEAR(walker->Parameter(), end, 1e-5f);
+    }
+    EXPECT_EQ(ReachedTargets(), 2);
 }
 
 }  // namespace
