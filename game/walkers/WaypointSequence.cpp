@@ -85,8 +85,10 @@ void WaypointSequence::OnMoverReached() {
 void WaypointSequence::OnMoverStopped() {
     MoveOnSpline* listened = listenedMover_.get();
     // A walker that pauses for a walking lock remembers its target and walks
-    // on later: the walk is not over.
-    if (listened && listened->keepRememberedTarget) return;
+    // on later: the walk is not over. One that walks again was sent on from
+    // a reached listener (reached comes before the stop of the same end):
+    // that stop belongs to the walk before.
+    if (listened && (listened->keepRememberedTarget || listened->IsWalking())) return;
     StopListening();
     if (!restartIfStopped) return;
     const int count = static_cast<int>(targets.size());

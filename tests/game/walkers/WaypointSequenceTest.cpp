@@ -284,5 +284,23 @@ TEST_F(WaypointSequenceTest, AnAnimatorStateSendsTheSequenceOn) {
     EXPECT_EQ(ReachedTargets(), 2);
 }
 
+// Scenes chain the sequence: each reached target sends the next command.
+// The walker's stop of the end just reached comes after that command and
+// belongs to the walk before it.
+TEST_F(WaypointSequenceTest, ACommandFromTheReachedTargetEventChainsTheWalk) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart on" : "restart off");
+        Build({0.3f, 0.6f, 0.9f});
+        sequence->restartIfStopped = restart;
+        sequence->reachedTarget.AddListener(Action<>(sequence, [this] { sequence->Move(); }));
+        sequence->Move();
+        for (int i = 0; i < 3; ++i) WalkToEnd(walker);
+        EXPECT_NEAR(walker->Parameter(), 0.9f, 1e-5f);
+        EXPECT_EQ(ReachedTargets(), 3);
+        EXPECT_EQ(sequence->currentIndex, 3);
+        Clear();
+    }
+}
+
 }  // namespace
 }  // namespace walkers_test
