@@ -52,9 +52,7 @@ float MoveOnSpline::GetSpeed() const { return speed * speedFactor; }
 
 int MoveOnSpline::GetRouteDirection() const { return currentNode ? currentNode->GetStepDirection() : 0; }
 
-void MoveOnSpline::SetDirection(int) {
-    throw NotSupportedError("a route walker takes its direction from its route");
-}
+void MoveOnSpline::SetDirection(int) { throw NotSupportedError("a route walker takes its direction from its route"); }
 
 bool MoveOnSpline::IsSwitching() const { return switching; }
 
@@ -66,7 +64,9 @@ void MoveOnSpline::UpdateMotion(bool calledFromUpdate) {
     const float dt = now - lastUpdateTime;
     if (IsSwitching()) {
         if (switchSequence) switchSequence->Seek(switchSequence->totalElapsed() + dt, true);
-    } else if (currentNode && !halted && !paused) {
+    } else if (currentNode && !halted && !paused && !stopAfterSwitch) {
+        // A stop that waited for a landing ends the route next: no step of
+        // the old route before that.
         const int dir = GetRouteDirection();
         if (dir != 0) lastDirection = dir;
         SetDistance(Distance() + dt * float(dir) * GetSpeed());
@@ -387,8 +387,7 @@ int MoveOnSpline::GetDirection() const {
 // --- switch parameters -----------------------------------------------------------------
 
 float MoveOnSpline::GetSmoothSwitchThreshold(int index) const {
-    if (index < 0 || index > 2)
-        throw ArgumentOutOfRangeError("index", "a switch threshold index is 0, 1 or 2");
+    if (index < 0 || index > 2) throw ArgumentOutOfRangeError("index", "a switch threshold index is 0, 1 or 2");
     return smoothSwitchThresholds[index];
 }
 
@@ -512,7 +511,9 @@ void MoveOnSpline::Subscribe(Event<>& taken, Event<>& given, WalkerReaction reac
 }
 
 void MoveOnSpline::Update() {
-    SplineAttachedObject::Update();
+    // In a leap the tweens own the pose: a reshaped spline must not pull the
+    // walker back onto it mid-air.
+    if (!IsSwitching()) SplineAttachedObject::Update();
     UpdateMotion(true);
 }
 

@@ -265,5 +265,4 @@ private:
 
 }  // namespace game
 
-ENGINE_ENUM(game::WalkerReaction, {"None", 0}, {"PauseAndReplan", 1}, {"Stop", 2}, {"Pause", 3},
-            {"ReplanOnResume", 4})
+ENGINE_ENUM(game::WalkerReaction, {"None", 0}, {"PauseAndReplan", 1}, {"Stop", 2}, {"Pause", 3}, {"ReplanOnResume", 4})
