@@ -120,6 +120,29 @@ inline std::string SceneText(const std::vector<HillSpec>& hills) {
     return s.str();
 }
 
+inline Vector2 ScreenOf(Vector3 world) {
+    Vector3 p = Camera::main()->WorldToScreenPoint(world);
+    return Vector2(p.x, p.y);
+}
+
+// Writes the level into `content`, loads it into the current world and runs
+// its first frames.
+inline void LoadLevel(InputDriver& input, const testing_support::TempContent& content,
+                      const std::vector<HillSpec>& hills) {
+    const auto path = content.Write("scenes/level.scene.json", SceneText(hills));
+    LoadReport report;
+    std::string fatal;
+    ASSERT_TRUE(SceneFile::Load(path, World::current().activeScene(), report, fatal)) << fatal;
+    ASSERT_TRUE(report.ok()) << report.problems.front();
+    // Scene files name no shaders: the hill layers get the hill shader here.
+    for (const HillSpec& h : hills)
+        if (auto* mesh = GameObject::Find(h.name)->GetComponent<game::SplineMeshHill>())
+            for (auto& layer : mesh->layers) layer.shader = game::HillShader::Get();
+    // A hill's release time starts at 0, so nothing can be grabbed in a
+    // level's first grab cool-down.
+    input.Frames(kSettleFrames);
+}
+
 class ShapingTest : public testing_support::WorldTest {
 protected:
     ShapingTest() {
@@ -135,20 +158,9 @@ protected:
 
     // Loads the level and runs its first frame, in which everything starts.
     void Load(const std::vector<HillSpec>& hills) {
-        const auto path = content.Write("scenes/level.scene.json", SceneText(hills));
-        LoadReport report;
-        std::string fatal;
-        ASSERT_TRUE(SceneFile::Load(path, world.activeScene(), report, fatal)) << fatal;
-        ASSERT_TRUE(report.ok()) << report.problems.front();
-        // Scene files name no shaders: the hill layers get the hill shader here.
-        for (const HillSpec& h : hills)
-            if (auto* mesh = Find(h.name)->GetComponent<game::SplineMeshHill>())
-                for (auto& layer : mesh->layers) layer.shader = game::HillShader::Get();
+        LoadLevel(input, content, hills);
         controller = GameController::Instance();
         selector = SplineSelector::Instance();
-        // A hill's release time starts at 0, so nothing can be grabbed in a
-        // level's first grab cool-down.
-        input.Frames(kSettleFrames);
     }
 
     static GameObject* Find(const std::string& name) {
@@ -162,10 +174,6 @@ protected:
     }
     static BoundsLimits* Handle(const std::string& hill) {
         return Find(hill)->transform()->Find("Node 1")->GetComponent<BoundsLimits>();
-    }
-    static Vector2 ScreenOf(Vector3 world) {
-        Vector3 p = Camera::main()->WorldToScreenPoint(world);
-        return Vector2(p.x, p.y);
     }
     static bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
