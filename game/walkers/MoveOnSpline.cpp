@@ -52,9 +52,7 @@ float MoveOnSpline::GetSpeed() const { return speed * speedFactor; }
 
 int MoveOnSpline::GetRouteDirection() const { return currentNode ? currentNode->GetStepDirection() : 0; }
 
-void MoveOnSpline::SetDirection(int) {
-    throw NotSupportedError("a route walker takes its direction from its route");
-}
+void MoveOnSpline::SetDirection(int) { throw NotSupportedError("a route walker takes its direction from its route"); }
 
 bool MoveOnSpline::IsSwitching() const { return switching; }
 
@@ -285,15 +283,21 @@ IEnumerator MoveOnSpline::SmoothSwitchRoutine(game::Spline* from, game::Spline* 
 }
 
 void MoveOnSpline::SmoothSwitch() {
-    // One leap per switch: a cue after it was built, or after the landing,
-    // changes nothing.
-    if (!IsSwitching() || leapBuilt_ || !currentNode || !currentNode->Next()) return;
-    leapBuilt_ = true;
-    const RouteWaypoint& next = *currentNode->Next();
-    game::Spline* target = next.Spline();
+    if (!currentNode || !currentNode->Next()) return;
+    game::Spline* target = currentNode->Next()->Spline();
     Vector3 landingOffset = offset;
     if (const auto* walkOffset = target->GetComponent<SplineWalkOffset>())
         landingOffset = walkOffset->additive ? landingOffset + walkOffset->offset : walkOffset->offset;
+    BuildLeap(landingOffset, {});
+}
+
+bool MoveOnSpline::BuildLeap(const Vector3& landingOffset, TweenCallback atApex) {
+    // One leap per switch: a cue after it was built, or after the landing,
+    // changes nothing.
+    if (!IsSwitching() || leapBuilt_ || !currentNode || !currentNode->Next()) return false;
+    leapBuilt_ = true;
+    const RouteWaypoint& next = *currentNode->Next();
+    game::Spline* target = next.Spline();
     const Vector3 landing = target->GetPositionOnSpline(next.Parameter()) + landingOffset;
     Transform* t = transform();
     const Vector3 start = t->position();
@@ -312,6 +316,7 @@ void MoveOnSpline::SmoothSwitch() {
         up.AddRotation(false, Quaternion::Lerp(t->rotation(), landingRotation, 0.5f));
         down.AddRotation(false, landingRotation);
     }
+    if (atApex) up.SetOnFinished(std::move(atApex));
     up.SetEaseKind(EaseKind(smoothSwitchEaseUp));
     down.SetEaseKind(EaseKind(smoothSwitchEaseDown));
     auto rising = TweenManager::To(t, duration * 0.5f, up);
@@ -319,6 +324,7 @@ void MoveOnSpline::SmoothSwitch() {
     switchSequence = TweenSequence::Create();
     switchSequence->Append(rising).Append(falling);
     lastUpdateTime = Time::time();
+    return true;
 }
 
 bool MoveOnSpline::IsOnSpline(const Component* component, bool nextOnly) const {
@@ -387,8 +393,7 @@ int MoveOnSpline::GetDirection() const {
 // --- switch parameters -----------------------------------------------------------------
 
 float MoveOnSpline::GetSmoothSwitchThreshold(int index) const {
-    if (index < 0 || index > 2)
-        throw ArgumentOutOfRangeError("index", "a switch threshold index is 0, 1 or 2");
+    if (index < 0 || index > 2) throw ArgumentOutOfRangeError("index", "a switch threshold index is 0, 1 or 2");
     return smoothSwitchThresholds[index];
 }
 
