@@ -53,7 +53,8 @@ bool StartRenderer(const PlayerOptions& o, bool& failed) {
         return false;
     }
     if (RenderDevice::OpenWindow(Application::productName(), error)) return true;
-    std::fprintf(stderr, "ridgeway: cannot open the window: %s\n", error.c_str());
+    std::fprintf(stderr, "ridgeway: cannot open the window: %s; run with --headless to play without one\n",
+                 error.c_str());
     failed = true;
     return false;
 }

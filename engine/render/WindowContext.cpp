@@ -3,6 +3,8 @@
 // drawable size is the screen's.
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/Serializer.h"
 #include "engine/input/InputInjector.h"
 #include "engine/platform/Screen.h"
@@ -130,8 +132,21 @@ private:
 }  // namespace
 
 std::unique_ptr<Context> CreateWindowContext(std::string_view title, int width, int height, std::string& error) {
+    // Without a display SDL falls back to drivers that draw nowhere; a window
+    // nobody can see is a failure, unless the user chose such a driver.
+    const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display (SDL found only its " + std::string(driver) + " video driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

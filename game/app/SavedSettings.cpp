@@ -7,12 +7,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/scene/JsonUtility.h"
-#include "game/app/LoadingScreen.h"
+#include "game/app/levels/LoadingScreen.h"
 #include "game/framework/debug/DebugLogger.h"
 
 namespace game {
@@ -22,6 +22,7 @@ namespace {
 struct SettingsState {
     uint64_t world = 0;
     std::optional<SavedSettings> instance;
+    engine::Ref<engine::AudioMixer> mixer;
     // The file that would not read; moved aside before it is first replaced.
     bool unreadable = false;
 };
@@ -29,7 +30,7 @@ struct SettingsState {
 SettingsState& State() {
     static SettingsState state;
     uint64_t serial = engine::World::current().serial();
-    if (state.world != serial) state = SettingsState{serial, std::nullopt, false};
+    if (state.world != serial) state = SettingsState{serial, std::nullopt, nullptr, false};
     return state;
 }
 
@@ -44,24 +45,6 @@ std::string ReadText(const std::string& path) {
     return s;
 }
 
-void Load(SettingsState& state) {
-    state.instance = SavedSettings{};
-    std::string path = SavedSettings::FilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    DebugLogger::Log("reading settings from " + path);
-    try {
-        // Read into a copy, so a file that fails half way leaves the defaults.
-        SavedSettings read;
-        engine::JsonUtility::FromJsonOverwrite(ReadText(path), read);
-        *state.instance = read;
-    } catch (const std::exception& e) {
-        state.unreadable = true;
-        DebugLogger::LogWarning("cannot read settings file " + path + " (" + e.what() +
-                                "); using the defaults, and keeping the file aside at the next save");
-    }
-}
-
 // A free name beside the file for the unreadable one.
 std::string AsidePath(const std::string& path) {
     std::string aside = path + ".unreadable";
@@ -70,28 +53,89 @@ std::string AsidePath(const std::string& path) {
     return aside;
 }
 
+// Only while a mixer is kept; a mixer without the parameter is an authoring
+// fault worth a warning, and the switch is still stored.
+void ApplySwitch(const char* parameter, bool on) {
+    engine::AudioMixer* mixer = State().mixer.get();
+    if (!mixer) return;
+    if (!mixer->SetFloat(parameter, on ? SavedSettings::kOnVolume : SavedSettings::kOffVolume))
+        DebugLogger::LogWarning(std::string("the audio mixer exposes no parameter ") + parameter, mixer);
+}
+
 }  // namespace
+
+void SavedSettings::Init(engine::AudioMixer* mixer) {
+    SettingsState& state = State();
+    state.mixer = mixer;
+    if (!state.instance) Load();
+}
+
+engine::AudioMixer* SavedSettings::mixer() { return State().mixer.get(); }
 
 SavedSettings& SavedSettings::Instance() {
     SettingsState& state = State();
-    if (!state.instance) Load(state);
+    if (!state.instance) Load();
     return *state.instance;
+}
+
+void SavedSettings::SetInstance(const SavedSettings& settings) { State().instance = settings; }
+
+void SavedSettings::Load() {
+    SettingsState& state = State();
+    // Stored at once, so the getters never see nothing, even when reading fails.
+    state.instance = SavedSettings{};
+    std::string path = FilePath();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        DebugLogger::Log("reading settings from " + path);
+        try {
+            // Read into a copy, so a file that fails half way leaves the defaults.
+            SavedSettings read;
+            engine::JsonUtility::FromJsonOverwrite(ReadText(path), read);
+            *state.instance = read;
+        } catch (const std::exception& e) {
+            state.unreadable = true;
+            DebugLogger::LogWarning("cannot read settings file " + path + " (" + e.what() +
+                                    "); using the defaults, and keeping the file aside at the next save");
+        }
+    } else {
+        Save();
+    }
+    // Both switches reach the mixer, so a sound the player switched off stays
+    // off after a restart.
+    ApplySwitch(kAudioParameter, state.instance->audioOn);
+    ApplySwitch(kSecondaryAudioParameter, state.instance->secondaryAudioOn);
 }
 
 std::string SavedSettings::FilePath() {
     return (std::filesystem::path(engine::Application::persistentDataPath()) / kFileName).string();
 }
 
+int SavedSettings::GetHighestLevel() { return Instance().highestLevel; }
+int SavedSettings::GetCurrentLevel() { return Instance().currentLevel; }
 bool SavedSettings::GetAudioOn() { return Instance().audioOn; }
+bool SavedSettings::GetSecondaryAudioOn() { return Instance().secondaryAudioOn; }
 bool SavedSettings::GetHapticsOn() { return Instance().hapticsOn; }
 
-void SavedSettings::SetAudioOn(bool value) {
-    Instance().audioOn = value;
+void SavedSettings::SetCurrentLevel(int value) {
+    Instance().currentLevel = value;
     Save();
 }
 
 void SavedSettings::SetHapticsOn(bool value) {
     Instance().hapticsOn = value;
+    Save();
+}
+
+void SavedSettings::SetAudioOn(bool value) {
+    Instance().audioOn = value;
+    ApplySwitch(kAudioParameter, value);
+    Save();
+}
+
+void SavedSettings::SetSecondaryAudioOn(bool value) {
+    Instance().secondaryAudioOn = value;
+    ApplySwitch(kSecondaryAudioParameter, value);
     Save();
 }
 
@@ -124,10 +168,14 @@ void SavedSettings::Save() {
         DebugLogger::LogWarning("cannot write settings file " + path + ": " + error);
 }
 
+std::string SavedSettings::ToString() const { return "SavedSettings " + engine::JsonUtility::ToJson(*this); }
+
 }  // namespace game
 
 ENGINE_REGISTER_RECORD(game::SavedSettings, SavedSettings) {
     type.Field("highestLevel", &game::SavedSettings::highestLevel)
+        .Field("currentLevel", &game::SavedSettings::currentLevel)
         .Field("audioOn", &game::SavedSettings::audioOn)
+        .Field("secondaryAudioOn", &game::SavedSettings::secondaryAudioOn)
         .Field("hapticsOn", &game::SavedSettings::hapticsOn);
 }

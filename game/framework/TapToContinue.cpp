@@ -2,7 +2,7 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
-#include "game/app/LevelList.h"
+#include "game/app/levels/LevelList.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 

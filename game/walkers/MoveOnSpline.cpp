@@ -64,7 +64,9 @@ void MoveOnSpline::UpdateMotion(bool calledFromUpdate) {
     const float dt = now - lastUpdateTime;
     if (IsSwitching()) {
         if (switchSequence) switchSequence->Seek(switchSequence->totalElapsed() + dt, true);
-    } else if (currentNode && !halted && !paused) {
+    } else if (currentNode && !halted && !paused && !stopAfterSwitch) {
+        // A stop that waited for a landing ends the route next: no step of
+        // the old route before that.
         const int dir = GetRouteDirection();
         if (dir != 0) lastDirection = dir;
         SetDistance(Distance() + dt * float(dir) * GetSpeed());
@@ -517,7 +519,9 @@ void MoveOnSpline::Subscribe(Event<>& taken, Event<>& given, WalkerReaction reac
 }
 
 void MoveOnSpline::Update() {
-    SplineAttachedObject::Update();
+    // In a leap the tweens own the pose: a reshaped spline must not pull the
+    // walker back onto it mid-air.
+    if (!IsSwitching()) SplineAttachedObject::Update();
     UpdateMotion(true);
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "engine/player/Player.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture2D.h"
@@ -42,6 +47,35 @@ TEST(Player, ASceneThatCannotBeReadExitsWithOne) {
         Player player(options);
         EXPECT_EQ(player.Run(), 1) << scene;
     }
+}
+
+// Restores an environment variable when the test ends.
+class ScopedUnsetEnv {
+public:
+    explicit ScopedUnsetEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v;
+        unsetenv(name);
+    }
+    ~ScopedUnsetEnv() {
+        if (saved_) setenv(name_, saved_->c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(Player, AWindowedRunWithoutADisplayExitsWithOneAndSaysWhy) {
+    ScopedUnsetEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    PlayerOptions options;
+    ASSERT_FALSE(PlayerOptions::Parse({"--frames", "1"}, options));
+    Player player(options);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player.Run(), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST(Player, WritesTheLastFrameHeadlessAsAScreenshot) {
