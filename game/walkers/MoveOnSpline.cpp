@@ -192,7 +192,10 @@ void MoveOnSpline::Stop() {
 void MoveOnSpline::EndRoute() {
     const bool atLast = currentNode && currentNode->IsLast();
     if (!atLast && keepGoingUntilReached) {
+        // The walk goes on: a stop that waited for a landing is answered, or
+        // the step would stay frozen.
         walking = true;
+        stopAfterSwitch = false;
         return;
     }
     currentNode.reset();
