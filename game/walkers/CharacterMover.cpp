@@ -43,7 +43,7 @@ void CharacterMover::HandleTap(const PointerRecord& record) {
     const float duration = record.Duration();
     if (!(duration < longest)) return;
     const EventSystem* events = EventSystem::current();
-    const float threshold = float(events ? events->pixelDragThreshold : EventSystem().pixelDragThreshold);
+    const float threshold = float(events ? events->pixelDragThreshold : kDefaultDragThreshold);
     const float tolerance = tapTolerance.Map(duration / longest) * threshold;
     if (!(record.TotalDelta().sqrMagnitude() < tolerance * tolerance)) return;
     // No tap walking on a section that is only passed through.
@@ -146,6 +146,13 @@ bool CharacterMover::BlockedAtStart(const RouteWaypoint& first) {
     return true;
 }
 
+void CharacterMover::Stop() {
+    // A stop during a leap also cancels what was queued for the landing; a
+    // new command queues its route after this stop.
+    if (IsSwitching()) queuedRoute.clear();
+    MoveOnSpline::Stop();
+}
+
 void CharacterMover::EndRoute() {
     MoveOnSpline::EndRoute();
     if (!queuedRoute.empty()) {
@@ -244,6 +251,8 @@ void CharacterMover::OnEnable() {
 }
 
 void CharacterMover::OnDisable() {
+    // The walker's disable ends the route: nothing queued may start a walk then.
+    queuedRoute.clear();
     MoveOnSpline::OnDisable();
     if (PointerInputManager* input = PointerInputManager::Instance()) input->PointerUp -= pointerUpHandler_;
     pointerUpHandler_ = Action<PointerRecord>();

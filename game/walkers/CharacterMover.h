@@ -66,6 +66,8 @@ public:
     // How far in front of a new route's first waypoint another character
     // stops the walk, in metres.
     static constexpr float kObstacleRayLength = 1.5f;
+    // The drag threshold without an event system, in pixels.
+    static constexpr int kDefaultDragThreshold = 10;
 
     // Called by the pointer-up handler; nothing here.
     virtual void OnPointerUp(const PointerRecord& record);
@@ -84,6 +86,7 @@ public:
     // Reachable, and true for a usable route queued during a leap: a walk
     // that an obstacle stops at once does not count as taken.
     bool FollowRoute(const Route& newRoute, bool copy, bool sendCantReach) override;
+    void Stop() override;
     void EndRoute() override;
     void SetSwitching(bool value) override;
     void SetSpline(game::Spline* value, bool force) override;

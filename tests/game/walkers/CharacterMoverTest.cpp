@@ -385,6 +385,37 @@ TEST_F(CharacterMoverTest, AQueuedRouteWhosePlanFailsIsNeverWalkedLater) {
     EXPECT_NEAR(c->Parameter(), landed + 0.05f, 1e-5f);
 }
 
+TEST_F(CharacterMoverTest, AStopOrADisableDuringALeapDropsTheQueuedRoute) {
+    struct Case {
+        const char* name;
+        std::function<void(CharacterMover*)> act;
+    };
+    const Case cases[] = {
+        {"a forced stop", [](CharacterMover* c) { c->ForceStop(); }},
+        {"disabled and enabled again",
+         [](CharacterMover* c) {
+             c->set_enabled(false);
+             c->set_enabled(true);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        NextCharacterCase();
+        Intersector *a, *b;
+        CharacterMover* c = LeapingCharacter(a, b);
+        ASSERT_TRUE(c->MoveTo(SplinePosition(SplineOf(b), 0.9f), true));
+        for (int i = 0; i < 600 && !c->IsSwitching(); ++i) Frames(1);
+        ASSERT_TRUE(c->IsSwitching());
+        ASSERT_TRUE(c->MoveTo(SplinePosition(SplineOf(b), 0.2f), true));
+        ASSERT_FALSE(c->queuedRoute.empty());
+        k.act(c);
+        EXPECT_TRUE(c->queuedRoute.empty());
+        for (int i = 0; i < 600 && c->IsSwitching(); ++i) Frames(1);
+        Frames(5);
+        EXPECT_FALSE(c->IsWalking());
+    }
+}
+
 TEST_F(CharacterMoverTest, AOneWaypointRouteDuringALeapRaisesCantReachAtOnce) {
     Intersector *a, *b;
     CharacterMover* c = LeapingCharacter(a, b);
