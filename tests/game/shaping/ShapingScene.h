@@ -85,6 +85,7 @@ inline std::string SceneText(const std::vector<HillSpec>& hills) {
                                       "backgroundColor": [0, 0, 1, 1]}},
         {"type": "GameCamera"}]},
       {"name": "Player", "tag": "Player", "position": [0, -20, 0], "components": [{"type": "SplineAttachedObject"}]},
+      {"id": "marker", "name": "Marker"},
       {"name": "Hill Settings", "tag": "HillSettings", "components": [
         {"type": "SplineMeshHillSettings", "fields": {"outlineHeight": 0.3, "xTiling": 1}}]})";
     for (const HillSpec& h : hills) {
