@@ -184,10 +184,11 @@ TEST_F(ShapeableHillTest, EverySpringBackStaysFiniteWhateverItsHalfWaves) {
         EXPECT_TRUE(finite) << c.halfWaves << " half-waves";
         EXPECT_FALSE(hill->dragging) << c.halfWaves << " half-waves";
         EXPECT_EQ(GameController::Instance()->walkingLockCount, 0) << c.halfWaves << " half-waves";
-        if (c.springsBack)
+        if (c.springsBack) {
             EXPECT_NEAR(handle->transform()->position().y, 2.0f, 1e-5f) << c.halfWaves << " half-waves";
-        else
+        } else {
             EXPECT_GT(handle->transform()->position().y, 2.5f) << c.halfWaves << " half-waves: left past the limit";
+        }
         GameController::set_SceneActive(false);
     }
 }
@@ -275,8 +276,11 @@ TEST_F(ShapeableHillTest, CrossingMarkersShowWhileShapingFiveAtMost) {
         drive.MoveTo(0, start + Vector2(0, kGrabMove + 1));
         EXPECT_EQ(active(), c.shown) << c.crossings << " crossings";
         EXPECT_EQ(CountLogs(LogType::Warning, "markers") > 0, c.warned) << c.crossings << " crossings";
-        for (const auto& m : hill->crossingMarkers)
-            if (m && m->activeSelf()) EXPECT_FLOAT_EQ(m->transform()->position().z, -0.01f) << c.crossings;
+        for (const auto& m : hill->crossingMarkers) {
+            if (m && m->activeSelf()) {
+                EXPECT_FLOAT_EQ(m->transform()->position().z, -0.01f) << c.crossings;
+            }
+        }
         drive.Up(0, start);
         EXPECT_EQ(active(), 0) << c.crossings << " crossings: hidden after the drag";
         GameController::set_SceneActive(false);
