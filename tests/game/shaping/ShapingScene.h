@@ -126,6 +126,29 @@ inline Vector2 ScreenOf(Vector3 world) {
     return Vector2(p.x, p.y);
 }
 
+// The straight hill: ends at y = -2, its handle at (x, -1).
+inline HillSpec Hill(std::string name, float x = 0.0f, float z = 0.0f, std::string type = "ShapeableHill",
+                     std::string fields = {}) {
+    HillSpec h;
+    h.name = std::move(name);
+    h.type = std::move(type);
+    h.nodes = {{x - 4.0f, -2.0f}, {x, -1.0f}, {x + 4.0f, -2.0f}};
+    h.limits = Rect(x - 1.0f, -3.0f, 2.0f, 5.0f);
+    h.z = z;
+    h.fields = std::move(fields);
+    return h;
+}
+// A flat path at y = -0.5 behind the hills.
+inline HillSpec Road() {
+    HillSpec h;
+    h.name = "Road";
+    h.type.clear();
+    h.nodes = {{-6.5f, -0.5f}, {6.5f, -0.5f}};
+    h.handle = -1;
+    h.z = 2.0f;
+    return h;
+}
+
 // Writes the level into `content`, loads it into the current world and runs
 // its first frames.
 inline void LoadLevel(InputDriver& input, const testing_support::TempContent& content,
@@ -177,29 +200,6 @@ protected:
         return Find(hill)->transform()->Find("Node 1")->GetComponent<BoundsLimits>();
     }
     static bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-    // The straight hill: ends at y = -2, its handle at (x, -1).
-    static HillSpec Hill(std::string name, float x = 0.0f, float z = 0.0f, std::string type = "ShapeableHill",
-                         std::string fields = {}) {
-        HillSpec h;
-        h.name = std::move(name);
-        h.type = std::move(type);
-        h.nodes = {{x - 4.0f, -2.0f}, {x, -1.0f}, {x + 4.0f, -2.0f}};
-        h.limits = Rect(x - 1.0f, -3.0f, 2.0f, 5.0f);
-        h.z = z;
-        h.fields = std::move(fields);
-        return h;
-    }
-    // A flat path at y = -0.5 behind the hills.
-    static HillSpec Road() {
-        HillSpec h;
-        h.name = "Road";
-        h.type.clear();
-        h.nodes = {{-6.5f, -0.5f}, {6.5f, -0.5f}};
-        h.handle = -1;
-        h.z = 2.0f;
-        return h;
-    }
 
     testing_support::TempContent content;
     InputDriver input{world, kDt};
