@@ -5,12 +5,14 @@
 // hill, every frame. The hills overlap in rows of five, at growing depths.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -109,6 +111,10 @@ void MakeLevel(int hills, bool markers) {
 }
 
 void BM_DragFrame(benchmark::State& state, bool markers) {
+    // The controller reads the saved settings: never the user's.
+    const auto data = std::filesystem::temp_directory_path() / "ridgeway-bench-shaping";
+    std::filesystem::create_directories(data);
+    Application::set_persistentDataPath(data.string());
     World world;
     Screen::SetResolution(1024, 768, false);
     const int hills = int(state.range(0));

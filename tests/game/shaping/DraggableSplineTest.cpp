@@ -102,6 +102,16 @@ TEST_F(DraggableSplineTest, EveryLockTakenIsReleased) {
              in.MoveTo(0, finger, 3);
              in.Up(0, finger);
          }},
+        {"destroyed after its spline events", "ShapeableHill", "",
+         [](InputDriver& in) {
+             GrabAndMove(in, 0, "Hill", 20);
+             const Vector2 finger = FingerAt("Hill", 30);
+             GameObject* hill = GameObject::Find("Hill");
+             Object::DestroyImmediate(hill->GetComponent<game::SplineEvents>());
+             Object::Destroy(hill);
+             in.MoveTo(0, finger, 3);
+             in.Up(0, finger);
+         }},
         {"disabled during the snap-back", "ShapeableHill", "",
          [](InputDriver& in) {
              GrabAndMove(in, 0, "Hill", 35);

@@ -33,6 +33,7 @@
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineMeshHill.h"
 #include "game/tween/TweenManager.h"
+#include "game/app/TempDataFolder.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 
@@ -201,6 +202,8 @@ protected:
     }
     static bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+    // The controller reads the saved settings: never the user's.
+    testing_support::TempDataFolder data;
     testing_support::TempContent content;
     InputDriver input{world, kDt};
     GameController* controller = nullptr;
