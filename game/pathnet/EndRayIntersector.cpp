@@ -7,9 +7,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/Mesh.h"
 #include "game/framework/GameUtil.h"
 #include "game/framework/debug/DebugLogger.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplineMeshHill.h"
 
 namespace game {
 
@@ -19,9 +21,28 @@ void EndRayIntersector::UpdatePeers() {
         if (IsAlive(other) && other != this && other->spline.get() != spline.get()) peers.emplace_back(other);
 }
 
-// The hill mesh this intersector would keep up to date is not part of the
-// path network; without it there is nothing to approximate.
-void EndRayIntersector::UpdateApproximation() {}
+void EndRayIntersector::Awake() {
+    Intersector::Awake();
+    if (Transform* child = transform()->Find(kHillChildName)) hillMesh = child->GetComponent<SplineMeshHill>();
+}
+
+// Twice, as the hill refresh does: the second build sees the first's spline.
+void EndRayIntersector::UpdateApproximation() {
+    if (!hillMesh) return;
+    hillMesh->UpdateMesh();
+    hillMesh->UpdateMesh();
+}
+
+void EndRayIntersector::UpdateScreenRect() {
+    const engine::Mesh* mesh = hillMesh ? hillMesh->Mesh() : nullptr;
+    if (!mesh) {
+        Intersector::UpdateScreenRect();
+        return;
+    }
+    Bounds bounds = mesh->bounds();
+    bounds.center += hillMesh->transform()->position();
+    ToStoredRect(bounds);
+}
 
 void EndRayIntersector::ComputeIntersections() { CastFromEnds(); }
 
@@ -113,7 +134,8 @@ ENGINE_REGISTER(EndRayIntersector) {
     type.Field("rayOffset", &EndRayIntersector::rayOffset)
         .Tooltip("How many metres along x beyond each end of the path the ray passes")
         .Field("rayGizmoStart", &EndRayIntersector::rayGizmoStart)
-        .Field("rayGizmoEnd", &EndRayIntersector::rayGizmoEnd);
+        .Field("rayGizmoEnd", &EndRayIntersector::rayGizmoEnd)
+        .Field("hillMesh", &EndRayIntersector::hillMesh);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/splines/Spline.h"
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineGameUtil.h"
+#include "game/splines/SplineMeshHill.h"
 
 namespace game {
 
@@ -223,7 +224,15 @@ float Intersector::GetCostFactor() const { return sectionSettings ? sectionSetti
 
 // --- usable range ------------------------------------------------------------------
 
-void Intersector::UpdateActiveRange() { activeRange = parameterRange; }
+void Intersector::UpdateActiveRange() {
+    const SplineMeshHill* hill = GetComponent<SplineMeshHill>();
+    if (hill && hill->rangeMode == kHillCustomRange) {
+        activeRange = {useHillRangeStart ? hill->rangeStart : parameterRange.x,
+                       useHillRangeEnd ? hill->rangeEnd : parameterRange.y};
+        return;
+    }
+    activeRange = parameterRange;
+}
 
 Vector2 Intersector::GetRangeDistances() const {
     const float length = spline ? spline->Length() : 0.0f;

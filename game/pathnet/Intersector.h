@@ -42,6 +42,8 @@ public:
     // Sort keys that collide are raised by this step, at most kMaxKeyRaises times.
     static constexpr float kKeyRaise = 0.0001f;
     static constexpr int kMaxKeyRaises = 100;
+    // The hill mesh's range mode whose range the intersector adopts.
+    static constexpr int kHillCustomRange = 2;
 
     Rect screenRect;
     // 0 both ways; 1 only towards higher parameters; -1 only towards lower
@@ -124,6 +126,8 @@ public:
     // --- usable range --------------------------------------------------------
     Vector2 GetParameterRange() const { return activeRange; }
     void SetParameterRange(Vector2 value) { activeRange = value; }
+    // The scene's range, or the hill mesh's custom range at the ends chosen
+    // by useHillRangeStart and useHillRangeEnd.
     void UpdateActiveRange();
     static float ClampToParameterRange(float parameter, Vector2 range) {
         return Mathf::Clamp(parameter, range.x, range.y);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../splines/HillTestSupport.h"
 #include "PathNetFixture.h"
 
 namespace pathnet_test {
@@ -118,6 +119,32 @@ TEST_F(EndRayIntersectorTest, TheEndPointLiesBeyondTheRangeAlongX) {
     bridge->UpdateActiveRange();
     EXPECT_NEAR(bridge->GetEndPoint(-1).x, -5.0f, 1e-4f);
     EXPECT_NEAR(bridge->GetEndPoint(1).x, 0.5f, 1e-4f);
+}
+
+TEST_F(EndRayIntersectorTest, AHillChildIsKeptBuiltAndGivesTheRect) {
+    game::SplineMeshHillSettings* settings = hills_test::MakeSettings();
+    PathSpec spec{"Bridge", {{-3, 0}, {0, 0}}, 0.0f, Spline::InterpolationMode::Hermite};
+    spec.decorate = [settings](GameObject* go) {
+        game::SplineMeshHill* hill =
+            hills_test::MakeHill(go->GetComponent<Spline>(), {hills_test::TwoLayers(), 4, 2.0f, "Hill"}, settings);
+        hill->transform()->SetParent(go->transform());
+    };
+    auto* bridge = MakePath<EndRayIntersector>(spec);
+    ASSERT_TRUE(bridge->hillMesh) << "found on the child named Hill";
+    Settle();
+    ASSERT_TRUE(bridge->hillMesh->Mesh());
+    // The hill hangs 2 m below its ridge, so the rect reaches below the nodes.
+    EXPECT_NEAR(bridge->screenRect.yMin(), ScreenOf({0, -2, 0}).y, 1.0f);
+    EXPECT_NEAR(bridge->screenRect.xMax(), ScreenOf({0, 0, 0}).x, 1.0f);
+    EXPECT_EQ(CrossingsWith(rightGround, bridge).size(), 1u);
+}
+
+TEST_F(EndRayIntersectorTest, WithoutAHillTheRectIsTheNodesBounds) {
+    EndRayIntersector* bridge = MakeBridge(0);
+    Settle();
+    EXPECT_FALSE(bridge->hillMesh);
+    EXPECT_NEAR(bridge->screenRect.xMin(), ScreenOf({-3, 0, 0}).x, 0.01f);
+    EXPECT_NEAR(bridge->screenRect.height, 0.0f, 0.01f);
 }
 
 }  // namespace

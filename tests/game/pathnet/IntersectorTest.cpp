@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PathNetFixture.h"
+#include "game/splines/SplineMeshHill.h"
 
 namespace pathnet_test {
 namespace {
@@ -112,6 +113,30 @@ TEST_F(IntersectorTest, ValidationKeepsTheRangeOrderedInsideTheSpline) {
     EXPECT_NEAR(flat->GetRangeDistances().x, 5.0f, 1e-4f);
     EXPECT_NEAR(flat->GetRangeLength(), 10.0f, 1e-4f);
     EXPECT_EQ(Intersector::ClampToParameterRange(0.9f, {0.25f, 0.75f}), 0.75f);
+}
+
+TEST_F(IntersectorTest, AHillInCustomRangeModeGivesTheChosenEndsOfTheRange) {
+    auto* hill = left->gameObject()->AddComponent<game::SplineMeshHill>();
+    hill->rangeStart = 0.2f;
+    hill->rangeEnd = 0.7f;
+    left->parameterRange = {0.0f, 0.9f};
+    struct Case {
+        int rangeMode;
+        bool useStart, useEnd;
+        Vector2 expected;
+    } cases[] = {
+        {2, true, false, {0.2f, 0.9f}},
+        {2, false, true, {0.0f, 0.7f}},
+        {2, true, true, {0.2f, 0.7f}},
+        {0, true, true, {0.0f, 0.9f}},
+    };
+    for (const Case& c : cases) {
+        hill->rangeMode = c.rangeMode;
+        left->useHillRangeStart = c.useStart;
+        left->useHillRangeEnd = c.useEnd;
+        left->UpdateActiveRange();
+        EXPECT_EQ(left->activeRange, c.expected) << "mode " << c.rangeMode << " " << c.useStart << c.useEnd;
+    }
 }
 
 TEST_F(IntersectorTest, TagsAndDirections) {

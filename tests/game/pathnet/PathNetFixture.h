@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct PathSpec {
     float z = 0.0f;
     Spline::InterpolationMode mode = Spline::InterpolationMode::Linear;
     bool collider = false;
+    // Adds more to the path's object inside the same batch, so that the
+    // intersector awakes with it in place.
+    std::function<void(GameObject*)> decorate = nullptr;
 };
 
 class PathNetTest : public testing_support::WorldTest {
@@ -96,6 +100,7 @@ protected:
             collider->set_size({maxX - minX + 0.5f, maxY - minY + 0.5f, 0.2f});
             box->AddComponent<game::SplineRegistry>();
         }
+        if (spec.decorate) spec.decorate(go);
         w.EndBatch();
         return intersector;
     }
