@@ -206,9 +206,17 @@ void DraggableSpline::Start() {
 
 void DraggableSpline::OnDisable() {
     RegisteredBehaviour<DraggableSpline>::OnDisable();
-    if (!dragging || !GameController::Instance()) return;
+    GameController* controller = GameController::Instance();
+    if (!dragging || !controller) return;
     StopSnapping();
-    FinishShaping();
+    if (splineEvents) {
+        FinishShaping();
+        return;
+    }
+    // The spline events went first (the object is being destroyed): the
+    // lock they would release is released here.
+    dragging = false;
+    controller->UnlockWalking();
 }
 
 ENGINE_REGISTER(DraggableSpline) {

@@ -102,8 +102,6 @@ public:
     float GetAverageHeightRange() const;
     void CacheMaxStep() { maxStepSqr = maxStep * maxStep; }
 
-    bool IsSnapRunning() const override { return snapping; }
-
     void Start() override;
 
 protected:

@@ -130,6 +130,10 @@ void SnappingHill::EndDrag(int pointerId, bool, Vector2 screenPosition) {
 void SnappingHill::FinishSnapTween() {
     snapTweenRunning = false;
     snapTween_.reset();
+    // The glide ends inside the limits: a release past them must not spring
+    // the handle back from its rest height to where it crossed them.
+    overLimit = false;
+    holdingAtLimit = false;
     ShapeableHill::EndDrag(releasePointerId, false, releasePosition);
 }
 

@@ -102,6 +102,16 @@ TEST_F(DraggableSplineTest, EveryLockTakenIsReleased) {
              in.MoveTo(0, finger, 3);
              in.Up(0, finger);
          }},
+        {"destroyed after its spline events", "ShapeableHill", "",
+         [](InputDriver& in) {
+             GrabAndMove(in, 0, "Hill", 20);
+             const Vector2 finger = FingerAt("Hill", 30);
+             GameObject* hill = GameObject::Find("Hill");
+             Object::DestroyImmediate(hill->GetComponent<game::SplineEvents>());
+             Object::Destroy(hill);
+             in.MoveTo(0, finger, 3);
+             in.Up(0, finger);
+         }},
         {"disabled during the snap-back", "ShapeableHill", "",
          [](InputDriver& in) {
              GrabAndMove(in, 0, "Hill", 35);
@@ -133,8 +143,9 @@ TEST_F(DraggableSplineTest, EveryLockTakenIsReleased) {
         EXPECT_GE(disabled, 1) << c.name;
         EXPECT_EQ(disabled, enabled) << c.name;
         EXPECT_EQ(CountLogs(LogType::Exception, ""), 0) << c.name;
-        if (auto* hill = GameObject::Find("Hill") ? GameObject::Find("Hill")->GetComponent<DraggableSpline>() : nullptr)
+        if (auto* hill = GameObject::Find("Hill") ? GameObject::Find("Hill")->GetComponent<DraggableSpline>() : nullptr) {
             EXPECT_FALSE(hill->dragging) << c.name;
+        }
         GameController::set_SceneActive(false);
         Debug::ClearLogs();
         game::TweenManager::Reset();

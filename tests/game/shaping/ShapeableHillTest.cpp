@@ -184,10 +184,11 @@ TEST_F(ShapeableHillTest, EverySpringBackStaysFiniteWhateverItsHalfWaves) {
         EXPECT_TRUE(finite) << c.halfWaves << " half-waves";
         EXPECT_FALSE(hill->dragging) << c.halfWaves << " half-waves";
         EXPECT_EQ(GameController::Instance()->walkingLockCount, 0) << c.halfWaves << " half-waves";
-        if (c.springsBack)
+        if (c.springsBack) {
             EXPECT_NEAR(handle->transform()->position().y, 2.0f, 1e-5f) << c.halfWaves << " half-waves";
-        else
+        } else {
             EXPECT_GT(handle->transform()->position().y, 2.5f) << c.halfWaves << " half-waves: left past the limit";
+        }
         GameController::set_SceneActive(false);
     }
 }
@@ -224,6 +225,66 @@ TEST_F(ShapeableHillTest, TheHighlightFadesInWhileWalkingIsLockedAndOutAfter) {
     EXPECT_FALSE(hill->highlighted);
     input.Frames(20);
     EXPECT_EQ(mesh->GetHighlightFloat(), 0.0f);
+}
+
+}  // namespace
+}  // namespace shaping_test
+
+namespace shaping_test {
+namespace {
+
+// A path zig-zagging across the hill's ridge (y -2 to -1 over x -4..4)
+// `crossings` times, behind it.
+HillSpec ZigZag(int crossings) {
+    HillSpec h;
+    h.name = "ZigZag";
+    h.type.clear();
+    h.handle = -1;
+    h.z = 2.0f;
+    const float step = 7.5f / float(crossings);
+    for (int i = 0; i <= crossings; ++i) h.nodes.push_back({-3.75f + step * float(i), i % 2 ? -0.4f : -2.6f});
+    return h;
+}
+
+TEST_F(ShapeableHillTest, CrossingMarkersShowWhileShapingFiveAtMost) {
+    struct Case {
+        int crossings;
+        int shown;
+        bool warned;
+    } cases[] = {{2, 2, false}, {4, 4, false}, {5, 5, true}, {6, 5, true}};
+    for (const Case& c : cases) {
+        World level;
+        Input::set_touchBuild(true);
+        testing_support::TempContent own;
+        InputDriver drive(level, kDt);
+        LoadLevel(drive, own,
+                  {Hill("Hill", 0, 0, "ShapeableHill",
+                        "\"showCrossingMarkers\": true, \"crossingMarkerPrefab\": {\"ref\": \"marker\"}"),
+                   ZigZag(c.crossings)});
+        auto* hill = GameObject::Find("Hill")->GetComponent<ShapeableHill>();
+        ASSERT_EQ(hill->crossingMarkers.size(), size_t(ShapeableHill::MarkerCount));
+        auto active = [&] {
+            int n = 0;
+            for (const auto& m : hill->crossingMarkers) n += m && m->activeSelf() ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(active(), 0) << c.crossings << " crossings: hidden until shaped";
+        Debug::ClearLogs();
+        const Vector2 start = ScreenOf(Handle("Hill")->transform()->position());
+        drive.Down(0, start);
+        drive.MoveTo(0, start + Vector2(0, kGrabMove));
+        drive.MoveTo(0, start + Vector2(0, kGrabMove + 1));
+        EXPECT_EQ(active(), c.shown) << c.crossings << " crossings";
+        EXPECT_EQ(CountLogs(LogType::Warning, "markers") > 0, c.warned) << c.crossings << " crossings";
+        for (const auto& m : hill->crossingMarkers) {
+            if (m && m->activeSelf()) {
+                EXPECT_FLOAT_EQ(m->transform()->position().z, -0.01f) << c.crossings;
+            }
+        }
+        drive.Up(0, start);
+        EXPECT_EQ(active(), 0) << c.crossings << " crossings: hidden after the drag";
+        GameController::set_SceneActive(false);
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineMeshHill.h"
 #include "game/tween/TweenManager.h"
+#include "game/app/TempDataFolder.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 
@@ -85,6 +86,7 @@ inline std::string SceneText(const std::vector<HillSpec>& hills) {
                                       "backgroundColor": [0, 0, 1, 1]}},
         {"type": "GameCamera"}]},
       {"name": "Player", "tag": "Player", "position": [0, -20, 0], "components": [{"type": "SplineAttachedObject"}]},
+      {"id": "marker", "name": "Marker"},
       {"name": "Hill Settings", "tag": "HillSettings", "components": [
         {"type": "SplineMeshHillSettings", "fields": {"outlineHeight": 0.3, "xTiling": 1}}]})";
     for (const HillSpec& h : hills) {
@@ -123,6 +125,29 @@ inline std::string SceneText(const std::vector<HillSpec>& hills) {
 inline Vector2 ScreenOf(Vector3 world) {
     Vector3 p = Camera::main()->WorldToScreenPoint(world);
     return Vector2(p.x, p.y);
+}
+
+// The straight hill: ends at y = -2, its handle at (x, -1).
+inline HillSpec Hill(std::string name, float x = 0.0f, float z = 0.0f, std::string type = "ShapeableHill",
+                     std::string fields = {}) {
+    HillSpec h;
+    h.name = std::move(name);
+    h.type = std::move(type);
+    h.nodes = {{x - 4.0f, -2.0f}, {x, -1.0f}, {x + 4.0f, -2.0f}};
+    h.limits = Rect(x - 1.0f, -3.0f, 2.0f, 5.0f);
+    h.z = z;
+    h.fields = std::move(fields);
+    return h;
+}
+// A flat path at y = -0.5 behind the hills.
+inline HillSpec Road() {
+    HillSpec h;
+    h.name = "Road";
+    h.type.clear();
+    h.nodes = {{-6.5f, -0.5f}, {6.5f, -0.5f}};
+    h.handle = -1;
+    h.z = 2.0f;
+    return h;
 }
 
 // Writes the level into `content`, loads it into the current world and runs
@@ -177,29 +202,8 @@ protected:
     }
     static bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-    // The straight hill: ends at y = -2, its handle at (x, -1).
-    static HillSpec Hill(std::string name, float x = 0.0f, float z = 0.0f, std::string type = "ShapeableHill",
-                         std::string fields = {}) {
-        HillSpec h;
-        h.name = std::move(name);
-        h.type = std::move(type);
-        h.nodes = {{x - 4.0f, -2.0f}, {x, -1.0f}, {x + 4.0f, -2.0f}};
-        h.limits = Rect(x - 1.0f, -3.0f, 2.0f, 5.0f);
-        h.z = z;
-        h.fields = std::move(fields);
-        return h;
-    }
-    // A flat path at y = -0.5 behind the hills.
-    static HillSpec Road() {
-        HillSpec h;
-        h.name = "Road";
-        h.type.clear();
-        h.nodes = {{-6.5f, -0.5f}, {6.5f, -0.5f}};
-        h.handle = -1;
-        h.z = 2.0f;
-        return h;
-    }
-
+    // The controller reads the saved settings: never the user's.
+    testing_support::TempDataFolder data;
     testing_support::TempContent content;
     InputDriver input{world, kDt};
     GameController* controller = nullptr;

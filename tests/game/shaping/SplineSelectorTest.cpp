@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/camera/ShaderIds.h"
 #include "game/pathnet/Intersector.h"
+#include "game/splines/SplineAttachedObject.h"
 #include "game/shaping/ShapingScene.h"
 
 namespace shaping_test {
@@ -196,6 +201,87 @@ TEST_F(SplineSelectorTest, TheSixthTouchGetsNoRecord) {
     InputInjector::Touch(7, TouchPhase::Began, Vector2(10, 10));
     input.Frames(1);
     EXPECT_EQ(selector->GetTouch(7), nullptr) << "no records while control is taken";
+}
+
+}  // namespace
+}  // namespace shaping_test
+
+namespace shaping_test {
+namespace {
+
+constexpr float kMove = 6.0f;
+
+class SplineSelectorEdgeTest : public ShapingTest {};
+
+TEST_F(SplineSelectorEdgeTest, ATouchOnTheShapingLayersNeverGrabs) {
+    constexpr int kShapingLayer = 22;
+    LayerMask::SetLayerName(kShapingLayer, "Shaping");
+    Physics::set_autoSyncTransforms(true);
+    Load({Hill("Hill")});
+    GameObject* blocker = GameObject::Create("Button");
+    blocker->set_layer(kShapingLayer);
+    blocker->transform()->set_position({0, -1, -1});
+    blocker->AddComponent<BoxCollider>()->set_size({1, 1, 0.2f});
+    input.Frames(1);
+    const Vector2 start = ScreenOf(Handle("Hill")->transform()->position());
+    input.Down(0, start);
+    input.MoveTo(0, start + Vector2(0, 20), 4);
+    ASSERT_NE(selector->GetTouch(0), nullptr);
+    EXPECT_FALSE(selector->GetTouch(0)->mayDrag);
+    EXPECT_FALSE(selector->IsTouchDragging(0));
+    input.Up(0, start);
+    // Beside the button the same hill is grabbed.
+    const Vector2 beside = ScreenOf(Vector3(2.0f, -1.5f, 0.0f));
+    input.Down(1, beside);
+    input.MoveTo(1, beside + Vector2(0, kMove));
+    EXPECT_TRUE(selector->IsTouchDragging(1));
+    input.Up(1, beside);
+    LayerMask::SetLayerName(kShapingLayer, "");
+}
+
+TEST_F(SplineSelectorEdgeTest, AHillUnderThePlayerShowsItsBlockedLookAndIsNotGrabbed) {
+    Load({Hill("Hill")});
+    auto* mesh = Get<game::SplineMeshHill>("Hill");
+    auto* player = Get<game::SplineAttachedObject>("Player");
+    player->SetSplineAndParameter(Get<Spline>("Hill"), 0.2f);
+    const int stateA = game::ShaderIds::Get(game::ShaderIds::StateA);
+    EXPECT_EQ(mesh->materials[0]->GetFloat(stateA), 0.0f);
+    const Vector2 start = ScreenOf(Handle("Hill")->transform()->position());
+    input.Down(0, start);
+    input.MoveTo(0, start + Vector2(0, kMove));
+    ASSERT_NE(selector->GetTouch(0), nullptr);
+    EXPECT_EQ(selector->GetGrabbedSpline(0), Get<ShapeableHill>("Hill")) << "chosen, but it may not drag";
+    EXPECT_FALSE(selector->GetTouch(0)->mayDrag);
+    EXPECT_FALSE(selector->IsTouchDragging(0));
+    EXPECT_EQ(mesh->materials[0]->GetFloat(stateA), 1.0f) << "the blocked look";
+    EXPECT_TRUE(Get<ShapeableHill>("Hill")->highlighted);
+    input.MoveTo(0, start + Vector2(0, 3 * kMove), 3);
+    EXPECT_FALSE(selector->IsTouchDragging(0));
+    EXPECT_FALSE(selector->Release(0, start)) << "releasing a touch that only chose returns false";
+    EXPECT_EQ(controller->walkingLockCount, 0);
+    input.Up(0, start);
+}
+
+TEST_F(SplineSelectorEdgeTest, ANearerHillThatIsGlidingShadowsTheOnesBehindIt) {
+    HillSpec front = Hill("Front", 0.0f, 0.0f, "SnappingHill", "");
+    HillSpec back = Hill("Back", 0.5f, 0.5f);
+    Load({front, back});
+    const Vector2 start = ScreenOf(Handle("Front")->transform()->position());
+    input.Down(0, start);
+    input.MoveTo(0, start + Vector2(0, kMove));
+    input.MoveTo(0, start + Vector2(0, kMove + 15), 3);
+    ASSERT_EQ(selector->GetGrabbedSpline(0), Get<ShapeableHill>("Front"));
+    input.Up(0, start);
+    auto* gliding = Get<SnappingHill>("Front");
+    ASSERT_TRUE(gliding->snapTweenRunning);
+    const Vector2 between = ScreenOf(Handle("Front")->transform()->position()) + Vector2(5, -5);
+    input.Down(1, between);
+    input.MoveTo(1, between + Vector2(0, kMove));
+    EXPECT_EQ(selector->GetGrabbedSpline(1), nullptr) << "the search stops on the gliding hill";
+    EXPECT_FALSE(Get<ShapeableHill>("Back")->dragging);
+    input.Up(1, between);
+    input.Frames(60);
+    EXPECT_EQ(controller->walkingLockCount, 0);
 }
 
 }  // namespace
