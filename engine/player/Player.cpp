@@ -81,6 +81,8 @@ bool Player::Finished(int frames, double elapsed) const {
 }
 
 bool Player::Boot() {
+    // The build list names the project's layers, which every scene file uses.
+    BuildList::scenes();
     std::string error;
     if (options_.scene) {
         if (!SceneManager::LoadNow(*options_.scene, LoadSceneMode::Single, error)) {

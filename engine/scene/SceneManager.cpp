@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/scene/Assets.h"
@@ -26,6 +27,23 @@ struct BuildState {
 BuildState& Build() {
     static BuildState state;
     return state;
+}
+
+// The project's own layers: {"Path": 8, ...}. Layers 0-7 are the engine's, so
+// a project names only 8-31; a bad entry is reported and skipped.
+void ApplyLayerNames(const Value& layers) {
+    if (layers.kind() != Value::Kind::Members) {
+        Debug::LogError("build.json: layers: must map layer names to numbers 8 to 31");
+        return;
+    }
+    for (const auto& [name, number] : layers.asMembers()) {
+        const int layer = number.kind() == Value::Kind::Int ? int(std::clamp<int64_t>(number.asInt(), -1, 32)) : -1;
+        if (name.empty() || layer < 8 || layer > 31) {
+            Debug::LogError("build.json: layers: \"" + name + "\" needs a layer number from 8 to 31");
+            continue;
+        }
+        LayerMask::SetLayerName(layer, name);
+    }
 }
 
 struct PendingLoad {
@@ -137,26 +155,32 @@ void Enqueue(PendingLoad load) {
 }  // namespace
 
 const std::vector<std::string>& BuildList::scenes() {
+    if (!Build().read) Reload();
+    return Build().scenes;
+}
+
+void BuildList::Reload() {
     auto& b = Build();
-    if (!b.read) {
-        b.read = true;
-        std::filesystem::path file = Assets::contentRoot() / "build.json";
-        std::string why;
-        if (auto text = ReadTextFile(file.string(), &why)) {
-            JsonError error;
-            auto v = ParseJson(*text, &error);
-            if (!v) {
-                Debug::LogError("build.json: " + error.message);
-            } else if (const Value* list = v->Find("scenes"); list && list->kind() == Value::Kind::Array) {
-                for (const Value& s : list->asArray())
-                    if (s.kind() == Value::Kind::String) b.scenes.push_back(s.asString());
-                    else Debug::LogError("build.json: scenes: every entry must be a path");
-            } else {
-                Debug::LogError("build.json: needs a \"scenes\" list");
-            }
-        }
+    b.read = true;
+    b.scenes.clear();
+    std::filesystem::path file = Assets::contentRoot() / "build.json";
+    std::string why;
+    auto text = ReadTextFile(file.string(), &why);
+    if (!text) return;
+    JsonError error;
+    auto v = ParseJson(*text, &error);
+    if (!v) {
+        Debug::LogError("build.json: " + error.message);
+        return;
     }
-    return b.scenes;
+    if (const Value* list = v->Find("scenes"); list && list->kind() == Value::Kind::Array) {
+        for (const Value& s : list->asArray())
+            if (s.kind() == Value::Kind::String) b.scenes.push_back(s.asString());
+            else Debug::LogError("build.json: scenes: every entry must be a path");
+    } else {
+        Debug::LogError("build.json: needs a \"scenes\" list");
+    }
+    if (const Value* layers = v->Find("layers")) ApplyLayerNames(*layers);
 }
 
 void BuildList::set_scenes(std::vector<std::string> paths) {

@@ -42,8 +42,11 @@ private:
 
 class BuildList {
 public:
-    // content/build.json: {"scenes": [paths]}; read once.
+    // content/build.json: {"scenes": [paths], "layers": {name: 8..31}}; read
+    // once, naming the project's layers as it is read.
     static const std::vector<std::string>& scenes();
+    // Reads the content root's build.json again.
+    static void Reload();
     static void set_scenes(std::vector<std::string> paths);
     // A scene's name is its file name without ".scene.json".
     static std::string NameOf(std::string_view path);

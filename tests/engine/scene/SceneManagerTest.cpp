@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeBuilder.h"
@@ -63,6 +64,22 @@ TEST_F(SceneManagement, BuildListNamesAndIndices) {
     EXPECT_EQ(BuildList::IndexOf("nope"), -1);
     EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(0), "scenes/00-boot.scene.json");
     EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(7), "");
+}
+
+TEST_F(SceneManagement, TheBuildListNamesTheProjectsLayersAndReportsBadEntries) {
+    content.Write("build.json", R"({"scenes": ["scenes/02-first.scene.json"],
+        "layers": {"BuildPath": 8, "BuildOccluder": 31, "TooLow": 7, "TooHigh": 32, "Fraction": 9.5, "Text": "9"}})");
+    BuildList::Reload();
+    EXPECT_EQ(BuildList::scenes(), std::vector<std::string>{"scenes/02-first.scene.json"});
+    struct Case {
+        const char* name;
+        int layer;
+    } cases[] = {{"BuildPath", 8}, {"BuildOccluder", 31}, {"TooLow", -1}, {"TooHigh", -1}, {"Fraction", -1},
+                 {"Text", -1}, {"Default", 0}};
+    for (const Case& c : cases) EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer) << c.name;
+    EXPECT_EQ(CountLogs(LogType::Error, "needs a layer number from 8 to 31"), 4);
+    LayerMask::SetLayerName(8, "");
+    LayerMask::SetLayerName(31, "");
 }
 
 TEST_F(SceneManagement, LoadSceneWaitsForTheFrameEndAndTearsTheOldSceneDownFirst) {
