@@ -8,10 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/MeshCollider.h"
@@ -26,18 +25,7 @@
 using namespace engine;
 using game::SplineMeshHill;
 
-namespace {
-size_t allocations = 0;
-}  // namespace
-
-// Counted for the whole program; this benchmark is its own executable.
-[[gnu::noinline]] void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+using bench_support::allocations;
 
 namespace {
 

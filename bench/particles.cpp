@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "bench/support/HeadlessRendering.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
@@ -46,13 +46,8 @@ void BM_ParticlesSimulate(benchmark::State& state) {
 }
 
 void BM_ParticlesDraw(benchmark::State& state) {
-    std::string error;
-    if (!RenderDevice::active() && !RenderDevice::StartHeadless(error)) {
-        state.SkipWithError(("no headless OpenGL: " + error).c_str());
-        return;
-    }
+    if (!bench_support::StartHeadlessRendering(state)) return;
     World world;
-    Screen::SetResolution(1024, 768, false);
     GameObject* eye = GameObject::Create("Camera");
     eye->transform()->set_position({0, 0, -30});
     auto* camera = eye->AddComponent<Camera>();

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "bench/support/HeadlessRendering.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -44,13 +44,8 @@ std::vector<int> SheetTriangles() {
 }
 
 void BM_RenderMeshes(benchmark::State& state) {
-    std::string error;
-    if (!RenderDevice::active() && !RenderDevice::StartHeadless(error)) {
-        state.SkipWithError(("no headless OpenGL: " + error).c_str());
-        return;
-    }
+    if (!bench_support::StartHeadlessRendering(state)) return;
     World world;
-    Screen::SetResolution(1024, 768, false);
     const int n = int(state.range(0));
     GameObject* eye = GameObject::Create("Camera");
     eye->transform()->set_position({0, 0, -60});

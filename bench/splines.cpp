@@ -6,10 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/splines/Spline.h"
@@ -19,27 +18,10 @@ using namespace engine;
 using game::Spline;
 using game::SplineNode;
 
-namespace {
-size_t allocations = 0;
-}  // namespace
-
-// Counted for the whole program; this benchmark is its own executable. Kept
-// out of line, so the compiler pairs the calls by their declarations rather
-// than by malloc and free.
-[[gnu::noinline]] void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+using bench_support::allocations;
+using bench_support::ReportAllocations;
 
 namespace {
-
-void ReportAllocations(benchmark::State& state, size_t before) {
-    state.counters["allocs_per_op"] =
-        benchmark::Counter(double(allocations - before) / double(state.iterations()));
-}
 
 // A wavy ridge, built as a scene file builds it: the spline awakes with its
 // nodes in place.

@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "bench/support/HeadlessRendering.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Button.h"
@@ -35,13 +35,8 @@ RectTransform* Rect(Transform* parent, const char* name, Vector2 position, Vecto
 }
 
 void BM_UICanvas(benchmark::State& state) {
-    std::string error;
-    if (!RenderDevice::active() && !RenderDevice::StartHeadless(error)) {
-        state.SkipWithError(("no headless OpenGL: " + error).c_str());
-        return;
-    }
+    if (!bench_support::StartHeadlessRendering(state)) return;
     World world;
-    Screen::SetResolution(1024, 768, false);
     const int n = int(state.range(0));
     GameObject::Create("Camera")->AddComponent<Camera>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
