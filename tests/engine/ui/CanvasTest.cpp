@@ -123,3 +123,29 @@ TEST_F(CanvasTest, ThePlayerDrawsTheSampleCanvasIntoItsScreenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasTest, ThePlayerGradesTheEffectsSamplesWorldBehindItsCanvas) {
+    auto shot = std::filesystem::temp_directory_path() / ("ridgeway-fx-sample-" + std::to_string(::getpid()) + ".png");
+    PlayerOptions options;
+    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--scene",
+                                       Assets::Resolve("scenes/effects-sample.scene.json").string(), "--frames", "2",
+                                       "--screenshot", shot.string()},
+                                      options));
+    EXPECT_EQ(Player(options).Run(), 0);
+    auto png = ReadTextFile(shot.string());
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(png);
+    Texture2D image;
+    ASSERT_TRUE(image.LoadImage({reinterpret_cast<const uint8_t*>(png->data()), png->size()}));
+    // The lookup strip lifts red, keeps green and softens blue; 60 % of it
+    // is blended over the camera's picture.
+    const Color background(0.35f, 0.55f, 0.8f, 1);
+    const Color graded(0.35f * 0.85f + 0.15f, 0.55f * 0.92f + 0.03f, 0.8f * 0.7f, 1);
+    const Color expected = Color::Lerp(background, graded, 0.6f);
+    EXPECT_TRUE(Near(Color32(image.GetPixel(40, 400)), expected, 6)) << "the background, graded";
+    EXPECT_FALSE(Near(Color32(image.GetPixel(40, 400)), background, 6)) << "differs from the ungraded picture";
+}
+
+}  // namespace
