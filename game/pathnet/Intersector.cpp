@@ -62,8 +62,11 @@ void Intersector::OnDisable() {
     Unregister();
     if (!GameController::SceneActive()) return;
     ClearIntersections();
+    // Without the game camera (it went first at teardown) no peer can be
+    // rebuilt; the crossings with this spline still go from both sides.
+    const bool canRebuild = GameCamera::GetCamera() != nullptr;
     for (Intersector* peer : LivePeers())
-        if (peer->RemoveIntersectionsWith(this)) peer->Rebuild();
+        if (peer->RemoveIntersectionsWith(this) && canRebuild) peer->Rebuild();
 }
 
 void Intersector::OnValidate() {
