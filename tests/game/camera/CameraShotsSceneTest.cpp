@@ -11,7 +11,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
 #include "game/tween/TweenManager.h"
-#include "tests/game/app/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 

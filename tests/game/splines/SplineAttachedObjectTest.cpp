@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeBuilder.h"
-#include "game/app/TempDataFolder.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/framework/debug/DebugLogger.h"
@@ -12,6 +11,7 @@
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineTestSupport.h"
 #include "game/walkers/SplineWalkOffset.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
