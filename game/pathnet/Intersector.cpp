@@ -62,11 +62,8 @@ void Intersector::OnDisable() {
     Unregister();
     if (!GameController::SceneActive()) return;
     ClearIntersections();
-    // Without the game camera (it went first at teardown) no peer can be
-    // rebuilt; the crossings with this spline still go from both sides.
-    const bool canRebuild = GameCamera::GetCamera() != nullptr;
     for (Intersector* peer : LivePeers())
-        if (peer->RemoveIntersectionsWith(this) && canRebuild) peer->Rebuild();
+        if (peer->RemoveIntersectionsWith(this)) peer->Rebuild();
 }
 
 void Intersector::OnValidate() {
@@ -94,7 +91,10 @@ std::vector<Intersector*> Intersector::LivePeers() const {
 }
 
 void Intersector::Rebuild() {
-    if (!isActiveAndEnabled()) return;
+    // Crossings are found through the game camera. Without it (it goes first
+    // at teardown) the crossings stay as they are: a path that goes still
+    // takes its own off its peers.
+    if (!isActiveAndEnabled() || !GameCamera::GetCamera()) return;
     UpdatePeers();
     UpdateApproximation();
     UpdateScreenRect();

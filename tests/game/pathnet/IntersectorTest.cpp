@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PathNetFixture.h"
 #include "game/splines/SplineMeshHill.h"
 
@@ -96,6 +98,40 @@ TEST_F(IntersectorTest, APathGoingAfterTheGameCameraStillLeavesItsPeers) {
         EXPECT_EQ(CrossingsWith(right, flat).size(), 1u);
         if (c.camera == CameraGone::Destroyed) camera = MakeGameCamera();
         else gameCamera->set_enabled(true);
+    }
+}
+
+// Whatever asks for a rebuild after the game camera went (a hill let go at
+// teardown, a refresh event, the controls coming back, a re-enable), the
+// crossings stay as they are and nothing throws.
+TEST_F(IntersectorTest, RebuildsWithoutTheGameCameraLeaveTheCrossings) {
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    } cases[] = {
+        {"a direct rebuild", [this] { flat->Rebuild(); }},
+        {"a refresh", [this] { left->Refresh(); }},
+        {"the controls come back", [this] { controller->InvokeControlsRestored(); }},
+        {"a peer is enabled again",
+         [this] {
+             game::GameController::set_SceneActive(false);
+             right->set_enabled(false);
+             game::GameController::set_SceneActive(true);
+             right->set_enabled(true);
+         }},
+    };
+    Settle();
+    auto* gameCamera = camera->gameObject()->GetComponent<game::GameCamera>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameCamera->set_enabled(false);
+        Debug::ClearLogs();
+        EXPECT_NO_THROW(c.ask());
+        EXPECT_EQ(CountLogs(LogType::Exception, ""), 0);
+        EXPECT_EQ(CrossingsWith(flat, left).size(), 1u);
+        EXPECT_EQ(CrossingsWith(flat, right).size(), 1u);
+        EXPECT_EQ(CrossingsWith(right, flat).size(), 1u);
+        gameCamera->set_enabled(true);
     }
 }
 
