@@ -91,7 +91,10 @@ std::vector<Intersector*> Intersector::LivePeers() const {
 }
 
 void Intersector::Rebuild() {
-    if (!isActiveAndEnabled()) return;
+    // Crossings are found through the game camera. Without it (it goes first
+    // at teardown) the crossings stay as they are: a path that goes still
+    // takes its own off its peers.
+    if (!isActiveAndEnabled() || !GameCamera::GetCamera()) return;
     UpdatePeers();
     UpdateApproximation();
     UpdateScreenRect();

@@ -95,6 +95,7 @@ public:
     virtual TargetMap FindAllTargets(const TargetSearchSettings* settings, Vector2 tap);
 
     // --- rebuilding ----------------------------------------------------------
+    // Does nothing on an inactive intersector or without the game camera.
     void Rebuild();
     void RecomputeAll();
     // Removes the nodes whose partner lies on the target (or is gone);

@@ -18,9 +18,9 @@
 #include "game/pathnet/Intersector.h"
 #include "game/pathnet/SplineIntersector.h"
 #include "game/shaping/DraggableSpline.h"
+#include "game/splines/ISplineOccupant.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineAttachedObject.h"
-#include "game/walkers/MoveOnSpline.h"
 
 namespace game {
 
@@ -256,8 +256,9 @@ bool SplineSelector::IsPlayerOnSpline(const game::Spline* spline, bool includeRo
         (Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt)))
         return false;
     if (!player) return false;
-    // Only a walker has an on-spline test that looks at its route.
-    if (auto* walker = dynamic_cast<const MoveOnSpline*>(player.get())) return walker->IsOnSpline(spline, includeRoute);
+    // Only an occupant (the walker) has an on-spline test that looks at its route.
+    if (auto* occupant = dynamic_cast<const ISplineOccupant*>(player.get()))
+        return occupant->IsOnSpline(spline, includeRoute);
     return player->Spline() == spline;
 }
 

@@ -10,7 +10,7 @@
 #include "game/splines/Spline.h"
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineRegistry.h"
-#include "game/walkers/SplineWalkOffset.h"
+#include "game/splines/SplineWalkOffset.h"
 
 namespace game {
 

@@ -18,6 +18,8 @@ namespace game {
 namespace {
 
 struct ManagerState {
+    // The world the list, the runner and the quitting flag belong to.
+    uint64_t world = 0;
     std::vector<std::shared_ptr<TweenBase>> tweens;
     Ref<TweenManager> instance;
     bool isQuitting = false;
@@ -33,8 +35,19 @@ struct ManagerState {
     std::vector<std::shared_ptr<TweenBase>> retired;
 };
 
+// A new world starts with no tweens, no runner and not quitting: what an
+// earlier world left (its tweens, a runner that quit with it) stays behind.
+// Never while a walk runs, which holds the list's copy.
 ManagerState& State() {
     static ManagerState state;
+    if (!World::exists() || state.walkDepth > 0) return state;
+    const uint64_t serial = World::current().serial();
+    if (state.world == serial) return state;
+    state.world = serial;
+    state.instance.reset();
+    state.isQuitting = false;
+    while (!state.tweens.empty()) TweenManager::RemoveTween(state.tweens.back().get());
+    state.retired.clear();
     return state;
 }
 

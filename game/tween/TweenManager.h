@@ -4,8 +4,9 @@
 // advanced in the tick of its update mode: the frame update, the late update,
 // the physics step, or once a frame on real time.
 //
-// The state is process-wide; Reset() returns it to its first state (tests
-// call it between worlds).
+// The list, the runner and the quitting flag belong to the current world: a
+// new world starts with none of an earlier world's tweens. The defaults below
+// are process-wide; Reset() returns everything to its first state.
 #pragma once
 
 #include <cstdint>

@@ -15,11 +15,11 @@
 #include "game/pathnet/Intersector.h"
 #include "game/pathnet/RouteFinder.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplineWalkOffset.h"
 #include "game/tween/Tween.h"
 #include "game/tween/TweenGroup.h"
 #include "game/tween/TweenManager.h"
 #include "game/tween/TweenSettings.h"
-#include "game/walkers/SplineWalkOffset.h"
 
 namespace game {
 

@@ -25,6 +25,7 @@
 #include "game/pathnet/IRouteWalker.h"
 #include "game/pathnet/Intersector.h"
 #include "game/pathnet/RouteWaypoint.h"
+#include "game/splines/ISplineOccupant.h"
 #include "game/splines/SplineAttachedObject.h"
 #include "game/tween/TweenBase.h"
 #include "game/walkers/IAnimatedWalker.h"
@@ -48,7 +49,10 @@ enum class WalkerReaction : int32_t {
     ReplanOnResume = 4,
 };
 
-class MoveOnSpline : public SplineAttachedObject, public IAnimatedWalker, public IRouteWalker {
+class MoveOnSpline : public SplineAttachedObject,
+                     public IAnimatedWalker,
+                     public IRouteWalker,
+                     public ISplineOccupant {
     ENGINE_OBJECT(MoveOnSpline, SplineAttachedObject)
 public:
     MoveOnSpline() = default;
@@ -167,7 +171,7 @@ public:
     // the next one), an ancestor of it, or a spline whose parent also holds
     // the walker's spline: a hill the walker stands on. With nextOnly and a
     // switch ahead only the next spline counts.
-    virtual bool IsOnSpline(const Component* component, bool nextOnly) const;
+    bool IsOnSpline(const Component* component, bool nextOnly) const override;
 
     // --- commands --------------------------------------------------------------
     bool MoveToParameter(float target, bool sendCantReach);

@@ -8,7 +8,7 @@
 #include "game/framework/GameController.h"
 #include "game/pathnet/RouteFinder.h"
 #include "game/splines/Spline.h"
-#include "game/walkers/SplineWalkOffset.h"
+#include "game/splines/SplineWalkOffset.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "game/animation/SettingToggleButton.h"
 #include "game/app/SavedSettings.h"
-#include "game/app/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

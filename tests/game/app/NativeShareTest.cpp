@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/app/NativeShare.h"
-#include "game/app/TempDataFolder.h"
 #include "game/app/native/NativeOverlay.h"
 #include "game/app/native/ShareStandIn.h"
 #include "support/OffscreenRender.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -5,8 +5,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Scene.h"
 #include "game/app/SavedSettings.h"
-#include "game/app/TempDataFolder.h"
 #include "support/TempContent.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -72,6 +72,18 @@ TEST_F(SavedSettingsTest, LoadsTheFileOverTheDefaults) {
             EXPECT_EQ(data.Read("settings.json"), c.file) << "loading never rewrites a file";
         }
     }
+}
+
+// A test without a data folder of its own saves in the program's temporary
+// one, never in the developer's settings.
+TEST(SavedSettingsFolder, ATestWithoutAFolderOfItsOwnSavesInATemporaryOne) {
+    World world;
+    const std::filesystem::path file = SavedSettings::FilePath();
+    SavedSettings::SetAudioOn(false);
+    const auto folder = std::filesystem::weakly_canonical(file.parent_path());
+    const auto temp = std::filesystem::weakly_canonical(std::filesystem::temp_directory_path());
+    EXPECT_EQ(folder.string().rfind(temp.string(), 0), 0u) << file;
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 TEST_F(SavedSettingsTest, AFirstRunWritesTheDefaults) {

@@ -12,7 +12,7 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraSetting.h"
 #include "game/tween/TweenManager.h"
-#include "tests/game/app/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "tests/game/walkers/WalkerNetFixture.h"
 
 namespace camera_test {

@@ -10,8 +10,7 @@
 #include "engine/player/Player.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
-#include "game/tween/TweenManager.h"
-#include "tests/game/app/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -45,9 +44,6 @@ TEST(CameraShotsScene, TheCameraTakesEachShotInTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dumpFile = data.Path(std::string("dump-") + c.seconds + ".json").string();
-        // One player per process in the game; here the tween manager of the
-        // last run's world must go with it.
-        game::TweenManager::Reset();
         PlayerOptions options;
         ASSERT_FALSE(
             PlayerOptions::Parse({"--headless", "--no-render", "--scene", content + "/scenes/camera-shots.scene.json",
@@ -64,7 +60,6 @@ TEST(CameraShotsScene, TheCameraTakesEachShotInTurn) {
         EXPECT_NEAR(camera.y, 0.0f, 1e-3f);
         EXPECT_NEAR(WorldPosition(*dump, "Character").x, c.characterX, 0.1f);
     }
-    game::TweenManager::Reset();
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 #include "engine/render/Camera.h"
 #include "game/app/HapticFeedback.h"
 #include "game/app/SavedSettings.h"
-#include "game/app/TempDataFolder.h"
 #include "game/app/levels/LevelList.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/framework/debug/DebugLogger.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -11,10 +11,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "game/app/TempDataFolder.h"
 #include "game/framework/GameController.h"
 #include "game/framework/Hoverable.h"
 #include "game/framework/PointerInputManager.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

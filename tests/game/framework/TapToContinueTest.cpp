@@ -6,11 +6,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputDriver.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/TempDataFolder.h"
 #include "game/app/levels/LevelList.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "game/framework/GameController.h"
 #include "game/framework/TapToContinue.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

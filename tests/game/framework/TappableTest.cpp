@@ -15,11 +15,11 @@
 #include "engine/player/Player.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Json.h"
-#include "game/app/TempDataFolder.h"
 #include "game/framework/GameController.h"
 #include "game/framework/PointerInputManager.h"
 #include "game/framework/Tappable.h"
 #include "support/TempContent.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -113,6 +113,39 @@ TEST_F(EndRayIntersectorTest, RebuildingOrDisablingTakesTheOldNodesOffTheHitPath
     EXPECT_EQ(rightGround->intersections.Count(), 1u);
 }
 
+// A second bridge nearer the camera whose right ray meets the first bridge's
+// collider: going after the game camera, the first bridge still takes its
+// nodes off the bridge that reaches it and off the ground it reaches.
+TEST_F(EndRayIntersectorTest, ABridgeGoingAfterTheGameCameraStillLeavesTheOthers) {
+    struct Case {
+        const char* name;
+        bool destroy;
+    } cases[] = {
+        {"disabled", false},
+        {"destroyed", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!camera) camera = MakeGameCamera();
+        EndRayIntersector* bridge = MakeBridge(1, true);
+        auto* nearer = MakePath<EndRayIntersector>({"Nearer Bridge", {{-6, 0}, {-4, 0}}, -2.0f});
+        nearer->direction = 1;
+        Settle();
+        ASSERT_EQ(CrossingsWith(nearer, bridge).size(), 1u);
+        ASSERT_EQ(CrossingsWith(rightGround, bridge).size(), 1u);
+        Object::DestroyImmediate(camera->gameObject());
+        camera = nullptr;
+        Debug::ClearLogs();
+        if (c.destroy) Object::DestroyImmediate(bridge->gameObject());
+        else bridge->set_enabled(false);
+        EXPECT_EQ(CountLogs(LogType::Exception, ""), 0);
+        EXPECT_TRUE(CrossingsWith(nearer, bridge).empty());
+        EXPECT_TRUE(CrossingsWith(rightGround, bridge).empty());
+        Object::DestroyImmediate(nearer->gameObject());
+        if (!c.destroy) Object::DestroyImmediate(bridge->gameObject());
+    }
+}
+
 TEST_F(EndRayIntersectorTest, TheEndPointLiesBeyondTheRangeAlongX) {
     EndRayIntersector* bridge = MakeBridge(0);
     bridge->parameterRange = {0.0f, 0.5f};

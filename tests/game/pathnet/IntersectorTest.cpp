@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PathNetFixture.h"
 #include "game/splines/SplineMeshHill.h"
 
@@ -54,6 +56,83 @@ TEST_F(IntersectorTest, DisablingWhileASceneLoadsLeavesThePeersUntouched) {
     left->set_enabled(false);
     EXPECT_EQ(CrossingsWith(flat, left).size(), 1u);
     EXPECT_EQ(left->intersections.Count(), 1u);
+}
+
+// At teardown the game camera may go before the paths: a path that goes then
+// still takes its crossings off every peer, and nothing throws.
+TEST_F(IntersectorTest, APathGoingAfterTheGameCameraStillLeavesItsPeers) {
+    enum class CameraGone { Destroyed, Disabled };
+    enum class PathGone { Disabled, Deactivated, Destroyed };
+    struct Case {
+        const char* name;
+        CameraGone camera;
+        PathGone path;
+    } cases[] = {
+        {"camera destroyed, path disabled", CameraGone::Destroyed, PathGone::Disabled},
+        {"camera destroyed, path destroyed", CameraGone::Destroyed, PathGone::Destroyed},
+        {"camera disabled, path deactivated", CameraGone::Disabled, PathGone::Deactivated},
+        {"camera disabled, path destroyed", CameraGone::Disabled, PathGone::Destroyed},
+    };
+    Settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplineIntersector* crossing = MakePath({c.name, {{-10, 1}, {10, 1}}});
+        Settle();
+        ASSERT_EQ(CrossingsWith(left, crossing).size(), 1u);
+        ASSERT_EQ(CrossingsWith(right, crossing).size(), 1u);
+        GameObject* cameraObject = camera->gameObject();
+        auto* gameCamera = cameraObject->GetComponent<game::GameCamera>();
+        if (c.camera == CameraGone::Destroyed) Object::DestroyImmediate(cameraObject);
+        else gameCamera->set_enabled(false);
+        ASSERT_EQ(game::GameCamera::GetCamera(), nullptr);
+        Debug::ClearLogs();
+        switch (c.path) {
+            case PathGone::Disabled: crossing->set_enabled(false); break;
+            case PathGone::Deactivated: crossing->gameObject()->SetActive(false); break;
+            case PathGone::Destroyed: Object::DestroyImmediate(crossing->gameObject()); break;
+        }
+        EXPECT_EQ(CountLogs(LogType::Exception, ""), 0);
+        EXPECT_TRUE(CrossingsWith(left, crossing).empty());
+        EXPECT_TRUE(CrossingsWith(right, crossing).empty());
+        EXPECT_EQ(CrossingsWith(left, flat).size(), 1u) << "the other crossings stay";
+        EXPECT_EQ(CrossingsWith(right, flat).size(), 1u);
+        if (c.camera == CameraGone::Destroyed) camera = MakeGameCamera();
+        else gameCamera->set_enabled(true);
+    }
+}
+
+// Whatever asks for a rebuild after the game camera went (a hill let go at
+// teardown, a refresh event, the controls coming back, a re-enable), the
+// crossings stay as they are and nothing throws.
+TEST_F(IntersectorTest, RebuildsWithoutTheGameCameraLeaveTheCrossings) {
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    } cases[] = {
+        {"a direct rebuild", [this] { flat->Rebuild(); }},
+        {"a refresh", [this] { left->Refresh(); }},
+        {"the controls come back", [this] { controller->InvokeControlsRestored(); }},
+        {"a peer is enabled again",
+         [this] {
+             game::GameController::set_SceneActive(false);
+             right->set_enabled(false);
+             game::GameController::set_SceneActive(true);
+             right->set_enabled(true);
+         }},
+    };
+    Settle();
+    auto* gameCamera = camera->gameObject()->GetComponent<game::GameCamera>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameCamera->set_enabled(false);
+        Debug::ClearLogs();
+        EXPECT_NO_THROW(c.ask());
+        EXPECT_EQ(CountLogs(LogType::Exception, ""), 0);
+        EXPECT_EQ(CrossingsWith(flat, left).size(), 1u);
+        EXPECT_EQ(CrossingsWith(flat, right).size(), 1u);
+        EXPECT_EQ(CrossingsWith(right, flat).size(), 1u);
+        gameCamera->set_enabled(true);
+    }
 }
 
 TEST_F(IntersectorTest, APathEnabledLaterBecomesAPeerOfTheEarlierOnes) {

@@ -60,17 +60,22 @@ protected:
         LayerMask::SetLayerName(kOccluderLayer, "Occluder");
         Physics::set_autoSyncTransforms(true);
         controller = GameObject::Create("Game Controller")->AddComponent<game::GameController>();
-        GameObject* cameraObject = GameObject::Create("Game Camera");
-        cameraObject->set_tag("MainCamera");
-        cameraObject->transform()->set_position({0.0f, 0.0f, -10.0f});
-        cameraObject->AddComponent<game::GameCamera>();
-        camera = cameraObject->GetComponent<Camera>();
+        camera = MakeGameCamera();
     }
     // Leaving the level is a scene unload: nothing cleans up crossings.
     ~PathNetTest() override {
         game::GameController::set_SceneActive(false);
         LayerMask::SetLayerName(kPathLayer, "");
         LayerMask::SetLayerName(kOccluderLayer, "");
+    }
+
+    // The game camera of the level; again after a test took it away.
+    static Camera* MakeGameCamera() {
+        GameObject* cameraObject = GameObject::Create("Game Camera");
+        cameraObject->set_tag("MainCamera");
+        cameraObject->transform()->set_position({0.0f, 0.0f, -10.0f});
+        cameraObject->AddComponent<game::GameCamera>();
+        return cameraObject->GetComponent<Camera>();
     }
 
     template <class I = SplineIntersector>

@@ -33,8 +33,8 @@
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineMeshHill.h"
 #include "game/tween/TweenManager.h"
-#include "game/app/TempDataFolder.h"
 #include "support/TempContent.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 namespace shaping_test {

@@ -8,8 +8,23 @@
 #include "engine/physics/Physics.h"
 #include "game/camera/ShaderIds.h"
 #include "game/pathnet/Intersector.h"
+#include "game/splines/ISplineOccupant.h"
 #include "game/splines/SplineAttachedObject.h"
 #include "game/shaping/ShapingScene.h"
+
+// A player that is not a walker but answers, as a walker does, for a spline
+// it is about to reach.
+class RouteAheadPlayer : public game::SplineAttachedObject, public game::ISplineOccupant {
+    ENGINE_OBJECT(RouteAheadPlayer, game::SplineAttachedObject)
+public:
+    bool IsOnSpline(const engine::Component* component, bool nextOnly) const override {
+        return component == ahead.get() && nextOnly == answersForNextOnly;
+    }
+    engine::Ref<game::Spline> ahead;
+    bool answersForNextOnly = true;
+};
+
+ENGINE_REGISTER(RouteAheadPlayer) {}
 
 namespace shaping_test {
 namespace {
@@ -260,6 +275,42 @@ TEST_F(SplineSelectorEdgeTest, AHillUnderThePlayerShowsItsBlockedLookAndIsNotGra
     EXPECT_FALSE(selector->Release(0, start)) << "releasing a touch that only chose returns false";
     EXPECT_EQ(controller->walkingLockCount, 0);
     input.Up(0, start);
+}
+
+// The selector asks a player that can say so whether a hill lies on its way
+// (the next spline of a switch counts); a hill on its way is chosen but never
+// grabbed.
+TEST_F(SplineSelectorEdgeTest, AHillThePlayerSaysItIsOnIsNotGrabbed) {
+    struct Case {
+        const char* name;
+        bool hillAhead;
+        bool answersForNextOnly;
+        bool mayDrag;
+    } cases[] = {
+        {"the hill is the next spline", true, true, false},
+        {"another spline is ahead", false, true, true},
+        {"only the whole route counts the hill", true, false, true},
+    };
+    Load({Hill("Hill")});
+    GameObject* playerObject = Get<game::SplineAttachedObject>("Player")->gameObject();
+    Object::DestroyImmediate(playerObject->GetComponent<game::SplineAttachedObject>());
+    auto* player = playerObject->AddComponent<RouteAheadPlayer>();
+    selector->OnPlayerChanged();
+    const Vector2 start = ScreenOf(Handle("Hill")->transform()->position());
+    int finger = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->ahead = c.hillAhead ? Get<Spline>("Hill") : nullptr;
+        player->answersForNextOnly = c.answersForNextOnly;
+        input.Down(finger, start);
+        input.MoveTo(finger, start + Vector2(0, kMove));
+        ASSERT_NE(selector->GetTouch(finger), nullptr);
+        EXPECT_EQ(selector->GetTouch(finger)->mayDrag, c.mayDrag);
+        EXPECT_EQ(selector->IsTouchDragging(finger), c.mayDrag);
+        input.Up(finger, start);
+        input.Frames(30);
+        ++finger;
+    }
 }
 
 TEST_F(SplineSelectorEdgeTest, ANearerHillThatIsGlidingShadowsTheOnesBehindIt) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeBuilder.h"
-#include "game/app/TempDataFolder.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/framework/debug/DebugLogger.h"
@@ -11,7 +10,8 @@
 #include "game/splines/Spline.h"
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineTestSupport.h"
-#include "game/walkers/SplineWalkOffset.h"
+#include "game/splines/SplineWalkOffset.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/app/TempDataFolder.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineTestSupport.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

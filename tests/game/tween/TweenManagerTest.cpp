@@ -285,6 +285,47 @@ TEST_F(TweenManagerTest, AfterQuittingTweensAreListedButNeverAdvance) {
     EXPECT_EQ(TweenManager::tweens().size(), 2u);
 }
 
+// Worlds run one after another (a second player run in one process): each
+// starts with an empty list and a runner of its own, whatever the last one
+// left, and its tweens advance.
+TEST_F(TweenManagerTest, EachWorldStartsWithAnEmptyListAndItsOwnRunner) {
+    struct Case {
+        const char* name;
+        bool quit;
+        bool tweenLeftRunning;
+    } cases[] = {
+        {"the earlier world quit", true, false},
+        {"the earlier world quit with a tween running", true, true},
+        {"the earlier world ended with a tween running", false, true},
+        {"the earlier world ended idle", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<Tween> left;
+        {
+            World earlier;
+            Time::set_maximumDeltaTime(1.0f);
+            Move(MakeTransform("Earlier"), 0.2f);
+            earlier.Run(1, 0.3f);
+            if (c.tweenLeftRunning) left = Move(MakeTransform("Left Running"), 10.0f);
+            if (c.quit) TweenManager::Instance()->OnApplicationQuit();
+            earlier.Run(1, 0.1f);
+        }
+        World later;
+        Time::set_maximumDeltaTime(1.0f);
+        EXPECT_FALSE(TweenManager::isQuitting());
+        EXPECT_TRUE(TweenManager::tweens().empty());
+        auto tween = Move(MakeTransform("Later"), 1.0f);
+        TweenManager* runner = TweenManager::Instance();
+        ASSERT_NE(runner, nullptr);
+        EXPECT_EQ(runner->gameObject()->scene(), &later.residentScene());
+        later.Run(2, 0.25f);
+        EXPECT_FLOAT_EQ(tween->totalElapsed(), 0.5f);
+        ASSERT_EQ(TweenManager::tweens().size(), 1u);
+        EXPECT_EQ(TweenManager::tweens()[0], tween);
+    }
+}
+
 TEST_F(TweenManagerTest, ListsATweenOnceAndNoTweenWithoutTarget) {
     auto tween = Move(MakeTransform("A"), 1.0f);
     TweenManager::AddTween(tween);

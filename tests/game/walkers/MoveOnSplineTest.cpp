@@ -9,9 +9,9 @@
 #include "game/framework/GameController.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineTestSupport.h"
+#include "game/splines/SplineWalkOffset.h"
 #include "game/tween/TweenGroup.h"
 #include "game/walkers/MoveOnSpline.h"
-#include "game/walkers/SplineWalkOffset.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -11,9 +11,9 @@
 #include "engine/core/Layers.h"
 #include "game/framework/GameController.h"
 #include "game/framework/PointerInputManager.h"
+#include "game/splines/SplineWalkOffset.h"
 #include "game/tween/TweenGroup.h"
 #include "game/walkers/PlayerCharacter.h"
-#include "game/walkers/SplineWalkOffset.h"
 
 namespace walkers_test {
 namespace {

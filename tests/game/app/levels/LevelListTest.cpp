@@ -3,11 +3,11 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/SavedSettings.h"
-#include "game/app/TempDataFolder.h"
 #include "game/app/levels/LevelList.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "game/framework/CoroutineHost.h"
 #include "game/framework/GameController.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -7,9 +7,9 @@
 #include "engine/scene/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/SavedSettings.h"
-#include "game/app/TempDataFolder.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "support/TempContent.h"
+#include "support/TempDataFolder.h"
 
 using namespace engine;
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/render/Texture2D.h"
-#include "game/app/TempDataFolder.h"
 #include "game/app/native/NativeOverlay.h"
 #include "game/app/native/NativePlugins.h"
 #include "game/app/native/ShareStandIn.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "game/walkers/SplineWalkOffset.h"
+#include "game/splines/SplineWalkOffset.h"
 
 #include "engine/core/MathSerializers.h"
 #include "engine/core/TypeBuilder.h"

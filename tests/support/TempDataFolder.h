@@ -1,5 +1,6 @@
-// A persistent data folder of its own for a test, so that saved settings
-// never touch the user's; removed when it goes.
+// A persistent data folder of its own, so that saved settings never touch the
+// user's: made empty, set as the application's, and removed when it goes,
+// which gives back the folder that was set before.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace testing_support {
 
 class TempDataFolder {
 public:
-    TempDataFolder() {
+    TempDataFolder() : previous_(engine::Application::persistentDataPath()) {
         std::random_device rd;
         root_ =
             std::filesystem::temp_directory_path() / ("ridgeway-data-" + std::to_string(rd()) + std::to_string(rd()));
@@ -22,6 +23,7 @@ public:
         engine::Application::set_persistentDataPath(root_.string());
     }
     ~TempDataFolder() {
+        engine::Application::set_persistentDataPath(previous_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -38,7 +40,11 @@ public:
     }
     const std::filesystem::path& root() const { return root_; }
 
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+
 private:
+    std::string previous_;
     std::filesystem::path root_;
 };
 
