@@ -601,6 +601,33 @@ TEST_F(SplineMeshHillTest, MaterialsAreMadePerLayerWithEveryValue) {
     EXPECT_EQ(m0.rawRenderQueue(), -1) << "no override: the shader's queue";
 }
 
+TEST_F(SplineMeshHillTest, ALayerMaterialIsCopiedWithItsShaderAndTexturesAndTheLayerValuesOver) {
+    SplineMeshHill* hill = Hill();
+    auto* own = World::current().Create<Texture2D>(2, 2);
+    auto* asset = World::current().Create<Material>(Shader::Find("Unlit/Texture"));
+    asset->SetTexture(ShaderIds::Get(ShaderIds::MainTexture), own);
+    asset->SetColor(ShaderIds::Get(ShaderIds::LayerColor), Color(1, 1, 1, 1));
+    hill->layers[0].shader = nullptr;
+    hill->layers[0].material = asset;
+    hill->layers[0].color = Color(0.1f, 0.2f, 0.3f, 1.0f);
+    hill->layers[1].material = asset;
+    hill->UpdateMaterials(true);
+    ASSERT_EQ(hill->materials.size(), 2u);
+    const Material& m0 = *hill->materials[0];
+    EXPECT_NE(&m0, asset);
+    EXPECT_EQ(m0.shader(), Shader::Find("Unlit/Texture")) << "the material's shader";
+    EXPECT_EQ(m0.GetTexture(ShaderIds::Get(ShaderIds::MainTexture)), own) << "the hill has no texture of its own";
+    EXPECT_EQ(m0.GetColor(ShaderIds::Get(ShaderIds::LayerColor)), Color(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(hill->materials[1]->shader(), game::HillShader::Get()) << "the layer's shader wins";
+    EXPECT_EQ(asset->GetColor(ShaderIds::Get(ShaderIds::LayerColor)), Color(1, 1, 1, 1)) << "the asset stays";
+
+    auto* texture = World::current().Create<Texture2D>(2, 2);
+    hill->texture = texture;
+    hill->UpdateMaterials(true);
+    EXPECT_EQ(hill->materials[0]->GetTexture(ShaderIds::Get(ShaderIds::MainTexture)), texture);
+    EXPECT_EQ(asset->GetTexture(ShaderIds::Get(ShaderIds::MainTexture)), own);
+}
+
 TEST_F(SplineMeshHillTest, TheRenderersMaterialsAreAdoptedWhenTheyFitTheLayers) {
     struct Case {
         const char* name;
