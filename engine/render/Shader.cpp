@@ -376,4 +376,25 @@ detail::ShaderProgram& Shader::Program(int pass, uint64_t keywords) const {
     return program;
 }
 
+Value Serializer<Ref<Shader>>::ToValue(const Ref<Shader>& shader, SerializeContext&) {
+    return shader ? Value(shader->name()) : Value();
+}
+
+void Serializer<Ref<Shader>>::FromValue(const Value& v, Ref<Shader>& out, SerializeContext& c) {
+    if (v.isNull()) {
+        out = nullptr;
+        return;
+    }
+    if (v.kind() == Value::Kind::String) {
+        Shader* shader = Shader::Find(v.asString());
+        if (!shader) throw ValueError("no shader '" + v.asString() + "'");
+        out = shader;
+        return;
+    }
+    Object* o = c.Resolve(v, Shader::StaticType());
+    auto* shader = dynamic_cast<Shader*>(o);
+    if (o && !shader) throw ValueError("refers to a " + o->GetType().name() + ", not a Shader");
+    out = shader;
+}
+
 }  // namespace engine

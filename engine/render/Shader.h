@@ -203,6 +203,16 @@ private:
     mutable std::vector<std::unique_ptr<Variant>> variants_;
 };
 
+// Files name a shader by its name, as materials do: "Unlit/Color". A name
+// the library does not hold is an error; a reference or null reads as any
+// other object reference.
+template <>
+struct Serializer<Ref<Shader>> {
+    static std::string Name() { return "Shader"; }
+    static Value ToValue(const Ref<Shader>& shader, SerializeContext& c);
+    static void FromValue(const Value& v, Ref<Shader>& out, SerializeContext& c);
+};
+
 }  // namespace engine
 
 ENGINE_ENUM(engine::BlendMode, {"Zero", int64_t(engine::BlendMode::Zero)}, {"One", int64_t(engine::BlendMode::One)},

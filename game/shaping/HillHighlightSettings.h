@@ -10,8 +10,10 @@ namespace game {
 class HillHighlightSettings : public MonoBehaviour {
     ENGINE_OBJECT(HillHighlightSettings, MonoBehaviour)
 public:
-    Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
-    Color highlightColor{1.0f, 0.9f, 0.6f, 1.0f};
+    // The hill shader lays the tint over the layer colours as far as its
+    // alpha says: the normal look is no tint at all, the highlight a partial one.
+    Color normalColor{1.0f, 1.0f, 1.0f, 0.0f};
+    Color highlightColor{1.0f, 0.9f, 0.6f, 0.35f};
     // Seconds of scaled time.
     float fadeDuration = 0.25f;
 };

@@ -286,11 +286,14 @@ void SplineMeshHill::AutoOutlineHeight() {
 // --- materials ---------------------------------------------------------------------
 
 Shader* SplineMeshHill::LayerShader(const SplineMeshHillLayer& layer) {
-    return layer.shader ? layer.shader.get() : HillShader::Get();
+    if (layer.shader) return layer.shader.get();
+    if (layer.material && layer.material->shader()) return layer.material->shader();
+    return HillShader::Get();
 }
 
 Material* SplineMeshHill::MakeMaterial(const SplineMeshHillLayer& layer) {
-    auto* material = World::current().Create<Material>(LayerShader(layer));
+    auto* material = layer.material ? World::current().Create<Material>(*layer.material)
+                                    : World::current().Create<Material>(LayerShader(layer));
     material->set_name("SplineMeshHill " + gameObject()->name());
     ownMaterials_.push_back(material);
     return material;
@@ -325,8 +328,10 @@ void SplineMeshHill::UpdateMaterials(bool force) {
         }
         Material& m = *materials[i];
         m.set_shader(LayerShader(layer));
-        m.SetTexture(ShaderIds::Get(ShaderIds::MainTexture), texture.get());
-        m.SetTexture(ShaderIds::Get(ShaderIds::SecondTexture), secondTexture.get());
+        // A layer's material keeps its own textures where the hill has none.
+        if (texture || !layer.material) m.SetTexture(ShaderIds::Get(ShaderIds::MainTexture), texture.get());
+        if (secondTexture || !layer.material)
+            m.SetTexture(ShaderIds::Get(ShaderIds::SecondTexture), secondTexture.get());
         m.SetColor(ShaderIds::Get(ShaderIds::Tint), Color(tint));
         m.SetColor(ShaderIds::Get(ShaderIds::LayerColor), layer.color);
         if (layer.extraColors.enabled) {
@@ -525,7 +530,9 @@ ENGINE_REGISTER_RECORD(game::HillLayerRenderQueue, HillLayerRenderQueue) {
 
 ENGINE_REGISTER_RECORD(game::SplineMeshHillLayer, SplineMeshHillLayer) {
     type.Field("shader", &game::SplineMeshHillLayer::shader)
-        .Tooltip("Shader of the layer's material")
+        .Tooltip("Shader of the layer's material, by name")
+        .Field("material", &game::SplineMeshHillLayer::material)
+        .Tooltip("The material the layer's own material is copied from")
         .Field("relativeHeight", &game::SplineMeshHillLayer::relativeHeight)
         .FormerNames({"HeightFromTop"})
         .Range(0, 1)

@@ -71,8 +71,12 @@ struct HillLayerRenderQueue {
 
 // One band of the hill's body, from the ridge downwards.
 struct SplineMeshHillLayer {
-    // Without one, the layer draws with the hill shader.
+    // Without one, the layer draws with the material's shader, else with
+    // the hill shader.
     Ref<Shader> shader;
+    // What the layer's material starts as: the hill draws with a copy of it,
+    // the layer's values written over, so that the asset stays as it is.
+    Ref<Material> material;
     // Thickness as a share of the hill's height (size.y).
     float relativeHeight = 1.0f;
     Color color{0.0f, 0.0f, 0.0f, 0.0f};

@@ -49,6 +49,37 @@ TEST(Shader, TheLibraryHasTheEngineShaders) {
     EXPECT_EQ(Shader::Find("Unlit/Color")->renderQueue(), RenderQueue::Geometry);
 }
 
+TEST(Shader, FilesNameAShaderByItsName) {
+    SerializeContext plain;
+    Ref<Shader> shader;
+    Serializer<Ref<Shader>>::FromValue(Value("Unlit/Color"), shader, plain);
+    EXPECT_EQ(shader.get(), Shader::Find("Unlit/Color"));
+    EXPECT_EQ(Serializer<Ref<Shader>>::ToValue(shader, plain).asString(), "Unlit/Color");
+    Serializer<Ref<Shader>>::FromValue(Value(), shader, plain);
+    EXPECT_EQ(shader.get(), nullptr);
+    EXPECT_TRUE(Serializer<Ref<Shader>>::ToValue(shader, plain).isNull());
+
+    struct Case {
+        const char* name;
+        Value value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a name the library lacks", Value("Unlit/Nothing"), "no shader 'Unlit/Nothing'"},
+        {"a reference where references cannot be read", Value(int64_t(3)), "cannot be read here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shader = Shader::Find("Unlit/Color");
+        try {
+            Serializer<Ref<Shader>>::FromValue(c.value, shader, plain);
+            ADD_FAILURE() << "no error";
+        } catch (const ValueError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Shader, GlobalsBelongToTheWorld) {
     {
         World world;

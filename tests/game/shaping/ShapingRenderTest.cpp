@@ -55,5 +55,32 @@ TEST_F(ShapingRenderTest, TheScreenshotAfterADragShowsTheRaisedHill) {
     EXPECT_EQ(IsBackground(PixelAt(besideTheFoot)), footBefore) << "far from the handle little changes";
 }
 
+TEST_F(ShapingRenderTest, AHillShowsItsLayerColourInTheNormalLookAndDuringADrag) {
+    Load({Hill("Hill")});
+    const Vector3 inBody(0.0f, -2.0f, 0.0f);
+    const Color32 layer(Color(0.1f, 0.8f, 0.2f, 1.0f));
+    // The highlight lays a partial warm tint over the body while dragging.
+    struct Case {
+        const char* name;
+        int tolerance;
+    };
+    const Case normal{"normal look", 3}, dragging{"while dragging", 90};
+    auto expectLayerColour = [&](const Case& c) {
+        const Color32 p = PixelAt(inBody);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(int(p[k]), int(layer[k]), c.tolerance) << c.name << " channel " << k;
+        EXPECT_FALSE(p.r > 200 && p.g > 200 && p.b > 200) << c.name << ": the body is not white";
+    };
+    input.Frames(1);
+    expectLayerColour(normal);
+    const Vector2 start = ScreenOf(Handle("Hill")->transform()->position());
+    input.Down(0, start);
+    input.MoveTo(0, start + Vector2(0, 6));
+    input.MoveTo(0, start + Vector2(0, 16), 4);
+    expectLayerColour(dragging);
+    input.Up(0, start + Vector2(0, 16));
+    input.Frames(40);
+    expectLayerColour(normal);
+}
+
 }  // namespace
 }  // namespace shaping_test

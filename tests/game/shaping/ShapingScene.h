@@ -28,7 +28,6 @@
 #include "game/shaping/ShapeableHill.h"
 #include "game/shaping/SnappingHill.h"
 #include "game/shaping/SplineSelector.h"
-#include "game/splines/HillShader.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineMeshHill.h"
@@ -101,7 +100,8 @@ inline std::string SceneText(const std::vector<HillSpec>& hills) {
                  "\n        {\"type\": \"SplineMeshHill\", \"fields\": {\"spline\": {\"ref\": \""
               << h.name
               << "\", \"component\": \"Spline\"}, \"segmentCount\": 24, \"size\": [1, 4], \"autoOutlineHeight\": false, "
-                 "\"layers\": [{\"relativeHeight\": 1, \"fillRemaining\": true, \"color\": [0.1, 0.8, 0.2, 1]}]}},"
+                 "\"layers\": [{\"shader\": \"Ridgeway/Hill\", \"relativeHeight\": 1, \"fillRemaining\": true, "
+                 "\"color\": [0.1, 0.8, 0.2, 1]}]}},"
                  "\n        {\"type\": \""
               << h.type << "\", \"fields\": {" << h.fields << "}}";
         }
@@ -159,10 +159,6 @@ inline void LoadLevel(InputDriver& input, const testing_support::TempContent& co
     std::string fatal;
     ASSERT_TRUE(SceneFile::Load(path, World::current().activeScene(), report, fatal)) << fatal;
     ASSERT_TRUE(report.ok()) << report.problems.front();
-    // Scene files name no shaders: the hill layers get the hill shader here.
-    for (const HillSpec& h : hills)
-        if (auto* mesh = GameObject::Find(h.name)->GetComponent<game::SplineMeshHill>())
-            for (auto& layer : mesh->layers) layer.shader = game::HillShader::Get();
     // A hill's release time starts at 0, so nothing can be grabbed in a
     // level's first grab cool-down.
     input.Frames(kSettleFrames);
