@@ -20,14 +20,18 @@ void BoundsLimits::CalculateFromBounds() {
 bool BoundsLimits::IsOutsideVertically(float y) const { return y < limits.yMin() || y > limits.yMax(); }
 
 Vector3 BoundsLimits::ClampVertically(Vector3 position, float margin) const {
-    if (limits.yMin() >= position.y) position.y = limits.yMin() + margin;
-    else if (position.y >= limits.yMax()) position.y = limits.yMax() - margin;
+    if (limits.yMin() >= position.y)
+        position.y = limits.yMin() + margin;
+    else if (position.y >= limits.yMax())
+        position.y = limits.yMax() - margin;
     return position;
 }
 
 Vector3 BoundsLimits::ClampHorizontally(Vector3 position, float margin) const {
-    if (limits.xMin() >= position.x) position.x = limits.xMin() + margin;
-    else if (position.x >= limits.xMax()) position.x = limits.xMax() - margin;
+    if (limits.xMin() >= position.x)
+        position.x = limits.xMin() + margin;
+    else if (position.x >= limits.xMax())
+        position.x = limits.xMax() - margin;
     return position;
 }
 

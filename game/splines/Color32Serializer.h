@@ -1,5 +1,6 @@
-// Byte colours in files: an array of four integers 0..255 (r, g, b, a); three
-// mean an opaque colour. Values outside 0..255 are clamped.
+// Byte colours in files are written as every colour is: [r, g, b, a] in 0..1
+// (three numbers mean an opaque colour). Reading rounds each to the nearest
+// byte, clamped to 0..255.
 #pragma once
 
 #include "engine/core/Serializer.h"

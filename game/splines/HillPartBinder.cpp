@@ -49,7 +49,8 @@ void HillPartBinder::SyncParameters() {
             own.rangeStart = from.rangeEnd;
             own.rangeEnd = 1.0f;
             break;
-        default: break;
+        default:
+            break;
     }
     if (copyMaterials) {
         own.texture = from.texture;

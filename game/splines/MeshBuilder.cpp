@@ -15,8 +15,7 @@ template <class T>
 void SetCapacity(std::vector<T>& list, int n, const char* what) {
     if (n < 0 || size_t(n) < list.size())
         throw ArgumentOutOfRangeError("n", std::string("the capacity of the builder's ") + what + " cannot be " +
-                                               std::to_string(n) + " with " + std::to_string(list.size()) +
-                                               " entries");
+                                               std::to_string(n) + " with " + std::to_string(list.size()) + " entries");
     if (size_t(n) == list.capacity()) return;
     if (size_t(n) > list.capacity()) {
         list.reserve(size_t(n));
@@ -111,14 +110,13 @@ void MeshBuilder::AddLineQuad(const Vector3& start, const Vector3& end, const Ve
     AddTriangle(q0 + 3, q0 + 2, q0);
 }
 
-void MeshBuilder::AddLineQuadWithNormal(const Vector3& start, const Vector3& end, const Vector3& up,
-                                        float halfWidth, const Vector3& normal) {
+void MeshBuilder::AddLineQuadWithNormal(const Vector3& start, const Vector3& end, const Vector3& up, float halfWidth,
+                                        const Vector3& normal) {
     AddLineQuad(start, end, up, halfWidth);
     for (int i = 0; i < 4; ++i) normals.push_back(normal);
 }
 
-void MeshBuilder::AddExpandableLineQuad(const Vector3& start, const Vector3& end, const Vector3& up,
-                                        float halfWidth) {
+void MeshBuilder::AddExpandableLineQuad(const Vector3& start, const Vector3& end, const Vector3& up, float halfWidth) {
     const Vector3 side = Vector3::Cross(end - start, up).normalized() * halfWidth;
     const int q0 = int(vertices.size());
     vertices.push_back(start);

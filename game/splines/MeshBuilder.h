@@ -61,8 +61,8 @@ public:
     // The line quad collapsed onto its centre line, its side offsets in the
     // normal channel, for a shader to widen in screen space.
     void AddExpandableLineQuad(const Vector3& start, const Vector3& end, const Vector3& up, float halfWidth);
-    void AddExpandableLineQuadWithTangent(const Vector3& start, const Vector3& end, const Vector3& up,
-                                          float halfWidth, const Vector4& tangent);
+    void AddExpandableLineQuadWithTangent(const Vector3& start, const Vector3& end, const Vector3& up, float halfWidth,
+                                          const Vector4& tangent);
     // Two vertices and their indices, for the Lines topology.
     void AddLine(const Vector3& a, const Vector3& b);
     // A face with normal (0, 0, 1), and a rim of zero area on the same

@@ -14,6 +14,7 @@
 #include "game/camera/ShaderIds.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameUtil.h"
+#include "game/splines/HillShader.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineMeshHillSettings.h"
 #include "game/splines/SplineMeshRange.h"
@@ -49,7 +50,9 @@ void SplineMeshHill::Start() {
 
 void SplineMeshHill::Update() {
     switch (updateMode) {
-        case kEveryFrame: UpdateMesh(); break;
+        case kEveryFrame:
+            UpdateMesh();
+            break;
         case kEveryNthFrame: {
             const int frame = Time::frameCount();
             // A period of 0 rebuilds only in frame 0.
@@ -71,7 +74,8 @@ void SplineMeshHill::Update() {
                 UpdateMesh();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -104,7 +108,10 @@ void SplineMeshHill::EnsureMesh() {
     }
     if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh.get() != mesh.get())
         filter->sharedMesh = mesh;
-    AssignCollider();
+    // A collider cooks what it is given at once: it gets the mesh again after
+    // each rebuild (AssignCollider), so here only when it has another one.
+    if (auto* collider = GetComponent<MeshCollider>(); collider && collider->sharedMesh() != mesh.get())
+        collider->set_sharedMesh(mesh.get());
 }
 
 void SplineMeshHill::AssignCollider() {
@@ -122,9 +129,8 @@ void SplineMeshHill::UpdateMesh() {
 
     SplineMeshRange range;
     if (!SplineMeshRange::Find(*spline, rangeMode, rangeStart, rangeEnd, segmentIndex, range)) return;
-    const int N =
-        SplineMeshRange::Columns(*spline, range, segmentCount, useSegmentLength, segmentLength, cachedSegmentCount,
-                                 columns_);
+    const int N = SplineMeshRange::Columns(*spline, range, segmentCount, useSegmentLength, segmentLength,
+                                           cachedSegmentCount, columns_);
     currentSegmentCount = N;
     if (N <= 0) return;
 
@@ -152,8 +158,7 @@ void SplineMeshHill::UpdateMesh() {
     builder.SetVertexCapacity((N + 1) * (2 + band) * count);
     builder.SetUvCapacity((N + 1) * (2 + band) * count);
     builder.SetNormalCapacity((N + 1) * 2 * count);
-    if (int(builder.subMeshTriangles.size()) != count || builder.subMeshCount != count)
-        builder.SetSubMeshCount(count);
+    if (int(builder.subMeshTriangles.size()) != count || builder.subMeshCount != count) builder.SetSubMeshCount(count);
     for (int l = 0; l < count; ++l) builder.SetSubMeshTriangleCapacity(N * 6 * (1 + 2 * band), l);
 
     const float H = size.y;
@@ -195,9 +200,15 @@ void SplineMeshHill::AppendLayer(int l, float s, float H, float Lt, float c, int
 
         float u;
         switch (uMode) {
-            case 1: u = Lerp(rangeStart, rangeEnd, u0); break;
-            case 2: u = u0 * float(N); break;
-            default: u = u0; break;
+            case 1:
+                u = Lerp(rangeStart, rangeEnd, u0);
+                break;
+            case 2:
+                u = u0 * float(N);
+                break;
+            default:
+                u = u0;
+                break;
         }
         u *= uvScale.x;
 
@@ -274,8 +285,12 @@ void SplineMeshHill::AutoOutlineHeight() {
 
 // --- materials ---------------------------------------------------------------------
 
+Shader* SplineMeshHill::LayerShader(const SplineMeshHillLayer& layer) {
+    return layer.shader ? layer.shader.get() : HillShader::Get();
+}
+
 Material* SplineMeshHill::MakeMaterial(const SplineMeshHillLayer& layer) {
-    auto* material = World::current().Create<Material>(layer.shader.get());
+    auto* material = World::current().Create<Material>(LayerShader(layer));
     material->set_name("SplineMeshHill " + gameObject()->name());
     ownMaterials_.push_back(material);
     return material;
@@ -309,7 +324,7 @@ void SplineMeshHill::UpdateMaterials(bool force) {
             replaced = true;
         }
         Material& m = *materials[i];
-        m.set_shader(layer.shader.get());
+        m.set_shader(LayerShader(layer));
         m.SetTexture(ShaderIds::Get(ShaderIds::MainTexture), texture.get());
         m.SetTexture(ShaderIds::Get(ShaderIds::SecondTexture), secondTexture.get());
         m.SetColor(ShaderIds::Get(ShaderIds::Tint), Color(tint));
@@ -385,8 +400,9 @@ struct SplineMeshHillRegistration {
         type.Field("spline", &SplineMeshHill::spline)
             .Tooltip("The ridge line")
             .Field("updateMode", &SplineMeshHill::updateMode)
-            .Tooltip("Automatic rebuilds: 0 never, 1 every frame, 2 every N frames, 3 every T seconds, 4 when the "
-                     "spline was rebuilt")
+            .Tooltip(
+                "Automatic rebuilds: 0 never, 1 every frame, 2 every N frames, 3 every T seconds, 4 when the "
+                "spline was rebuilt")
             .Field("deltaFrames", &SplineMeshHill::deltaFrames)
             .Tooltip("Frames between rebuilds in update mode 2")
             .Field("deltaTime", &SplineMeshHill::deltaTime)

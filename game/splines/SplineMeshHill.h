@@ -71,6 +71,7 @@ struct HillLayerRenderQueue {
 
 // One band of the hill's body, from the ridge downwards.
 struct SplineMeshHillLayer {
+    // Without one, the layer draws with the hill shader.
     Ref<Shader> shader;
     // Thickness as a share of the hill's height (size.y).
     float relativeHeight = 1.0f;
@@ -157,8 +158,9 @@ public:
     // Rebuilds the mesh now. Nothing happens while the component is not
     // active and enabled, or without settings or spline.
     void UpdateMesh();
-    // Creates the mesh when missing and hands it to the MeshFilter (and the
-    // MeshCollider, when the object has one).
+    // Creates the mesh when missing and hands it to the MeshFilter and the
+    // MeshCollider (when the object has one) that do not hold it yet. Every
+    // rebuild gives the collider the mesh again once it is filled.
     void EnsureMesh();
     // Rebuilds the spline, the materials and the mesh.
     void UpdateMeshAndMaterials();
@@ -193,6 +195,7 @@ private:
     void AssignCollider();
     void ForEachMaterial(const std::function<void(Material&)>& apply) const;
     Material* MakeMaterial(const SplineMeshHillLayer& layer);
+    static Shader* LayerShader(const SplineMeshHillLayer& layer);
 
     // The spline's revision at the last rebuild of update mode 4, so that two
     // rebuilds of the spline in one frame both reach the mesh.

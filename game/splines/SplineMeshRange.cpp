@@ -37,8 +37,12 @@ bool SplineMeshRange::Find(const Spline& spline, int rangeMode, float rangeStart
             out = {e.start, e.end()};
             return true;
         }
-        case kCustomRange: out = {rangeStart, rangeEnd}; return true;
-        default: out = {0.0f, 1.0f}; return true;
+        case kCustomRange:
+            out = {rangeStart, rangeEnd};
+            return true;
+        default:
+            out = {0.0f, 1.0f};
+            return true;
     }
 }
 

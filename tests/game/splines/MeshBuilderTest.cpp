@@ -1,11 +1,10 @@
-#include "game/splines/MeshBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/World.h"
 #include "game/framework/Exceptions.h"
+#include "game/splines/MeshBuilder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -40,27 +39,37 @@ TEST_F(MeshBuilderTest, GeometryOperationsAppendVerticesAndIndicesAfterWhatIsThe
     const Vector3 a{0, 0, 0}, e{1, 0, 0};
     const Case cases[] = {
         {"line quad",
-         [](MeshBuilder& b) { b.AddLineQuad({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f); },
+         [](MeshBuilder& b) {
+             b.AddLineQuad({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f);
+         },
          {{0, 1, 0}, {0, -1, 0}, {1, 1, 0}, {1, -1, 0}},
          {},
          {1, 3, 0, 3, 2, 0}},
         {"line quad with a normal",
-         [](MeshBuilder& b) { b.AddLineQuadWithNormal({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 0.5f, {0, 0, -1}); },
+         [](MeshBuilder& b) {
+             b.AddLineQuadWithNormal({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 0.5f, {0, 0, -1});
+         },
          {{0, 0.5f, 0}, {0, -0.5f, 0}, {1, 0.5f, 0}, {1, -0.5f, 0}},
          {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}},
          {1, 3, 0, 3, 2, 0}},
         {"expandable line quad: the offsets go to the normals",
-         [](MeshBuilder& b) { b.AddExpandableLineQuad({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f); },
+         [](MeshBuilder& b) {
+             b.AddExpandableLineQuad({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f);
+         },
          {a, a, e, e},
          {{0, 1, 0}, {0, -1, 0}, {0, 1, 0}, {0, -1, 0}},
          {1, 3, 0, 3, 2, 0}},
         {"line",
-         [](MeshBuilder& b) { b.AddLine({0, 0, 0}, {1, 0, 0}); },
+         [](MeshBuilder& b) {
+             b.AddLine({0, 0, 0}, {1, 0, 0});
+         },
          {a, e},
          {},
          {0, 1}},
         {"outlined quad",
-         [](MeshBuilder& b) { b.AddOutlinedQuad({0, 0, 0}, {2, 0, 0}, {0, 1, 0}); },
+         [](MeshBuilder& b) {
+             b.AddOutlinedQuad({0, 0, 0}, {2, 0, 0}, {0, 1, 0});
+         },
          {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}},
          {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}},
          {0, 1, 3, 3, 1, 2, 4, 5, 1, 4, 1, 0, 5, 6, 2, 5, 2, 1, 2, 6, 3, 6, 7, 3, 0, 3, 7, 0, 7, 4}},

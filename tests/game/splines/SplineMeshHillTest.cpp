@@ -1,5 +1,3 @@
-#include "game/splines/SplineMeshHill.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,9 +11,12 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/SceneFile.h"
 #include "game/camera/ShaderIds.h"
 #include "game/framework/Exceptions.h"
 #include "game/splines/HillTestSupport.h"
+#include "game/splines/SplineMeshHill.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -154,14 +155,19 @@ TEST_F(SplineMeshHillTest, TexturesFollowTheColumnsWithTheirInsets) {
         {"inset 0.004", [](SplineMeshHill&) {}, 0.004f, 0.996f, 0.996f, 0.6984f},
         {"no insets", [](SplineMeshHill& h) { h.noUInset = h.noVInset = true; }, 0.0f, 1.0f, 1.0f, 0.7f},
         {"u per column", [](SplineMeshHill& h) { h.uMode = 2; }, 0.008f, 1.992f, 0.996f, 0.6984f},
-        {"u over the range", [](SplineMeshHill& h) {
+        {"u over the range",
+         [](SplineMeshHill& h) {
              h.uMode = 1;
              h.rangeStart = 0.5f;
              h.rangeEnd = 1.0f;
              h.rangeMode = 2;
          },
          0.502f, 0.998f, 0.996f, 0.6984f},
-        {"u scaled", [](SplineMeshHill& h) { h.uvScale = {2, 1}; }, 0.008f, 1.992f, 0.996f, 0.6984f},
+        {"u scaled",
+         [](SplineMeshHill& h) {
+             h.uvScale = {2, 1};
+         },
+         0.008f, 1.992f, 0.996f, 0.6984f},
         {"v scaled and offset",
          [](SplineMeshHill& h) {
              h.uvScale = {1, 0.5f};
@@ -170,17 +176,20 @@ TEST_F(SplineMeshHillTest, TexturesFollowTheColumnsWithTheirInsets) {
          },
          0.254f, 1.246f, 1.1f, 0.95f},
         {"u flipped", [](SplineMeshHill& h) { h.flipU = true; }, 0.996f, 0.004f, 0.996f, 0.6984f},
-        {"u overridden", [](SplineMeshHill& h) {
+        {"u overridden",
+         [](SplineMeshHill& h) {
              h.overrideU = true;
              h.overrideURange = {0.2f, 0.8f};
          },
          0.2f, 0.8f, 0.996f, 0.6984f},
-        {"remapped", [](SplineMeshHill& h) {
+        {"remapped",
+         [](SplineMeshHill& h) {
              h.noUInset = h.noVInset = true;
              h.uvRemap = {true, 0.5f, 1.0f, 0.0f, 0.5f};
          },
          0.5f, 1.0f, 1.0f, 0.85f},
-        {"fixed v", [](SplineMeshHill& h) {
+        {"fixed v",
+         [](SplineMeshHill& h) {
              h.layers[0].useFixedV = true;
              h.layers[0].fixedV = 0.2f;
              h.uvOffset = {0.3f, 0.3f};
@@ -351,7 +360,8 @@ TEST_F(SplineMeshHillTest, ARebuildOfTheSameSizeMovesNoBuffer) {
         {"hanging layers", [](SplineMeshHill&) {}, false},
         {"top band", [](SplineMeshHill& h) { h.topBand = true; }, false},
         {"ribbon", [](SplineMeshHill& h) { h.ribbon = true; }, false},
-        {"segment length", [](SplineMeshHill& h) {
+        {"segment length",
+         [](SplineMeshHill& h) {
              h.useSegmentLength = true;
              h.segmentLength = 0.25f;
          },
@@ -360,8 +370,8 @@ TEST_F(SplineMeshHillTest, ARebuildOfTheSameSizeMovesNoBuffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ridge = MakeSpline(PointsAlongX(3), c.linear ? Spline::InterpolationMode::Linear
-                                                     : Spline::InterpolationMode::Hermite);
+        ridge = MakeSpline(PointsAlongX(3),
+                           c.linear ? Spline::InterpolationMode::Linear : Spline::InterpolationMode::Hermite);
         SplineMeshHill* hill = Hill({TwoLayers(), 16});
         c.set(*hill);
         hill->UpdateMesh();
@@ -680,6 +690,50 @@ TEST_F(SplineMeshHillTest, LayersLoadTheirThicknessFromItsFormerName) {
     const FieldInfo* tiling = SplineMeshHillSettings::StaticType().FindField("lockedOverlayXTilingFactor");
     ASSERT_NE(tiling, nullptr);
     EXPECT_EQ(tiling->name, "xTiling");
+}
+
+}  // namespace
+
+namespace {
+
+class SplineMeshHillSceneTest : public testing_support::WorldTest {};
+
+TEST_F(SplineMeshHillSceneTest, AHillAuthoredInASceneFileIsBuiltAtStart) {
+    testing_support::TempContent content;
+    const auto path = content.Write("scenes/hill.scene.json", R"({"format": 1, "objects": [
+        {"name": "Settings", "tag": "HillSettings", "components": [
+            {"type": "SplineMeshHillSettings", "fields": {"outlineHeight": 0.5, "lockedOverlayXTilingFactor": 2}}]},
+        {"id": "hill", "name": "Hill", "position": [0, 0, 3], "components": [
+            {"type": "Spline", "fields": {"nodes": [{"ref": "n0", "component": "SplineNode"},
+                                                    {"ref": "n1", "component": "SplineNode"}]}},
+            {"type": "MeshFilter"},
+            {"type": "MeshRenderer"},
+            {"type": "SplineMeshHill", "fields": {
+                "spline": {"ref": "hill", "component": "Spline"}, "updateMode": 4, "segmentCount": 4,
+                "size": [1, 2], "tint": [1, 0, 0, 0.2], "autoOutlineHeight": false,
+                "layers": [{"HeightFromTop": 0.3, "color": [0, 1, 0, 1]},
+                           {"relativeHeight": 0.2, "fillRemaining": true,
+                            "extraColors": {"enabled": true, "colorA": [1, 1, 0, 1]}}]}}],
+         "children": [
+            {"id": "n0", "name": "N0", "position": [0, 0, 0], "components": [{"type": "SplineNode"}]},
+            {"id": "n1", "name": "N1", "position": [4, 1, 0], "components": [{"type": "SplineNode"}]}]}]})");
+    LoadReport report;
+    std::string fatal;
+    ASSERT_TRUE(SceneFile::Load(path, world.activeScene(), report, fatal)) << fatal;
+    EXPECT_TRUE(report.ok()) << report.problems.front();
+    Frames(1);
+    auto* hill = GameObject::Find("Hill")->GetComponent<SplineMeshHill>();
+    ASSERT_NE(hill->Mesh(), nullptr);
+    EXPECT_EQ(hill->Mesh()->vertexCount(), 2 * 5 * 2);
+    EXPECT_FLOAT_EQ(hill->settings->xTiling, 2.0f);
+    EXPECT_FLOAT_EQ(hill->layers[0].relativeHeight, 0.3f);
+    EXPECT_FLOAT_EQ(hill->layers[1].relativeHeight, 0.7f);
+    EXPECT_EQ(hill->tint, Color32(255, 0, 0, 51));
+    EXPECT_EQ(hill->layers[1].extraColors.colorA, Color32(255, 255, 0, 255));
+    ASSERT_EQ(hill->materials.size(), 2u);
+    EXPECT_EQ(hill->materials[0]->shader(), game::HillShader::Get()) << "a layer without a shader";
+    EXPECT_EQ(hill->materials[1]->GetColor(ShaderIds::Get(ShaderIds::LayerColorA)), Color(1, 1, 0, 1));
+    EXPECT_EQ(hill->GetComponent<MeshRenderer>()->sharedMaterials, hill->materials);
 }
 
 }  // namespace
