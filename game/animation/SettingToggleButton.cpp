@@ -1,0 +1,38 @@
+#include "game/animation/SettingToggleButton.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "game/app/SavedSettings.h"
+
+namespace game {
+
+void SettingToggleButton::Start() {
+    if (setting == kHaptics)
+        isOn = SavedSettings::GetHapticsOn();
+    else if (setting == kAudio)
+        isOn = SavedSettings::GetAudioOn();
+    ShowIcon();
+}
+
+void SettingToggleButton::ShowIcon() {
+    if (offIcon) offIcon->SetActive(!isOn);
+}
+
+void SettingToggleButton::Toggle() {
+    isOn = !isOn;
+    ShowIcon();
+    if (setting == kHaptics)
+        SavedSettings::SetHapticsOn(isOn);
+    else if (setting == kAudio)
+        SavedSettings::SetAudioOn(isOn);
+}
+
+ENGINE_REGISTER(SettingToggleButton) {
+    type.Field("setting", &SettingToggleButton::setting)
+        .Tooltip("2: audio, 3: haptics")
+        .Field("offIcon", &SettingToggleButton::offIcon)
+        .Tooltip("Shown while the setting is off")
+        .Field("isOn", &SettingToggleButton::isOn)
+        .Method("Toggle", &SettingToggleButton::Toggle);
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/shaping/OffsetFollower.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "game/shaping/BoundsLimits.h"
+#include "game/shaping/DraggableSpline.h"
+#include "game/splines/Spline.h"
+#include "game/splines/SplineNode.h"
+
+namespace game {
+
+namespace {
+
+DraggableSpline* HillOfHandle(const BoundsLimits& handle) {
+    const auto* node = handle.GetComponent<SplineNode>();
+    const game::Spline* owner = node ? node->spline.get() : nullptr;
+    return owner ? owner->GetComponent<DraggableSpline>() : nullptr;
+}
+
+}  // namespace
+
+void OffsetFollower::Start() {
+    ownLimits = GetComponent<BoundsLimits>();
+    if (!target) return;
+    targetComponent_ = HillOfHandle(*target);
+    target->moved.AddListener(Action<>(this, &OffsetFollower::FollowStep));
+    ownStart = transform()->position();
+    targetStart = target->transform()->position();
+    if (followFactor != 0.0f) return;
+    const Rect& limits = target->limits;
+    rangeFrom = invertRange ? limits.yMax() : limits.yMin();
+    rangeTo = invertRange ? limits.yMin() : limits.yMax();
+    const Vector3 own = transform()->localPosition();
+    if (endIsRelative) endLocalPosition = endLocalPosition + own;
+    const float t = Mathf::InverseLerp(rangeFrom, rangeTo, targetStart.y);
+    const Vector3 d = endLocalPosition - own;
+    // At t = 1 the present position would be the line's end: the start is
+    // put as far behind it as the end lies ahead.
+    const float length = t == 1.0f ? d.magnitude() : d.magnitude() / (1.0f - t);
+    startLocalPosition = own - d.normalized() * (t * length);
+}
+
+void OffsetFollower::FollowStep() {
+    if (following_ || !target) return;
+    following_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{following_};
+
+    bool throughLimits = false;
+    if (CompareTag(DraggableSpline::kHandleTag) && ownLimits) {
+        if (targetComponent_ && targetComponent_->IsHandleInUse(ownLimits.get())) return;
+        throughLimits = true;
+    }
+    const Vector3 targetPosition = target->transform()->position();
+    if (followFactor != 0.0f) {
+        const Vector3 position = ownStart + (targetPosition - targetStart) * followFactor;
+        if (throughLimits)
+            ownLimits->SetPosition(position);
+        else
+            transform()->set_position(position);
+        return;
+    }
+    transform()->set_localPosition(Vector3::Lerp(startLocalPosition, endLocalPosition,
+                                                 Mathf::InverseLerp(rangeFrom, rangeTo, targetPosition.y)));
+}
+
+ENGINE_REGISTER(OffsetFollower) {
+    type.Field("target", &OffsetFollower::target)
+        .Tooltip("The limits of the followed handle")
+        .Field("followFactor", &OffsetFollower::followFactor)
+        .Tooltip("Non-zero: follow the handle's movement scaled by this; zero: move along the line by its height")
+        .Field("endLocalPosition", &OffsetFollower::endLocalPosition)
+        .Tooltip("Far end of the line, in local space")
+        .Field("endIsRelative", &OffsetFollower::endIsRelative)
+        .Tooltip("Add the local position at start to the end position")
+        .Field("invertRange", &OffsetFollower::invertRange)
+        .Tooltip("Run the line from the top of the handle's limits to the bottom")
+        .Field("startLocalPosition", &OffsetFollower::startLocalPosition)
+        .Field("rangeFrom", &OffsetFollower::rangeFrom)
+        .Field("rangeTo", &OffsetFollower::rangeTo)
+        .Field("targetStart", &OffsetFollower::targetStart)
+        .Field("ownStart", &OffsetFollower::ownStart)
+        .Field("ownLimits", &OffsetFollower::ownLimits)
+        .Method("FollowStep", &OffsetFollower::FollowStep);
+}
+
+}  // namespace game
