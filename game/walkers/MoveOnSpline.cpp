@@ -192,7 +192,10 @@ void MoveOnSpline::Stop() {
 void MoveOnSpline::EndRoute() {
     const bool atLast = currentNode && currentNode->IsLast();
     if (!atLast && keepGoingUntilReached) {
+        // The walk goes on: a stop that waited for a landing is answered, or
+        // the step would stay frozen.
         walking = true;
+        stopAfterSwitch = false;
         return;
     }
     currentNode.reset();
@@ -285,15 +288,21 @@ IEnumerator MoveOnSpline::SmoothSwitchRoutine(game::Spline* from, game::Spline* 
 }
 
 void MoveOnSpline::SmoothSwitch() {
-    // One leap per switch: a cue after it was built, or after the landing,
-    // changes nothing.
-    if (!IsSwitching() || leapBuilt_ || !currentNode || !currentNode->Next()) return;
-    leapBuilt_ = true;
-    const RouteWaypoint& next = *currentNode->Next();
-    game::Spline* target = next.Spline();
+    if (!currentNode || !currentNode->Next()) return;
+    game::Spline* target = currentNode->Next()->Spline();
     Vector3 landingOffset = offset;
     if (const auto* walkOffset = target->GetComponent<SplineWalkOffset>())
         landingOffset = walkOffset->additive ? landingOffset + walkOffset->offset : walkOffset->offset;
+    BuildLeap(landingOffset, {});
+}
+
+bool MoveOnSpline::BuildLeap(const Vector3& landingOffset, TweenCallback atApex) {
+    // One leap per switch: a cue after it was built, or after the landing,
+    // changes nothing.
+    if (!IsSwitching() || leapBuilt_ || !currentNode || !currentNode->Next()) return false;
+    leapBuilt_ = true;
+    const RouteWaypoint& next = *currentNode->Next();
+    game::Spline* target = next.Spline();
     const Vector3 landing = target->GetPositionOnSpline(next.Parameter()) + landingOffset;
     Transform* t = transform();
     const Vector3 start = t->position();
@@ -312,6 +321,7 @@ void MoveOnSpline::SmoothSwitch() {
         up.AddRotation(false, Quaternion::Lerp(t->rotation(), landingRotation, 0.5f));
         down.AddRotation(false, landingRotation);
     }
+    if (atApex) up.SetOnFinished(std::move(atApex));
     up.SetEaseKind(EaseKind(smoothSwitchEaseUp));
     down.SetEaseKind(EaseKind(smoothSwitchEaseDown));
     auto rising = TweenManager::To(t, duration * 0.5f, up);
@@ -319,6 +329,7 @@ void MoveOnSpline::SmoothSwitch() {
     switchSequence = TweenSequence::Create();
     switchSequence->Append(rising).Append(falling);
     lastUpdateTime = Time::time();
+    return true;
 }
 
 bool MoveOnSpline::IsOnSpline(const Component* component, bool nextOnly) const {

@@ -26,6 +26,7 @@
 #include "game/pathnet/Intersector.h"
 #include "game/pathnet/RouteWaypoint.h"
 #include "game/splines/SplineAttachedObject.h"
+#include "game/tween/TweenBase.h"
 #include "game/walkers/IAnimatedWalker.h"
 
 namespace game {
@@ -242,6 +243,10 @@ protected:
     // at it runs with the new section's speed.
     void AdvanceWaypoint(bool forceQuick);
     bool ApplyFoundRoute(bool found, bool sendCantReach);
+    // The leap's construction, once per switch while one is pending: it
+    // lands at the next waypoint plus landingOffset, and atApex runs when its
+    // rising half ends. False when nothing was built.
+    bool BuildLeap(const Vector3& landingOffset, TweenCallback atApex);
 
 private:
     void Subscribe(Event<>& taken, Event<>& given, WalkerReaction reaction);
