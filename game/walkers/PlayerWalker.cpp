@@ -1,0 +1,10 @@
+#include "game/walkers/PlayerWalker.h"
+
+namespace game {
+
+MoveOnSpline* FindPlayerWalker() {
+    GameObject* player = GameObject::FindWithTag(kPlayerTag);
+    return player ? player->GetComponent<MoveOnSpline>() : nullptr;
+}
+
+}  // namespace game

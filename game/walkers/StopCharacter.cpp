@@ -1,0 +1,47 @@
+#include "game/walkers/StopCharacter.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "game/walkers/PlayerWalker.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kStopDeprecation =
+    "Should not be neccesary, as MoveOnSplines listen to shaping and camera events instead";
+
+}  // namespace
+
+void StopCharacterOnDrag::Start() { player = FindPlayerWalker(); }
+
+void StopCharacterOnDrag::OnDrag(engine::PointerEventData&) { StopPlayer(); }
+
+void StopCharacterOnDrag::StopPlayer() {
+    if (player) player->Stop();
+}
+
+void StopCharacterOnPointerDown::Start() { player = FindPlayerWalker(); }
+
+void StopCharacterOnPointerDown::OnPointerDown(engine::PointerEventData&) { StopPlayer(); }
+
+void StopCharacterOnPointerDown::StopPlayer() {
+    if (player) player->Stop();
+}
+
+ENGINE_REGISTER(StopCharacterOnDrag) {
+    type.MenuPath("Deprecated/StopCharacterOnDrag")
+        .Field("player", &StopCharacterOnDrag::player)
+        .Method("StopPlayer", &StopCharacterOnDrag::StopPlayer)
+        .Deprecated()
+        .Tooltip(kStopDeprecation);
+}
+
+ENGINE_REGISTER(StopCharacterOnPointerDown) {
+    type.MenuPath("Deprecated/StopCharacterOnPointerDown")
+        .Field("player", &StopCharacterOnPointerDown::player)
+        .Method("StopPlayer", &StopCharacterOnPointerDown::StopPlayer)
+        .Deprecated()
+        .Tooltip(kStopDeprecation);
+}
+
+}  // namespace game
