@@ -8,8 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/internal/Pipeline.h"
+#include "engine/render/internal/Target.h"
 
 namespace engine {
 
@@ -32,7 +32,9 @@ ENGINE_REGISTER(Camera) {
         .Field("targetTexture", &Camera::targetTexture)
         .Field("transparencySortMode", &Camera::transparencySortMode)
         .Property("aspect", &Camera::aspect, &Camera::set_aspect)
-        .Method("ResetAspect", &Camera::ResetAspect);
+        .Method("ResetAspect", &Camera::ResetAspect)
+        .Method("Render", &Camera::Render)
+        .Method("ResetReplacementShader", &Camera::ResetReplacementShader);
 }
 
 namespace {
@@ -103,7 +105,7 @@ void Camera::ResetAspect() { aspect_.reset(); }
 
 Rect Camera::pixelRect() const {
     // The engine snaps the viewport to whole pixels after clamping it to the screen.
-    float w = float(Screen::width()), h = float(Screen::height());
+    float w = float(detail::TargetWidth(targetTexture.get())), h = float(detail::TargetHeight(targetTexture.get()));
     float x0 = float(Mathf::RoundToInt(Mathf::Clamp01(rect.xMin()) * w));
     float x1 = float(Mathf::RoundToInt(Mathf::Clamp01(rect.xMax()) * w));
     float y0 = float(Mathf::RoundToInt(Mathf::Clamp01(rect.yMin()) * h));
@@ -112,7 +114,7 @@ Rect Camera::pixelRect() const {
 }
 
 void Camera::set_pixelRect(const Rect& value) {
-    float w = float(Screen::width()), h = float(Screen::height());
+    float w = float(detail::TargetWidth(targetTexture.get())), h = float(detail::TargetHeight(targetTexture.get()));
     rect = Rect(value.x / w, value.y / h, value.width / w, value.height / h);
 }
 
@@ -196,6 +198,22 @@ Ray Camera::ScreenPointToRay(const Vector3& position) const {
     return ViewportPointToRay(ScreenToViewportPoint(position));
 }
 
+void Camera::Render() { detail::RenderCameraNow(*this, replacementShader_.get(), replacementTag_); }
+
+void Camera::RenderWithShader(Shader* shader, std::string_view replacementTag) {
+    detail::RenderCameraNow(*this, shader, replacementTag);
+}
+
+void Camera::SetReplacementShader(Shader* shader, std::string_view replacementTag) {
+    replacementShader_ = shader;
+    replacementTag_ = replacementTag;
+}
+
+void Camera::ResetReplacementShader() {
+    replacementShader_ = nullptr;
+    replacementTag_.clear();
+}
+
 void Camera::CopyFrom(const Camera* other) {
     if (!IsAlive(other) || other == this) return;
     clearFlags = other->clearFlags;
@@ -211,6 +229,8 @@ void Camera::CopyFrom(const Camera* other) {
     targetTexture = other->targetTexture;
     transparencySortMode = other->transparencySortMode;
     aspect_ = other->aspect_;
+    replacementShader_ = other->replacementShader_;
+    replacementTag_ = other->replacementTag_;
     transform()->SetPositionAndRotation(other->transform()->position(), other->transform()->rotation());
     gameObject()->set_layer(other->gameObject()->layer());
 }

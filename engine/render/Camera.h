@@ -12,10 +12,21 @@
 //   space. The transform's scale is ignored.
 // - projectionMatrix uses OpenGL clip conventions (depth -1 at the near plane,
 //   +1 at the far plane).
+// - With a target texture the camera draws into it, and its rectangle and
+//   aspect are of the texture's size instead of the screen's.
+//
+// Replacement shaders: with a replacement shader and an empty tag, every
+// object draws with every pass of the replacement shader. With a tag, an
+// object draws only when its own shader has that tag, and then with the
+// replacement passes whose value of the tag is the same (a pass's own tag,
+// else the replacement shader's); objects without a matching pass are not
+// drawn. The object's material still supplies the property values.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -26,6 +37,8 @@
 #include "engine/core/math/Ray.h"
 #include "engine/core/math/Rect.h"
 #include "engine/core/math/Vector3.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -54,9 +67,8 @@ public:
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
     // Cameras draw in increasing depth; the deepest is on top.
     float depth = 0.0f;
-    // Held for the renderer, which draws into it; until then the camera's
-    // pixels are the screen's.
-    Ref<Object> targetTexture;
+    // Drawn into instead of the screen when set.
+    Ref<RenderTexture> targetTexture;
     TransparencySortMode transparencySortMode = TransparencySortMode::Default;
 
     // The enabled camera tagged "MainCamera" (the first enabled, when there
@@ -94,6 +106,17 @@ public:
     Ray ScreenPointToRay(const Vector3& position) const;
     Ray ViewportPointToRay(const Vector3& position) const;
 
+    // Draws the camera now, into its target, even while it is disabled
+    // (the Render phase draws only enabled cameras).
+    void Render();
+    // Draws the camera now with a replacement shader (see above).
+    void RenderWithShader(Shader* shader, std::string_view replacementTag);
+    // Every later drawing of the camera uses the replacement shader.
+    void SetReplacementShader(Shader* shader, std::string_view replacementTag);
+    void ResetReplacementShader();
+    Shader* replacementShader() const { return replacementShader_.get(); }
+    const std::string& replacementTag() const { return replacementTag_; }
+
     // Takes every setting of `other`, its transform's position and rotation,
     // and its game object's layer.
     void CopyFrom(const Camera* other);
@@ -105,6 +128,8 @@ protected:
 
 private:
     std::optional<float> aspect_;  // none: follow the pixel rectangle
+    Ref<Shader> replacementShader_;
+    std::string replacementTag_;
 };
 
 }  // namespace engine

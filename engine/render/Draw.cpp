@@ -106,8 +106,8 @@ void Draw(const DrawCall& call) {
     if (!gpu.Prepare(*call.mesh)) return;
     const GpuMesh::Range* range = gpu.SubMesh(call.submesh);
     if (!range || range->count == 0) return;
-    const Shader* shader = call.material->shader();
-    uint64_t keywords = call.material->keywordMask();
+    const Shader* shader = call.shader ? call.shader : call.material->shader();
+    uint64_t keywords = call.material->keywordMask(shader);
     int first = call.pass < 0 ? 0 : call.pass;
     int last = call.pass < 0 ? shader->passCount() - 1 : call.pass;
     size_t indexSize = gpu.indexType() == GL_UNSIGNED_SHORT ? 2 : 4;
@@ -124,7 +124,7 @@ void Draw(const DrawCall& call) {
     }
 }
 
-void Clear(bool color, bool depth, const Color& background) {
+void Clear(bool color, bool depth, const Color& background, float depthValue) {
     if (!gl::Ready() || (!color && !depth)) return;
     // Clearing honours the write masks: open them first.
     gl::RasterState open;
@@ -137,7 +137,7 @@ void Clear(bool color, bool depth, const Color& background) {
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (depth) {
-        glClearDepth(1.0);
+        glClearDepth(double(depthValue));
         mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     glClear(mask);

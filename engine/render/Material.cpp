@@ -6,6 +6,7 @@
 #include "engine/core/MathSerializers.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/Draw.h"
 
 namespace engine {
 
@@ -159,8 +160,7 @@ void Material::set_shaderKeywords(std::vector<std::string> value) {
     for (std::string& k : value) EnableKeyword(k);
 }
 
-uint64_t Material::keywordMask() const {
-    const Shader* s = shader();
+uint64_t Material::keywordMask(const Shader* s) const {
     uint64_t mask = s->GlobalKeywordMask();
     for (const std::string& k : keywords_) mask |= s->KeywordBit(k);
     return mask;
@@ -169,6 +169,17 @@ uint64_t Material::keywordMask() const {
 int Material::renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader()->renderQueue(); }
 
 int Material::passCount() const { return shader()->passCount(); }
+
+bool Material::SetPass(int pass) {
+    if (pass < 0 || pass >= passCount()) {
+        Debug::LogError("Material '" + name() + "': SetPass(" + std::to_string(pass) + ") of a shader with " +
+                            std::to_string(passCount()) + " passes",
+                        this);
+        return false;
+    }
+    detail::SetCurrentPass(this, pass);
+    return true;
+}
 
 std::string Material::GetTag(std::string_view tag, bool, std::string_view defaultValue) const {
     const std::string& value = shader()->GetTag(tag);

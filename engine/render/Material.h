@@ -103,6 +103,9 @@ public:
     int rawRenderQueue() const { return renderQueue_; }
 
     int passCount() const;
+    // Makes pass `pass` of the shader the one Graphics::DrawMeshNow draws
+    // with; false (and nothing set) for a pass the shader does not have.
+    bool SetPass(int pass);
     // The shader's tag, or `defaultValue` when it has none.
     std::string GetTag(std::string_view tag, bool searchFallbacks = false, std::string_view defaultValue = {}) const;
 
@@ -114,7 +117,9 @@ public:
 
     // For engine/render: the values set, and the variant the keywords choose.
     const MaterialPropertyBlock& properties() const { return properties_; }
-    uint64_t keywordMask() const;
+    uint64_t keywordMask() const { return keywordMask(shader()); }
+    // The variant of `shader` (a replacement) the keywords choose.
+    uint64_t keywordMask(const Shader* shader) const;
 
 private:
     static int ColorId();

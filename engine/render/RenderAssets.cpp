@@ -12,8 +12,14 @@
 //   "subMeshes": [{"topology": "Triangles"|"Lines"|"LineStrip"|"Points"|
 //   "Quads", "indices": [...]}], "indexFormat": "UInt16"|"UInt32"}; bounds
 //   are computed.
-// A bad value in a material is reported with file and property and skipped;
-// a file that is no image, no JSON or a broken mesh fails to load.
+// - `*.rendertexture.json`: {"width": 256, "height": 256, "depth": 0|16|24,
+//   "format": "Default"|"ARGB32"|"ARGBHalf"|"R8", "antiAliasing": 1,
+//   "useMipMap": false, "wrapMode": "Clamp", "filterMode": "Bilinear"}, every
+//   key optional with the defaults shown; a render texture not yet created
+//   (a camera creates its target when it first draws).
+// A bad value in a material or a render texture is reported with file and
+// key and skipped; a file that is no image, no JSON or a broken mesh fails to
+// load.
 #include <span>
 
 #include "engine/core/Debug.h"
@@ -21,6 +27,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Assets.h"
@@ -214,10 +221,52 @@ Object* LoadMesh(const std::filesystem::path& file, std::string& error) {
     return mesh;
 }
 
+// Reads `key` of `root` into `out` when present; a bad value is logged with
+// the file and the key, and `out` keeps its value.
+template <class T>
+void ReadKey(const Value& root, const char* key, T& out, const std::filesystem::path& file) {
+    const Value* v = root.Find(key);
+    if (!v) return;
+    SerializeContext context;
+    T value = out;
+    try {
+        Serializer<T>::FromValue(*v, value, context);
+        out = value;
+    } catch (const std::exception& e) {
+        Debug::LogError(Assets::NameOf(file) + ": \"" + key + "\": " + e.what() + "; the default is kept");
+    }
+}
+
+Object* LoadRenderTexture(const std::filesystem::path& file, std::string& error) {
+    auto root = ReadJsonObjectFile(file.string(), error);
+    if (!root) return nullptr;
+    int width = 256, height = 256, depth = 0, antiAliasing = 1;
+    RenderTextureFormat format = RenderTextureFormat::Default;
+    bool useMipMap = false;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+    FilterMode filterMode = FilterMode::Bilinear;
+    ReadKey(*root, "width", width, file);
+    ReadKey(*root, "height", height, file);
+    ReadKey(*root, "depth", depth, file);
+    ReadKey(*root, "format", format, file);
+    ReadKey(*root, "antiAliasing", antiAliasing, file);
+    ReadKey(*root, "useMipMap", useMipMap, file);
+    ReadKey(*root, "wrapMode", wrapMode, file);
+    ReadKey(*root, "filterMode", filterMode, file);
+    auto* texture = RenderTexture::New(width, height, depth, format);
+    texture->set_name(StemOf(file, ".rendertexture.json"));
+    texture->set_antiAliasing(antiAliasing);
+    texture->set_useMipMap(useMipMap);
+    texture->set_wrapMode(wrapMode);
+    texture->set_filterMode(filterMode);
+    return texture;
+}
+
 [[maybe_unused]] const bool registered = [] {
     Assets::RegisterLoader(".png", LoadTexture);
     Assets::RegisterLoader(".mat.json", LoadMaterial);
     Assets::RegisterLoader(".mesh.json", LoadMesh);
+    Assets::RegisterLoader(".rendertexture.json", LoadRenderTexture);
     Assets::RegisterConversion(Texture2D::StaticType(), Sprite::StaticType(), TextureAsSprite);
     return true;
 }();

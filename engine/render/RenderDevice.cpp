@@ -74,6 +74,15 @@ bool Started(std::unique_ptr<gl::Context> context, std::string& error) {
     ++d.generation;
     d.bound = BoundState{};
     d.frame = FrameTarget{};
+    // Set once for the context, so draws into render textures before any
+    // frame see them too. Front faces wind clockwise on screen, as the
+    // engine's meshes do.
+    glFrontFace(GL_CW);
+    // What a mesh without a stream reads: white colour, a normal facing the
+    // viewer of a quad in the xy plane.
+    glVertexAttrib4f(detail::kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib4f(detail::kAttribNormal, 0.0f, 0.0f, -1.0f, 0.0f);
+    glVertexAttrib4f(detail::kAttribTangent, 1.0f, 0.0f, 0.0f, 1.0f);
     return true;
 }
 
@@ -120,13 +129,6 @@ void BeginFrame(int width, int height) {
         Invalidate();
     }
     BindFrameBuffer(f.framebuffer);
-    // Front faces wind clockwise on screen, as the engine's meshes do.
-    glFrontFace(GL_CW);
-    // What a mesh without a stream reads: white colour, a normal facing the
-    // viewer of a quad in the xy plane.
-    glVertexAttrib4f(detail::kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
-    glVertexAttrib4f(detail::kAttribNormal, 0.0f, 0.0f, -1.0f, 0.0f);
-    glVertexAttrib4f(detail::kAttribTangent, 1.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void UseProgram(GLuint program) {

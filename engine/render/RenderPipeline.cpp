@@ -1,18 +1,30 @@
 // The render phase: every enabled camera, in increasing depth, clears its
-// part of the frame by its clear flags and draws the renderers it sees.
+// part of its target (the frame, or its target texture) by its clear flags
+// and draws the renderers it sees.
 //
 // Per camera, in the engine's order: OnPreCull to the camera's behaviours;
 // culling by layer and view volume, with OnWillRenderObject to the
 // behaviours of each renderer seen; OnPreRender; clear and draw (opaque
-// queues, then transparent ones); gizmos; OnPostRender; then OnRenderObject
-// to every behaviour. After all cameras, renderers that came into or went out
-// of every camera's view get OnBecameVisible or OnBecameInvisible.
+// queues, then transparent ones); gizmos; camera hooks; OnPostRender; image
+// effects; then OnRenderObject to every behaviour. After all cameras, the
+// frame hooks; then renderers that came into or went out of every camera's
+// view get OnBecameVisible or OnBecameInvisible.
+//
+// Image effects: when behaviours on the camera's object have OnRenderImage,
+// the camera draws into a temporary texture of its pixel size instead, and
+// each enabled effect, in component order, gets the previous picture as its
+// source and a fresh temporary as its destination; the last one's
+// destination is the camera's target (null for the screen). An effect
+// disabled meanwhile is passed over with a plain copy.
 //
 // Culling and messages run without a device too, so a run with --no-render
 // behaves as one that draws.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
@@ -21,12 +33,16 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderHooks.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/internal/Draw.h"
 #include "engine/render/internal/GL.h"
 #include "engine/render/internal/GizmoBatch.h"
 #include "engine/render/internal/Pipeline.h"
+#include "engine/render/internal/Target.h"
 
 namespace engine::detail {
 
@@ -40,6 +56,25 @@ struct DrawItem {
     DrawCall call;
 };
 
+// What one camera's drawing collects. A camera may draw another from its
+// messages (a replacement pass), so there is one per nesting level.
+struct Scratch {
+    std::vector<DrawItem> items;
+    std::vector<DrawItem*> order;
+    std::vector<Ref<MonoBehaviour>> effects;
+};
+
+struct Hook {
+    int id;
+    uint64_t worldSerial;
+    int order;
+    std::function<void(Camera&)> camera;
+    std::function<void()> frame;
+};
+
+// A camera drawing a camera drawing ... this deep is a loop.
+constexpr size_t kMaxNesting = 8;
+
 // A world's render state. The scratch lists keep their storage from frame to
 // frame, so a frame allocates nothing once the scene has settled.
 struct RenderWorld {
@@ -49,8 +84,11 @@ struct RenderWorld {
     std::vector<std::function<void()>> frameEndTasks;
     std::vector<Camera*> cameras;
     std::vector<Ref<Camera>> cameraRefs;
-    std::vector<DrawItem> items;
-    std::vector<DrawItem*> order;
+    std::vector<std::unique_ptr<Scratch>> scratch;
+    size_t nesting = 0;
+    // Of every world; each runs only in its own.
+    std::vector<Hook> hooks;
+    std::vector<uint64_t> hookedWorlds;
 };
 
 std::vector<Renderer*>& Live() {
@@ -124,8 +162,8 @@ float SortDistance(const Camera& camera, const Vector3& cameraPosition, const Ve
     return depthOnly ? Vector3::Dot(d, forward) : d.sqrMagnitude();
 }
 
-void Collect(Camera& camera, const Frustum& frustum) {
-    RenderWorld& s = State();
+void Collect(Camera& camera, const Frustum& frustum, Scratch& s, const Shader* replacement,
+             const std::string& tag) {
     s.items.clear();
     const Vector3 position = camera.transform()->position();
     const Vector3 forward = camera.transform()->forward();
@@ -151,14 +189,32 @@ void Collect(Camera& camera, const Frustum& frustum) {
         for (size_t k = 0; k < materialCount; ++k) {
             const Material* m = k < r->sharedMaterials.size() ? r->sharedMaterials[k].get() : r->defaultMaterial();
             if (!m) m = ErrorMaterial();
-            DrawItem item{m->renderQueue(), r->sortingOrder, distance, sequence++, {}};
+            DrawItem item{m->renderQueue(), r->sortingOrder, distance, 0, {}};
             item.call.mesh = source.mesh;
             item.call.submesh = std::min(int(k), subMeshes - 1);
             item.call.material = m;
             item.call.localToWorld = source.localToWorld;
             item.call.block = r->propertyBlock();
             item.call.builtin = source.builtin;
-            s.items.push_back(item);
+            if (!replacement) {
+                item.sequence = sequence++;
+                s.items.push_back(item);
+                continue;
+            }
+            item.call.shader = replacement;
+            if (tag.empty()) {
+                item.sequence = sequence++;
+                s.items.push_back(item);
+                continue;
+            }
+            const std::string& value = m->shader()->GetTag(tag);
+            if (value.empty()) continue;
+            for (int pass = 0; pass < replacement->passCount(); ++pass) {
+                if (replacement->GetPassTag(pass, tag) != value) continue;
+                item.call.pass = pass;
+                item.sequence = sequence++;
+                s.items.push_back(item);
+            }
         }
     }
     s.order.clear();
@@ -187,28 +243,64 @@ void SetCameraGlobals(const Camera& camera, const Matrix4x4& view, const Matrix4
     g.SetVector(screenParams, Vector4(w, h, 1.0f + 1.0f / std::max(w, 1.0f), 1.0f + 1.0f / std::max(h, 1.0f)));
 }
 
+// The enabled image effects on the camera's object, in component order.
+void CollectEffects(GameObject* go, std::vector<Ref<MonoBehaviour>>& out) {
+    out.clear();
+    if (!AnyOverride(go, Message::OnRenderImage)) return;
+    for (const auto& c : go->components())
+        if (c->GetType().Overrides(Message::OnRenderImage))
+            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get()); b && b->isActiveAndEnabled()) out.emplace_back(b);
+}
+
+void RunEffects(const std::vector<Ref<MonoBehaviour>>& effects, RenderTexture* source, RenderTexture* finalTarget) {
+    for (size_t i = 0; i < effects.size(); ++i) {
+        bool last = i + 1 == effects.size();
+        RenderTexture* destination = last ? finalTarget : RenderTexture::GetTemporary(source->width(), source->height());
+        MonoBehaviour* effect = effects[i].get();
+        if (effect && effect->isActiveAndEnabled())
+            World::current().Guard(effect, "OnRenderImage", [&] { effect->OnRenderImage(source, destination); });
+        else
+            Graphics::Blit(source, destination);
+        RenderTexture::ReleaseTemporary(source);
+        source = destination;
+    }
+}
+
+// Camera hooks with the camera, frame hooks without.
+void RunHooks(Camera* camera) {
+    RenderWorld& s = State();
+    if (s.hooks.empty()) return;
+    // A copy: a hook may add or remove hooks.
+    std::vector<Hook> hooks = s.hooks;
+    const uint64_t serial = World::current().serial();
+    for (Hook& h : hooks) {
+        if (h.worldSerial != serial) continue;
+        if (camera && h.camera) World::current().Guard(camera, "camera render hook", [&] { h.camera(*camera); });
+        if (!camera && h.frame) World::current().Guard(nullptr, "frame render hook", h.frame);
+    }
+}
+
 void RenderFrame() {
     RenderWorld& s = State();
     static const int time = Shader::PropertyToID("_Time");
     float t = Time::time();
     Shader::SetGlobalVector(time, Vector4(t / 20.0f, t, t * 2.0f, t * 3.0f));
-    if (gl::Ready()) {
-        gl::BeginFrame(Screen::width(), Screen::height());
-        // What no camera covers is black, as on the engine's screen.
-        glDisable(GL_SCISSOR_TEST);
-        Clear(true, true, Color(0, 0, 0, 1));
-    }
+    if (gl::Ready()) gl::BeginFrame(Screen::width(), Screen::height());
+    BindTarget(nullptr);
+    // What no camera covers is black, as on the engine's screen.
+    Clear(true, true, Color(0, 0, 0, 1));
     GizmoBatch::BeginFrame();
     Camera::GetAllCameras(s.cameras);
-    // Render textures draw their own cameras; these draw to the screen.
-    std::erase_if(s.cameras, [](const Camera* c) { return bool(c->targetTexture); });
     std::stable_sort(s.cameras.begin(), s.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Held by handle: a camera's messages may destroy cameras.
     s.cameraRefs.assign(s.cameras.begin(), s.cameras.end());
     for (const Ref<Camera>& camera : s.cameraRefs)
-        if (camera && camera->isActiveAndEnabled()) RenderCamera(*camera);
+        if (camera && camera->isActiveAndEnabled())
+            RenderCameraNow(*camera, camera->replacementShader(), camera->replacementTag());
     s.cameraRefs.clear();
+    BindTarget(nullptr);
+    RunHooks(nullptr);
     const uint64_t serial = World::current().serial();
     const auto& live = Live();
     for (size_t i = 0; i < live.size(); ++i) {
@@ -260,39 +352,71 @@ void EnsureRenderHooks() {
     s.spriteMaterial = nullptr;
     s.errorMaterial = nullptr;
     s.frameEndTasks.clear();
+    // A test's world made inside another hands the outer one back when it
+    // ends: that one keeps the phase hooks it has.
+    if (std::find(s.hookedWorlds.begin(), s.hookedWorlds.end(), world.serial()) != s.hookedWorlds.end()) return;
+    s.hookedWorlds.push_back(world.serial());
     world.AddPhaseHook(FramePhase::Render, 0, RenderFrame);
     // Late among the end-of-frame hooks, so the frame shown is the finished one.
     world.AddPhaseHook(FramePhase::EndOfFrame, 1000, FinishFrame);
 }
 
-void RenderCamera(Camera& camera) {
+void RenderCameraNow(Camera& camera, const Shader* replacement, std::string_view tagView) {
+    RenderWorld& s = State();
+    if (s.nesting >= kMaxNesting) {
+        Debug::LogError("Camera '" + camera.name() + "': cameras draw each other in a loop; drawing stops here",
+                        &camera);
+        return;
+    }
+    // Copied: the tag may be the camera's own, which its messages may change.
+    const std::string tag(tagView);
+    if (s.scratch.size() <= s.nesting) s.scratch.push_back(std::make_unique<Scratch>());
+    Scratch& scratch = *s.scratch[s.nesting];
+    ++s.nesting;
+    struct Leave {
+        RenderWorld& s;
+        ~Leave() { --s.nesting; }
+    } leave{s};
+
     // The camera's messages may destroy it at once.
     Ref<Camera> alive(&camera);
     GameObject* go = camera.gameObject();
     SendToObject(go, Message::OnPreCull);
-    if (!alive || !camera.isActiveAndEnabled()) return;
+    if (!alive) return;
     Matrix4x4 view = camera.worldToCameraMatrix();
     Matrix4x4 projection = camera.projectionMatrix();
     Frustum frustum(projection * view);
-    Collect(camera, frustum);
+    Collect(camera, frustum, scratch, replacement, tag);
     SendToObject(go, Message::OnPreRender);
     if (!alive) return;
     SetCameraGlobals(camera, view, projection);
-    RenderWorld& s = State();
-    if (gl::Ready()) {
-        Rect r = camera.pixelRect();
-        GLint x = GLint(r.x), y = GLint(r.y), w = GLint(r.width), h = GLint(r.height);
-        glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
+
+    RenderTexture* finalTarget = camera.targetTexture.get();
+    if (finalTarget && !finalTarget->Create()) finalTarget = nullptr;
+    const Rect rect = camera.pixelRect();
+    CollectEffects(go, scratch.effects);
+    RenderTexture* drawTarget = finalTarget;
+    Rect drawRect = rect;
+    if (!scratch.effects.empty()) {
+        int w = std::max(int(rect.width), 1), h = std::max(int(rect.height), 1);
+        drawTarget = RenderTexture::GetTemporary(w, h, 24);
+        drawRect = Rect(0, 0, float(w), float(h));
+    }
+    {
+        CameraTargetScope scope(finalTarget, rect);
+        BindTarget(drawTarget, drawRect);
         bool color = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
         bool depth = camera.clearFlags != CameraClearFlags::Nothing;
         Clear(color, depth, camera.backgroundColor);
-        for (DrawItem* item : s.order) Draw(item->call);
-        GizmoBatch::Draw(camera);
-        glDisable(GL_SCISSOR_TEST);
+        if (gl::Ready()) {
+            for (DrawItem* item : scratch.order) Draw(item->call);
+            GizmoBatch::Draw(camera);
+        }
+        RunHooks(&camera);
+        if (drawTarget) drawTarget->MarkDrawn();
+        if (alive) SendToObject(go, Message::OnPostRender);
+        if (!scratch.effects.empty()) RunEffects(scratch.effects, drawTarget, finalTarget);
     }
-    if (alive) SendToObject(go, Message::OnPostRender);
     World::current().ForEachListening(Message::OnRenderObject, [](MonoBehaviour* b) { b->OnRenderObject(); });
 }
 
@@ -311,4 +435,33 @@ void AddFrameEndTask(std::function<void()> task) {
     State().frameEndTasks.push_back(std::move(task));
 }
 
+int AddHook(Hook hook) {
+    EnsureRenderHooks();
+    static int nextId = 0;
+    const int id = ++nextId;
+    hook.id = id;
+    hook.worldSerial = World::current().serial();
+    auto& hooks = State().hooks;
+    auto at = std::upper_bound(hooks.begin(), hooks.end(), hook.order,
+                               [](int order, const Hook& h) { return order < h.order; });
+    hooks.insert(at, std::move(hook));
+    return id;
+}
+
 }  // namespace engine::detail
+
+namespace engine {
+
+int RenderHooks::AddCameraHook(int order, std::function<void(Camera&)> hook) {
+    return detail::AddHook({0, 0, order, std::move(hook), {}});
+}
+
+int RenderHooks::AddFrameHook(int order, std::function<void()> hook) {
+    return detail::AddHook({0, 0, order, {}, std::move(hook)});
+}
+
+void RenderHooks::Remove(int id) {
+    std::erase_if(detail::State().hooks, [id](const detail::Hook& h) { return h.id == id; });
+}
+
+}  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/internal/Pipeline.h"
 
@@ -32,7 +33,11 @@ Texture2D* ScreenCapture::CaptureScreenshotAsTexture() {
     if (!RenderDevice::active() || RenderDevice::frameWidth() == 0) return nullptr;
     Texture2D* t = Texture2D::Create(RenderDevice::frameWidth(), RenderDevice::frameHeight());
     t->set_name("Screenshot");
+    // The screen, whatever render texture is active.
+    RenderTexture* active = RenderTexture::active();
+    RenderTexture::set_active(nullptr);
     t->ReadPixels(Rect(0, 0, float(t->width()), float(t->height())), 0, 0, false);
+    RenderTexture::set_active(active);
     t->Apply(false);
     return t;
 }

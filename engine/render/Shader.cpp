@@ -317,6 +317,13 @@ const std::string& Shader::GetTag(std::string_view tag) const {
     return none;
 }
 
+const std::string& Shader::GetPassTag(int pass, std::string_view tag) const {
+    if (pass >= 0 && size_t(pass) < source_.passes.size())
+        for (const auto& [key, value] : source_.passes[size_t(pass)].tags)
+            if (key == tag) return value;
+    return GetTag(tag);
+}
+
 const ShaderPropertyInfo* Shader::FindProperty(int id) const {
     for (size_t i = 0; i < propertyIds_.size(); ++i)
         if (propertyIds_[i] == id) return &source_.properties[i];

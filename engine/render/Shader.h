@@ -6,7 +6,8 @@
 // "Unlit/Transparent Color", "Unlit/Transparent Vertex Color",
 // "Unlit/Transparent Cutout", "Sprites/Default", "Hidden/Internal-Colored"
 // and "Hidden/Internal-Colored Overlay" (no depth test) for gizmo lines,
-// "Hidden/InternalErrorShader"); engine modules and the game
+// "Hidden/InternalErrorShader", "Hidden/BlitCopy" for blits, "Particles/Alpha
+// Blended"); engine modules and the game
 // add their own with Define. Each shader declares its properties with
 // defaults, its tags ("RenderType", "Queue"), the keywords it compiles
 // variants for, and one or more passes with their render state. A pass's
@@ -110,6 +111,9 @@ struct ShaderPass {
     CompareFunction zTest = CompareFunction::LessEqual;
     CullMode cull = CullMode::Back;
     bool colorWrite = true;
+    // The pass's own tags; a tag it does not set is the shader's. A
+    // replacement shader picks its passes by them.
+    std::vector<std::pair<std::string, std::string>> tags;
 };
 
 struct ShaderSource {
@@ -176,6 +180,8 @@ public:
     bool isSupported() const { return !source_.passes.empty(); }
     // The value of a tag ("RenderType"), or "" when the shader has none.
     const std::string& GetTag(std::string_view tag) const;
+    // The pass's value of a tag, else the shader's.
+    const std::string& GetPassTag(int pass, std::string_view tag) const;
     // The declared property, or null.
     const ShaderPropertyInfo* FindProperty(int id) const;
     int GetPropertyCount() const { return int(source_.properties.size()); }

@@ -1,5 +1,7 @@
 // The engine's own shaders. Each is as small as it can be: the game's looks
 // come from colours, textures and vertex colours, not from lighting.
+// "Hidden/BlitCopy" copies a texture for Graphics::Blit; "Particles/Alpha
+// Blended" draws particle quads.
 #include "engine/render/internal/ShaderProgram.h"
 
 namespace engine::detail {
@@ -179,6 +181,37 @@ void main() {
     shaders.push_back(TransparentShader("Hidden/Internal-Colored", {ColorProperty()}, lines));
     lines.zTest = CompareFunction::Always;
     shaders.push_back(TransparentShader("Hidden/Internal-Colored Overlay", {ColorProperty()}, lines));
+
+    // Image effects: a full-target quad, never depth tested or culled.
+    ShaderPass copy = Opaque(kTextured, textured);
+    copy.zWrite = false;
+    copy.zTest = CompareFunction::Always;
+    copy.cull = CullMode::Off;
+    ShaderSource blitCopy = OpaqueShader("Hidden/BlitCopy", {TextureProperty(), ColorProperty()}, copy);
+    shaders.push_back(std::move(blitCopy));
+
+    // Particles: texture times vertex colour times tint, blended, from both
+    // sides.
+    ShaderPass particle = AlphaBlended(R"(
+uniform vec4 _MainTex_ST;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    gl_Position = ObjectToClipPos(in_Position);
+    v_uv = TransformTex(in_TexCoord0, _MainTex_ST);
+    v_color = in_Color;
+}
+)",
+                                       R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in vec2 v_uv;
+in vec4 v_color;
+void main() { out_Color = texture(_MainTex, v_uv) * v_color * _Color; }
+)");
+    particle.cull = CullMode::Off;
+    shaders.push_back(
+        TransparentShader("Particles/Alpha Blended", {TextureProperty(), ColorProperty()}, std::move(particle)));
 
     shaders.push_back(OpaqueShader("Hidden/InternalErrorShader", {}, Opaque(kPositionOnly, R"(
 void main() { out_Color = vec4(1.0, 0.0, 1.0, 1.0); }

@@ -32,12 +32,15 @@ GLint GlWrap(TextureWrapMode mode) {
 
 }  // namespace
 
-Texture::~Texture() {
+Texture::~Texture() { ReleaseNative(); }
+
+void Texture::ReleaseNative() {
     if (glName_ && gl::Ready() && glGeneration_ == gl::Generation()) {
         GLuint name = glName_;
         glDeleteTextures(1, &name);
         gl::Invalidate();
     }
+    glName_ = 0;
 }
 
 Vector2 Texture::texelSize() const {

@@ -49,6 +49,8 @@ protected:
     virtual void Upload(bool created) = 0;
     // The pixels changed: the next use uploads them.
     void MarkPixelsChanged() { pixelsVersion_++; }
+    // Frees the GPU copy now; the next use makes a new one.
+    void ReleaseNative();
 
     int width_ = 0;
     int height_ = 0;

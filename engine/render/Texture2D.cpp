@@ -12,7 +12,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/internal/GL.h"
+#include "engine/render/internal/Target.h"
 
 namespace engine {
 
@@ -250,14 +252,17 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool recalc
     int w = int(std::lround(source.width)), h = int(std::lround(source.height));
     // Only what lies inside both the frame and the texture is copied.
     int x0 = std::max({x, 0, x - destX}), y0 = std::max({y, 0, y - destY});
-    int x1 = std::min({x + w, RenderDevice::frameWidth(), x + width_ - destX});
-    int y1 = std::min({y + h, RenderDevice::frameHeight(), y + height_ - destY});
+    RenderTexture* target = RenderTexture::active();
+    int targetWidth = target ? target->width() : RenderDevice::frameWidth();
+    int targetHeight = target ? target->height() : RenderDevice::frameHeight();
+    int x1 = std::min({x + w, targetWidth, x + width_ - destX});
+    int y1 = std::min({y + h, targetHeight, y + height_ - destY});
     if (x1 <= x0 || y1 <= y0) {
-        Debug::LogError("Texture2D.ReadPixels: the rectangle lies outside the frame or the texture", this);
+        Debug::LogError("Texture2D.ReadPixels: the rectangle lies outside the target or the texture", this);
         return;
     }
     std::vector<Color32> block;
-    if (!RenderDevice::ReadPixels(x0, y0, x1 - x0, y1 - y0, block)) return;
+    if (!detail::ReadTargetPixels(target, x0, y0, x1 - x0, y1 - y0, block)) return;
     for (int j = 0; j < y1 - y0; ++j)
         for (int i = 0; i < x1 - x0; ++i)
             pixels_[size_t(destY + y0 - y + j) * size_t(width_) + size_t(destX + x0 - x + i)] =

@@ -65,8 +65,9 @@ public:
     static std::string lastLoadError();
     std::vector<uint8_t> EncodeToPNG() const;
 
-    // Copies pixels of the frame (origin at the lower left) into this texture
-    // at (destX, destY); Apply to see them drawn. Without a device, nothing.
+    // Copies pixels of the active render target (RenderTexture::active, the
+    // frame when null; origin at the lower left) into this texture at
+    // (destX, destY); Apply to see them drawn. Without a device, nothing.
     void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
 
     // New size and format; pixels become transparent black.

@@ -20,6 +20,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {
@@ -77,7 +79,43 @@ protected:
         return renderer;
     }
 
+public:
+    // A full-target image effect shader whose fragment program is `body`,
+    // with the source in _MainTex, a tint in _Color and the uv in v_uv.
+    static engine::Shader* DefineEffectShader(const char* name, const char* body) {
+        engine::ShaderPass pass;
+        pass.vertex = R"(
+out vec2 v_uv;
+void main() {
+    gl_Position = ObjectToClipPos(in_Position);
+    v_uv = in_TexCoord0;
+}
+)";
+        pass.fragment = std::string("uniform sampler2D _MainTex;\nuniform vec4 _Color;\nin vec2 v_uv;\n") + body;
+        pass.zTest = engine::CompareFunction::Always;
+        pass.zWrite = false;
+        pass.cull = engine::CullMode::Off;
+        engine::ShaderSource source;
+        source.name = name;
+        source.properties = {{"_MainTex", engine::ShaderPropertyType::Texture, {}, "white"},
+                             {"_Color", engine::ShaderPropertyType::Color, engine::Vector4(1, 1, 1, 1), {}}};
+        source.passes = {pass};
+        return engine::Shader::Define(source);
+    }
+
+protected:
+
     static engine::Color32 Pixel(int x, int y) { return engine::RenderDevice::ReadPixel(x, y); }
+    // A pixel of a render texture, read as the engine reads one: through the
+    // active target. The active target is left as it was.
+    static engine::Color32 TexturePixel(engine::RenderTexture* texture, int x, int y) {
+        engine::RenderTexture* previous = engine::RenderTexture::active();
+        engine::RenderTexture::set_active(texture);
+        engine::Texture2D probe(1, 1);
+        probe.ReadPixels(engine::Rect(float(x), float(y), 1, 1), 0, 0, false);
+        engine::RenderTexture::set_active(previous);
+        return probe.GetPixels32()[0];
+    }
     // The pixel under a world point as `camera` sees it.
     static engine::Color32 PixelAt(const engine::Camera* camera, engine::Vector3 world) {
         engine::Vector3 s = camera->WorldToScreenPoint(world);

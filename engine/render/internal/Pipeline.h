@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class Camera;
 class Material;
+class Shader;
 
 namespace detail {
 
@@ -36,9 +38,10 @@ struct RendererAccess {
 // needs the frame drawn or finished calls it.
 void EnsureRenderHooks();
 
-// Draws one camera's view into the bound frame target (as the Render phase
-// does for each camera).
-void RenderCamera(Camera& camera);
+// Draws one camera's view into its target, with its image effects, as the
+// Render phase does for each camera; with a replacement shader (and tag) as
+// Camera describes.
+void RenderCameraNow(Camera& camera, const Shader* replacement, std::string_view tag);
 
 // The material sprites draw with when given none, one per world.
 Material* DefaultSpriteMaterial();

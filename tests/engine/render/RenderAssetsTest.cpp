@@ -2,14 +2,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorGrading.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Json.h"
 #include "engine/scene/SceneFile.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
@@ -158,6 +163,100 @@ TEST_F(RenderAssetsTest, ScenesAuthorRenderers) {
     EXPECT_EQ(sheep->sprite->texture()->name(), "sheep");
     EXPECT_EQ(sheep->color.a, 0.5f);
     EXPECT_TRUE(sheep->flipX);
+}
+
+TEST_F(RenderAssetsTest, ARenderTextureFileDescribesItsTexture) {
+    struct Case {
+        const char* name;
+        const char* json;
+        int width, height, depth;
+        RenderTextureFormat format;
+        TextureWrapMode wrap;
+        int problems;
+    };
+    const Case cases[] = {
+        {"every key", R"({"width": 4, "height": 128, "depth": 24, "format": "ARGBHalf", "antiAliasing": 2,
+                          "useMipMap": false, "wrapMode": "Repeat", "filterMode": "Point"})",
+         4, 128, 24, RenderTextureFormat::ARGBHalf, TextureWrapMode::Repeat, 0},
+        {"the defaults", "{}", 256, 256, 0, RenderTextureFormat::Default, TextureWrapMode::Clamp, 0},
+        {"bad values keep the defaults", R"({"width": "wide", "format": "Purple", "height": 64})", 256, 64, 0,
+         RenderTextureFormat::Default, TextureWrapMode::Clamp, 2},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        std::string path = "textures/target" + std::to_string(file++) + ".rendertexture.json";
+        content.Write(path, c.json);
+        int before = CountLogs(LogType::Error, "the default is kept");
+        std::string error;
+        auto* rt = Load<RenderTexture>(path, error);
+        ASSERT_NE(rt, nullptr) << c.name << ": " << error;
+        EXPECT_EQ(rt->width(), c.width) << c.name;
+        EXPECT_EQ(rt->height(), c.height) << c.name;
+        EXPECT_EQ(rt->depth(), c.depth) << c.name;
+        EXPECT_EQ(rt->format(), c.format) << c.name;
+        EXPECT_EQ(rt->wrapMode(), c.wrap) << c.name;
+        EXPECT_FALSE(rt->IsCreated()) << c.name;
+        EXPECT_EQ(CountLogs(LogType::Error, "the default is kept") - before, c.problems) << c.name;
+    }
+}
+
+TEST_F(RenderAssetsTest, ScenesAuthorCameraTargetsEffectsAndParticles) {
+    WritePng("textures/lut.png");
+    content.Write("textures/mask.rendertexture.json", R"({"width": 32, "height": 16, "depth": 24})");
+    content.Write("scenes/s.scene.json", R"({"objects": [
+        {"name": "Camera", "components": [
+            {"type": "Camera", "fields": {"targetTexture": {"asset": "textures/mask.rendertexture.json"}}},
+            {"type": "ColorGrading", "enabled": false,
+             "fields": {"blendAmount": 0.25, "lutTexture": {"asset": "textures/lut.png"}}}]},
+        {"name": "Splash", "components": [
+            {"type": "ParticleSystem", "fields": {
+                "useAutoRandomSeed": false, "randomSeed": 77,
+                "main": {"duration": 2, "looping": false, "playOnAwake": false, "maxParticles": 50,
+                         "startLifetime": {"mode": "TwoConstants", "constantMin": 0.5, "constantMax": 1.5},
+                         "startColor": {"colorMax": [0, 0, 1, 1]}, "gravityModifier": 0.5,
+                         "simulationSpace": "World"},
+                "emission": {"rateOverTime": {"constantMax": 0},
+                             "bursts": [{"time": 0.5, "count": {"constantMax": 12}, "cycleCount": 2}]},
+                "shape": {"shapeType": "Sphere", "radius": 0.3}}}]}]})");
+    LoadReport report;
+    std::string fatal;
+    ASSERT_TRUE(SceneFile::Load(content.root() / "scenes/s.scene.json", world.activeScene(), report, fatal)) << fatal;
+    for (const auto& p : report.problems) ADD_FAILURE() << p;
+    auto* cameraObject = GameObject::Find("Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* camera = cameraObject->GetComponent<Camera>();
+    ASSERT_TRUE(camera->targetTexture);
+    EXPECT_EQ(camera->targetTexture->width(), 32);
+    EXPECT_EQ(camera->pixelWidth(), 32);
+    auto* grading = cameraObject->GetComponent<ColorGrading>();
+    EXPECT_FALSE(grading->enabled());
+    EXPECT_FLOAT_EQ(grading->blendAmount, 0.25f);
+    EXPECT_EQ(grading->lutTexture->name(), "lut");
+
+    auto* ps = GameObject::Find("Splash")->GetComponent<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_FALSE(ps->isPlaying()) << "play on awake is off";
+    EXPECT_FALSE(ps->useAutoRandomSeed);
+    EXPECT_EQ(ps->randomSeed, 77u);
+    EXPECT_FLOAT_EQ(ps->main.duration, 2.0f);
+    EXPECT_FALSE(ps->main.looping);
+    EXPECT_EQ(ps->main.maxParticles, 50);
+    EXPECT_EQ(ps->main.startLifetime.mode, ParticleSystemCurveMode::TwoConstants);
+    EXPECT_FLOAT_EQ(ps->main.startLifetime.constantMin, 0.5f);
+    EXPECT_EQ(ps->main.startColor.color(), Color::blue());
+    EXPECT_EQ(ps->main.simulationSpace, ParticleSystemSimulationSpace::World);
+    ASSERT_EQ(ps->emission.bursts.size(), 1u);
+    EXPECT_FLOAT_EQ(ps->emission.bursts[0].count.constant(), 12.0f);
+    EXPECT_EQ(ps->emission.bursts[0].cycleCount, 2);
+    EXPECT_EQ(ps->shape.shapeType, ParticleSystemShapeType::Sphere);
+    EXPECT_FLOAT_EQ(ps->shape.radius, 0.3f);
+
+    // What is read is written back the same way.
+    Value written = SceneFile::Write({&world.activeScene()}, false);
+    std::string text = WriteJson(written, false);
+    for (const char* piece : {"\"targetTexture\"", "\"blendAmount\"", "\"bursts\"", "\"shapeType\":\"Sphere\"",
+                              "\"simulationSpace\":\"World\""})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
 }
 
 }  // namespace

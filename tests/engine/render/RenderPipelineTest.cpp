@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+
 #include "engine/core/Layers.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/render/GL.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderHooks.h"
 #include "support/OffscreenRender.h"
 
 using namespace engine;
@@ -25,6 +32,82 @@ public:
 };
 
 ENGINE_REGISTER(MessageProbe) {}
+
+// An image effect that blits through its material and notes its label.
+class BlitEffect : public MonoBehaviour {
+    ENGINE_OBJECT(BlitEffect, MonoBehaviour)
+public:
+    Material* material = nullptr;
+    std::string label;
+    std::vector<RenderTexture*> sources;
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+        testing_support::Note(label + (destination ? " to a texture" : " to the screen"));
+        sources.push_back(source);
+        Graphics::Blit(source, destination, material);
+    }
+};
+
+ENGINE_REGISTER(BlitEffect) {}
+
+// Renders a second camera with a replacement shader from the first camera's
+// OnPreRender, into the second camera's texture, as a mask pass does.
+class MaskPass : public MonoBehaviour {
+    ENGINE_OBJECT(MaskPass, MonoBehaviour)
+public:
+    Camera* passCamera = nullptr;
+    Shader* replacement = nullptr;
+    void OnPreRender() override {
+        RenderBuffer color = Graphics::activeColorBuffer(), depth = Graphics::activeDepthBuffer();
+        Graphics::SetRenderTarget(passCamera->targetTexture.get());
+        GL::Clear(true, true, Color::black());
+        passCamera->RenderWithShader(replacement, "Mask");
+        Graphics::SetRenderTarget(color, depth);
+    }
+};
+
+ENGINE_REGISTER(MaskPass) {}
+
+Material* EffectMaterial(const char* shader, const char* body) {
+    static std::map<std::string, Shader*> defined;
+    Shader*& s = defined[shader];
+    if (!s) s = testing_support::OffscreenRenderTest::DefineEffectShader(shader, body);
+    return World::current().Create<Material>(s);
+}
+
+Material* Invert() {
+    return EffectMaterial("Test/Invert", R"(
+void main() { vec4 c = texture(_MainTex, v_uv); out_Color = vec4(1.0 - c.rgb, c.a); }
+)");
+}
+
+Material* RedToOne() {
+    return EffectMaterial("Test/RedToOne", R"(
+void main() { vec4 c = texture(_MainTex, v_uv); out_Color = vec4(1.0, c.g, c.b, c.a); }
+)");
+}
+
+// A shader like Unlit/Color carrying the tag Mask = `value`.
+Shader* MaskTagged(const char* name, const char* value) {
+    ShaderSource source = Shader::Find("Unlit/Color")->source();
+    source.name = name;
+    source.tags = {{"Mask", value}};
+    return Shader::Define(source);
+}
+
+// Pass 0 (Mask = A) draws green; pass 1 (Mask = B) draws the object's own
+// colour; the shader says RenderType = Opaque for both.
+Shader* MaskReplacement() {
+    ShaderSource source = Shader::Find("Unlit/Color")->source();
+    source.name = "Test/MaskReplacement";
+    source.tags = {{"RenderType", "Opaque"}};
+    ShaderPass green = source.passes[0];
+    green.fragment = "void main() { out_Color = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+    green.tags = {{"Mask", "A"}};
+    ShaderPass own = source.passes[0];
+    own.tags = {{"Mask", "B"}};
+    source.passes = {green, own};
+    return Shader::Define(source);
+}
 
 TEST_F(RenderPipelineTest, AQuadLandsWhereTheCameraProjectsIt) {
     struct Case {
@@ -240,6 +323,202 @@ TEST_F(RenderPipelineTest, WithoutADeviceCamerasStillCullAndSendMessages) {
     ASSERT_TRUE(RenderDevice::StartHeadless(error)) << error;
     Frames(1);
     EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), Color::red())) << "GPU copies are made again";
+}
+
+TEST_F(RenderPipelineTest, WithoutADeviceImageEffectsStillRunOnPooledTextures) {
+    RenderDevice::Shutdown();
+    Camera* camera = MakeCamera({0, 0, -10}, false, Color(0.2f, 0.4f, 0.6f, 1));
+    auto* first = camera->gameObject()->AddComponent<BlitEffect>();
+    first->label = "first";
+    first->material = Invert();
+    auto* second = camera->gameObject()->AddComponent<BlitEffect>();
+    second->label = "second";
+    second->material = RedToOne();
+    Frames(3);
+    EXPECT_EQ(testing_support::Journal().size(), 6u);
+    ASSERT_EQ(first->sources.size(), 3u);
+    EXPECT_EQ(first->sources[0], first->sources[2]) << "the pool serves the same texture each frame";
+    EXPECT_EQ(second->sources[0], second->sources[2]);
+    EXPECT_NE(first->sources[0], second->sources[0]);
+    std::string error;
+    ASSERT_TRUE(RenderDevice::StartHeadless(error)) << error;
+    Frames(1);
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), Color(1, 0.6f, 0.4f, 1))) << "GPU storage is made on first use";
+}
+
+TEST_F(RenderPipelineTest, ImageEffectsChainInComponentOrder) {
+    struct Case {
+        const char* name;
+        bool invertFirst;
+        bool firstEnabled;
+        Rect rect;
+        Color expected;
+        std::vector<std::string> journal;
+    };
+    const Rect whole(0, 0, 1, 1), leftHalf(0, 0, 0.5f, 1);
+    const Case cases[] = {
+        {"invert, then red to one", true, true, whole, Color(1, 0.6f, 0.4f, 1),
+         {"first to a texture", "second to the screen"}},
+        {"red to one, then invert", false, true, whole, Color(0, 0.6f, 0.4f, 1),
+         {"first to a texture", "second to the screen"}},
+        {"the first disabled", true, false, whole, Color(1, 0.4f, 0.6f, 1), {"second to the screen"}},
+        {"in the left half of the screen", true, true, leftHalf, Color(1, 0.6f, 0.4f, 1),
+         {"first to a texture", "second to the screen"}},
+    };
+    for (const Case& c : cases) {
+        World fresh;
+        testing_support::Journal().clear();
+        Screen::SetResolution(kWidth, kHeight, false);
+        Camera* camera = MakeCamera({0, 0, -10}, false, Color(0.2f, 0.4f, 0.6f, 1));
+        camera->rect = c.rect;
+        auto* first = camera->gameObject()->AddComponent<BlitEffect>();
+        first->label = "first";
+        first->material = c.invertFirst ? Invert() : RedToOne();
+        first->set_enabled(c.firstEnabled);
+        auto* second = camera->gameObject()->AddComponent<BlitEffect>();
+        second->label = "second";
+        second->material = c.invertFirst ? RedToOne() : Invert();
+        fresh.Step(1.0f / 60.0f);
+        EXPECT_TRUE(Near(Pixel(2, 2), c.expected)) << c.name;
+        EXPECT_TRUE(Near(Pixel(kWidth / 2 - 2, kHeight - 2), c.expected)) << c.name;
+        Color right = c.rect.width < 1 ? Color::black() : c.expected;
+        EXPECT_TRUE(Near(Pixel(kWidth - 2, kHeight / 2), right)) << c.name << ": outside the camera";
+        EXPECT_EQ(testing_support::Journal(), c.journal) << c.name;
+    }
+}
+
+TEST_F(RenderPipelineTest, ACameraWithATargetTextureDrawsIntoItAndNotTheScreen) {
+    RenderTexture* target = RenderTexture::New(32, 16, 24);
+    Camera* camera = MakeCamera({0, 0, -10}, true, Color::blue());
+    camera->targetTexture = target;
+    MakeQuadObject(MakeMaterial("Unlit/Color", Color::red()));
+    EXPECT_EQ(camera->pixelWidth(), 32);
+    EXPECT_EQ(camera->pixelHeight(), 16);
+    EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
+    Frames(1);
+    EXPECT_TRUE(target->IsCreated());
+    EXPECT_TRUE(Near(TexturePixel(target, 16, 8), Color::red()));
+    EXPECT_TRUE(Near(TexturePixel(target, 1, 1), Color::blue()));
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), Color::black())) << "the screen stays uncovered";
+}
+
+TEST_F(RenderPipelineTest, AReplacementPassDrawsOnlyTheTaggedObjects) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        Color a, b, untagged;
+    };
+    const Color background = Color::black();
+    const Case cases[] = {
+        {"by the mask tag", "Mask", Color::green(), Color::yellow(), background},
+        {"no tag: everything, with every pass", "", Color::red(), Color::yellow(), Color::white()},
+        {"a tag only the untagged shader has", "RenderType", background, background, Color::white()},
+        {"a tag nobody has", "Nothing", background, background, background},
+    };
+    Shader* replacement = MaskReplacement();
+    Shader* taggedA = MaskTagged("Test/MaskA", "A");
+    Shader* taggedB = MaskTagged("Test/MaskB", "B");
+    for (const Case& c : cases) {
+        World fresh;
+        Screen::SetResolution(kWidth, kHeight, false);
+        Camera* camera = MakeCamera({0, 0, -10}, true, background);
+        camera->set_enabled(false);
+        camera->targetTexture = RenderTexture::New(kWidth, kHeight, 24);
+        auto* a = World::current().Create<Material>(taggedA);
+        a->set_color(Color::red());
+        auto* b = World::current().Create<Material>(taggedB);
+        b->set_color(Color::yellow());
+        MakeQuadObject(a, {-3, 0, 0});
+        MakeQuadObject(b, {0, 0, 0});
+        MakeQuadObject(MakeMaterial("Unlit/Color", Color::white()), {3, 0, 0});
+        GL::Clear(true, true, background);
+        Graphics::SetRenderTarget(camera->targetTexture.get());
+        GL::Clear(true, true, background);
+        camera->RenderWithShader(replacement, c.tag);
+        auto at = [&](float x) {
+            Vector3 s = camera->WorldToScreenPoint({x, 0, 0});
+            return TexturePixel(camera->targetTexture.get(), int(s.x), int(s.y));
+        };
+        EXPECT_TRUE(Near(at(-3), c.a)) << c.name << ": tagged A";
+        EXPECT_TRUE(Near(at(0), c.b)) << c.name << ": tagged B";
+        EXPECT_TRUE(Near(at(3), c.untagged)) << c.name << ": untagged";
+    }
+}
+
+TEST_F(RenderPipelineTest, AReplacementShaderSetOnACameraHoldsUntilReset) {
+    Shader* replacement = MaskReplacement();
+    Camera* camera = MakeCamera({0, 0, -10}, true, Color::black());
+    MakeQuadObject(World::current().Create<Material>(MaskTagged("Test/MaskA", "A")));
+    camera->SetReplacementShader(replacement, "Mask");
+    Frames(1);
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), Color::green()));
+    camera->ResetReplacementShader();
+    Frames(1);
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), Color::white()));
+}
+
+TEST_F(RenderPipelineTest, AMaskPassFromACamerasMessageLeavesTheCamerasOwnDrawingAlone) {
+    Shader* replacement = MaskReplacement();
+    Camera* main = MakeCamera({0, 0, -10}, true, Color::blue());
+    Camera* pass = MakeCamera({0, 0, -10}, true, Color::black());
+    pass->CopyFrom(main);
+    pass->targetTexture = RenderTexture::New(kWidth, kHeight, 24);
+    pass->clearFlags = CameraClearFlags::Nothing;
+    pass->set_enabled(false);
+    auto* mask = main->gameObject()->AddComponent<MaskPass>();
+    mask->passCamera = pass;
+    mask->replacement = replacement;
+    auto* tagged = World::current().Create<Material>(MaskTagged("Test/MaskA", "A"));
+    tagged->set_color(Color::red());
+    MakeQuadObject(tagged, {-3, 0, 0});
+    MakeQuadObject(MakeMaterial("Unlit/Color", Color::white()), {3, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(Near(PixelAt(main, {-3, 0, 0}), Color::red()));
+    EXPECT_TRUE(Near(PixelAt(main, {3, 0, 0}), Color::white()));
+    Vector3 left = pass->WorldToScreenPoint({-3, 0, 0}), right = pass->WorldToScreenPoint({3, 0, 0});
+    EXPECT_TRUE(Near(TexturePixel(pass->targetTexture.get(), int(left.x), int(left.y)), Color::green()));
+    EXPECT_TRUE(Near(TexturePixel(pass->targetTexture.get(), int(right.x), int(right.y)), Color::black()));
+}
+
+TEST_F(RenderPipelineTest, RenderHooksRunPerCameraAndOncePerFrameInOrder) {
+    Camera* camera = MakeCamera({0, 0, -10}, true, Color::blue());
+    camera->rect = Rect(0, 0, 0.5f, 1);
+    Material* green = MakeMaterial("Unlit/Color", Color::green());
+    RenderHooks::AddFrameHook(2, [] { testing_support::Note("frame 2"); });
+    int overlay = RenderHooks::AddFrameHook(1, [&] {
+        testing_support::Note("frame 1");
+        // A screen overlay over the right half, where no camera draws.
+        GL::PushMatrix();
+        GL::LoadOrtho();
+        green->SetPass(0);
+        Graphics::DrawMeshNow(MakeQuad(), Matrix4x4::TRS({0.75f, 0.5f, 0}, Quaternion::identity(), {0.25f, 0.5f, 1}));
+        GL::PopMatrix();
+    });
+    RenderHooks::AddCameraHook(0, [](Camera& c) { testing_support::Note("camera " + c.name()); });
+    Frames(1);
+    EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"camera Camera", "frame 1", "frame 2"}));
+    EXPECT_TRUE(Near(Pixel(kWidth - 4, kHeight / 2), Color::green()));
+    EXPECT_TRUE(Near(Pixel(4, kHeight / 2), Color::blue()));
+    RenderHooks::Remove(overlay);
+    testing_support::Journal().clear();
+    Frames(1);
+    EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"camera Camera", "frame 2"}));
+    EXPECT_TRUE(Near(Pixel(kWidth - 4, kHeight / 2), Color::black()));
+}
+
+TEST_F(RenderPipelineTest, AWorldMadeInsideAnotherLeavesTheOuterOneDrawingOncePerFrame) {
+    Camera* camera = MakeCamera();
+    camera->gameObject()->AddComponent<MessageProbe>();
+    {
+        World inner;
+        MakeCamera();
+        inner.Step(1.0f / 60.0f);
+    }
+    camera->set_enabled(false);
+    camera->set_enabled(true);
+    testing_support::Journal().clear();
+    Frames(1);
+    EXPECT_EQ(std::count(testing_support::Journal().begin(), testing_support::Journal().end(), "OnPreRender"), 1);
 }
 
 }  // namespace

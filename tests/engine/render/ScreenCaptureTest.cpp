@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "engine/platform/Application.h"
+#include "engine/render/GL.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Json.h"
@@ -66,6 +68,19 @@ TEST_F(ScreenCaptureTest, AFrameAsATexture) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->width(), kWidth);
     EXPECT_EQ(t->GetPixel(kWidth / 2, 0), Color::green());
+}
+
+TEST_F(ScreenCaptureTest, AFrameAsATextureIsTheScreenWhileARenderTextureIsActive) {
+    MakeCamera({0, 0, -10}, true, Color::green());
+    Frames(1);
+    RenderTexture* other = RenderTexture::New(8, 8, 0);
+    Graphics::SetRenderTarget(other);
+    GL::Clear(true, true, Color::red());
+    Texture2D* t = ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), kWidth);
+    EXPECT_EQ(t->GetPixel(kWidth / 2, kHeight / 2), Color::green());
+    EXPECT_EQ(RenderTexture::active(), other) << "the active target is left as it was";
 }
 
 TEST_F(ScreenCaptureTest, WithoutADeviceAScreenshotFailsWithTheReason) {
