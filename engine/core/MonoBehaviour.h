@@ -69,6 +69,10 @@ public:
 
     bool started() const { return started_; }
 
+    // Off: this behaviour's OnGUI uses only the fixed-position GUI; its
+    // GUILayout calls are refused (an error, logged at the OnGUI boundary).
+    bool useGUILayout = true;
+
 private:
     friend class World;
     bool started_ = false;

@@ -304,7 +304,13 @@ void World::Send(MonoBehaviour* b, Message m) {
             case Message::OnDestroy: b->OnDestroy(); break;
             case Message::OnValidate: b->OnValidate(); break;
             case Message::OnDrawGizmos: b->OnDrawGizmos(); break;
-            case Message::OnGUI: b->OnGUI(); break;
+            case Message::OnGUI: {
+                // The immediate GUI asks whose controls it is drawing.
+                guiBehaviour_ = b;
+                b->OnGUI();
+                guiBehaviour_ = nullptr;
+                break;
+            }
             case Message::OnApplicationQuit: b->OnApplicationQuit(); break;
             case Message::OnPreCull: b->OnPreCull(); break;
             case Message::OnPreRender: b->OnPreRender(); break;
@@ -318,6 +324,7 @@ void World::Send(MonoBehaviour* b, Message m) {
             default: throw std::logic_error(std::string(MessageName(m)) + " takes arguments");
         }
     } catch (...) {
+        guiBehaviour_ = nullptr;
         Debug::LogException(std::current_exception(), b, MessageName(m));
     }
 }

@@ -115,6 +115,9 @@ public:
 
     size_t coroutineCount() const;
 
+    // The behaviour whose OnGUI is running; null outside OnGUI.
+    MonoBehaviour* guiBehaviour() const { return guiBehaviour_; }
+
     // Takes ownership of an object that lives outside the hierarchy (a mesh or
     // material made at run time); Destroy frees it.
     Object* Adopt(std::unique_ptr<Object> object);
@@ -173,6 +176,7 @@ private:
     int batchDepth_ = 0;
     std::vector<std::shared_ptr<ObjectLife>> batch_;
     bool tearingDown_ = false;
+    MonoBehaviour* guiBehaviour_ = nullptr;
 
     World* previous_ = nullptr;
     uint64_t serial_;

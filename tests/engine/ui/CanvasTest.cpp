@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/InputDriver.h"
+#include "engine/player/Player.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Json.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace engine;
+using testing_support::Journal;
+using testing_support::Note;
+
+namespace {
+
+class CanvasTest : public ui_testing::UITest {};
+
+TEST_F(CanvasTest, TheHigherSortingOrderIsDrawnInFrontAndTakesThePointer) {
+    struct Case {
+        const char* name;
+        int lowerOrder, upperOrder;
+        const char* front;
+    } cases[] = {{"second above", 0, 5, "upper"}, {"first above", 5, 0, "lower"}, {"equal: the later", 1, 1, "upper"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        Screen::SetResolution(kWidth, kHeight, false);
+        MakeCamera();
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        struct Layer {
+            const char* name;
+            int order;
+            Color color;
+        } layers[] = {{"lower", c.lowerOrder, Color(1, 0, 0, 1)}, {"upper", c.upperOrder, Color(0, 1, 0, 1)}};
+        Color frontColor;
+        for (const Layer& l : layers) {
+            Canvas* canvas = MakeCanvas(l.name, l.order);
+            Image* image = MakeImage(canvas, {0, 0}, {30, 30}, l.color);
+            std::string name = l.name;
+            image->gameObject()->AddComponent<Button>()->onClick.AddListener(Action<>([name] { Note(name); }));
+            if (std::string(l.name) == c.front) frontColor = l.color;
+        }
+        fresh.Step(1.0f / 60.0f);
+        EXPECT_TRUE(Near(Pixel(32, 24), frontColor));
+        Journal().clear();
+        InputDriver input(fresh);
+        input.Tap(0, {32, 24});
+        input.Frames(1);
+        EXPECT_EQ(Journal(), std::vector<std::string>{c.front});
+    }
+}
+
+TEST_F(CanvasTest, LaterSiblingsAreDrawnInFrontAndANestedDisabledCanvasHidesItsPart) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    MakeImage(canvas, {0, 0}, {30, 30}, Color(1, 0, 0, 1));
+    Image* front = MakeImage(canvas, {0, 0}, {10, 10}, Color(0, 0, 1, 1));
+    Frames(1);
+    EXPECT_TRUE(Near(Pixel(32, 24), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(Near(Pixel(32 + 12, 24), Color(1, 0, 0, 1)));
+    auto* nested = front->gameObject()->AddComponent<Canvas>();
+    nested->set_enabled(false);
+    Frames(1);
+    EXPECT_TRUE(Near(Pixel(32, 24), Color(1, 0, 0, 1)));
+    EXPECT_FALSE(nested->isRootCanvas());
+    EXPECT_EQ(nested->rootCanvas(), canvas);
+}
+
+TEST_F(CanvasTest, TheSampleSceneLoadsCleanlyAndItsButtonTakesATap) {
+    Screen::SetResolution(1024, 768, false);
+    LoadReport report;
+    std::string fatal;
+    ASSERT_TRUE(SceneFile::Load(Assets::Resolve("scenes/ui-sample.scene.json"), world.activeScene(), report, fatal))
+        << fatal;
+    EXPECT_TRUE(report.ok()) << (report.problems.empty() ? "" : report.problems.front());
+    GameObject* play = GameObject::Find("Canvas/Panel/Play Button");
+    ASSERT_NE(play, nullptr);
+    play->GetComponent<Button>()->onClick.AddListener(Action<>([] { Note("play"); }));
+    Frames(1);
+    auto corners = play->GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_EQ(corners[0], Vector3(412, 206, 0));
+    EXPECT_EQ(corners[2], Vector3(612, 262, 0));
+    InputDriver input(world);
+    input.Tap(0, {512, 234});
+    input.Frames(1);
+    EXPECT_EQ(Journal(), std::vector<std::string>{"play"});
+}
+
+TEST_F(CanvasTest, ThePlayerDrawsTheSampleCanvasIntoItsScreenshot) {
+    // Beside the test program's other files; the content root stays the real one.
+    auto shot = std::filesystem::temp_directory_path() / ("ridgeway-ui-sample-" + std::to_string(::getpid()) + ".png");
+    PlayerOptions options;
+    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--scene", Assets::Resolve("scenes/ui-sample.scene.json").string(),
+                                       "--frames", "2", "--screenshot", shot.string()},
+                                      options));
+    EXPECT_EQ(Player(options).Run(), 0);
+    auto png = ReadTextFile(shot.string());
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(png);
+    Texture2D image;
+    ASSERT_TRUE(image.LoadImage({reinterpret_cast<const uint8_t*>(png->data()), png->size()}));
+    struct Probe {
+        const char* what;
+        int x, y;
+        Color expected;
+    } probes[] = {
+        {"the camera's background", 40, 40, Color(0.16f, 0.32f, 0.46f, 1)},
+        {"the play button, beside its label", 420, 234, Color(0.28f, 0.62f, 0.32f, 1)},
+        {"the panel, blended over the background", 700, 250,
+         Color(0.08f * 0.88f + 0.16f * 0.12f, 0.09f * 0.88f + 0.32f * 0.12f, 0.12f * 0.88f + 0.46f * 0.12f, 1)},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(Near(Color32(image.GetPixel(p.x, p.y)), p.expected, 3)) << p.what;
+}
+
+}  // namespace
