@@ -56,7 +56,7 @@ protected:
 
 TEST_P(PlayerCharacterShapingTest, ATapWhileAHillIsShapedWalksOnlyIfTheHillIsLetGoByTheNextFrame) {
     const ShapingCase& k = GetParam();
-    Load({Hill("Hill"), Road()});
+    Load({shaping_test::Hill("Hill"), shaping_test::Road()});
     PlayerCharacter* player = PlacePlayer();
     const Vector2 handle = shaping_test::ScreenOf(Handle("Hill")->transform()->position());
     if (k.shaping) {
