@@ -87,8 +87,9 @@ bool CameraController::StartMoveTo(CameraSetting* shot) {
     }
     const bool moved = TweenMover::MoveTo(shot->transform());
     // A call that started nothing leaves a running move, and the controls it
-    // took, as they are; an idle camera gives back what the base may have
-    // taken.
+    // took, as they are; an idle camera still announces the controls as
+    // given back, so that listeners of a blend that came to nothing hear
+    // its end.
     if (moved)
         SetMoving(true);
     else if (!wasMoving && !travelling)
