@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
 #include "game/framework/Common.h"
+#include "game/framework/TapToContinue.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ class LevelExitTrigger : public MonoBehaviour {
 public:
     // Scene literals: the overlay is found by name, the exit sound by tag
     // and name, the player by tag.
-    static constexpr const char* kOverlayName = "Level End Overlay";
+    static constexpr const char* kOverlayName = TapToContinue::kOverlayName;
     static constexpr const char* kSoundTag = "Sound";
     static constexpr const char* kSoundName = "Level Exit Sound";
     static constexpr const char* kPlayerTag = "Player";
