@@ -3,6 +3,10 @@
 // level-end overlay is up, taps to go on; the run ends in the next level
 // with the progress saved. Without the shaping the paths do not meet and
 // the level stays. Booting resumes the saved level.
+//
+// Level 04 spans two camera shots: the character stops in the shot zone on
+// the far ledge, the camera blends to the second shot and the zone sends the
+// character on to the exit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,13 +24,14 @@
 #include "game/app/levels/LevelExitTrigger.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "game/framework/GameController.h"
+#include "game/tween/TweenManager.h"
 
 using namespace engine;
 
 namespace {
 
-// Long enough for every level's script: its last tap is at 14 s.
-constexpr int kPlayFrames = 16 * 60;
+// Long enough for every level's script: the last tap is at 19 s.
+constexpr int kPlayFrames = 21 * 60;
 
 int CountLogs(LogType type) {
     int n = 0;
@@ -49,6 +54,7 @@ protected:
         BuildList::set_scenes(scenes);
     }
     ~LevelScenesTest() override {
+        game::TweenManager::Reset();
         BuildList::set_scenes({});
         game::GameController::set_SceneActive(false);
     }
@@ -64,6 +70,9 @@ protected:
                                  data.root().string()});
         PlayerOptions options;
         EXPECT_FALSE(PlayerOptions::Parse(args, options));
+        // One player per process in the game; the tween manager of the
+        // last run's world must go with it.
+        game::TweenManager::Reset();
         auto player = std::make_unique<Player>(options);
         EXPECT_EQ(player->Run(), 0);
         return player;
