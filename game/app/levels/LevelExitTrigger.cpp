@@ -33,8 +33,7 @@ void LevelExitTrigger::Start() {
 void LevelExitTrigger::Update() {
     if (triggered || !player) return;
     if (!IsWithinReach(player->transform()->position())) return;
-    if (requireVisible && !SplineGameUtil::HasLineOfSight(Camera::main(), GetComponent<SplineAttachedObject>()))
-        return;
+    if (requireVisible && !SplineGameUtil::HasLineOfSight(Camera::main(), GetComponent<SplineAttachedObject>())) return;
     Fire();
 }
 

@@ -22,9 +22,9 @@ void LoadLevelAction::LoadAt(int buildIndex) {
     GameController* controller = GameController::Instance();
     LevelList* list = controller && controller->levelList ? controller->levelList.get() : levelList.get();
     if (!list) {
-        DebugLogger::LogWarning(GameUtil::Describe(this) + ": no level list to load build index " +
-                                    std::to_string(buildIndex) + " with",
-                                this);
+        DebugLogger::LogWarning(
+            GameUtil::Describe(this) + ": no level list to load build index " + std::to_string(buildIndex) + " with",
+            this);
         return;
     }
     list->LoadSceneByIndex(buildIndex, false);

@@ -1,10 +1,9 @@
-#include "game/app/levels/LevelExitTrigger.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "game/app/levels/LevelExitTrigger.h"
 #include "game/walkers/MoveOnSpline.h"
 #include "support/TestWorld.h"
 

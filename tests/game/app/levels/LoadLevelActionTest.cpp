@@ -1,5 +1,3 @@
-#include "game/app/levels/LoadLevelAction.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
@@ -7,6 +5,7 @@
 #include "game/app/SavedSettings.h"
 #include "game/app/TempDataFolder.h"
 #include "game/app/levels/LevelList.h"
+#include "game/app/levels/LoadLevelAction.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
