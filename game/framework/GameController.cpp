@@ -119,6 +119,8 @@ void GameController::Start() {
     HapticFeedback::Instance()->feedbackEnabled = SavedSettings::GetHapticsOn();
 }
 
+void GameController::OnApplicationQuit() { sceneActive_ = false; }
+
 void GameController::OnDestroy() { sceneActive_ = false; }
 
 ENGINE_REGISTER(GameController) {

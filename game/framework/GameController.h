@@ -107,6 +107,9 @@ public:
     // sorting and the saved haptics switch.
     void Start() override;
     void OnDestroy() override;
+    // The whole scene goes when the application quits, as on a scene load:
+    // clears the scene-active flag so that nothing cleans up after itself.
+    void OnApplicationQuit() override;
 
 private:
     inline static bool sceneActive_ = false;

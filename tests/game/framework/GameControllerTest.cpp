@@ -226,6 +226,14 @@ TEST_F(GameControllerTest, SceneActiveFollowsTheControllersLife) {
     EXPECT_FALSE(GameController::SceneActive());
 }
 
+TEST_F(GameControllerTest, QuittingTheApplicationClearsSceneActiveLikeASceneLoad) {
+    GameController* gc = MakeController();
+    ASSERT_TRUE(GameController::SceneActive());
+    gc->OnApplicationQuit();
+    EXPECT_FALSE(GameController::SceneActive()) << "the scene's components skip their clean-up as it goes";
+    EXPECT_EQ(GameController::Instance(), gc);
+}
+
 TEST_F(GameControllerTest, StaticQueriesNeedARegisteredController) {
     EXPECT_THROW(GameController::GetLevelList(), game::NullReferenceError);
     GameController* gc = MakeController();

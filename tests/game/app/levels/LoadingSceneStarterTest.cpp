@@ -56,18 +56,17 @@ protected:
     testing_support::TempDataFolder data;
 };
 
-TEST_F(BootScenesTest, TheBuildBootsIntoTheLoadingSceneAndWaitsThereWithoutLevels) {
+TEST_F(BootScenesTest, TheBuildBootsThroughTheLoadingSceneIntoTheFirstLevel) {
     UseBuildListOf(Assets::contentRoot());
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
+    ASSERT_GT(SceneManager::sceneCountInBuildSettings(), 2);
     auto player = RunHeadless(data, 120);
     World& world = player->world();
-    EXPECT_EQ(world.activeScene().name(), game::LoadingScreen::kLoadingSceneName);
-    EXPECT_EQ(world.activeScene().buildIndex(), 1);
+    EXPECT_EQ(world.activeScene().buildIndex(), 2);
     ASSERT_TRUE(game::LoadingScreen::instance());
     EXPECT_EQ(game::LoadingScreen::instance()->gameObject()->scene(), &world.residentScene());
     EXPECT_TRUE(game::SavedSettings::mixer()) << "the loading screen hands its mixer over";
     EXPECT_TRUE(std::filesystem::exists(data.Path("settings.json")));
-    EXPECT_EQ(Count(LogType::Exception, "the level list has no scene at index 2"), 1);
+    EXPECT_EQ(Count(LogType::Log, "loaded scene " + world.activeScene().name()), 1);
     EXPECT_EQ(Count(LogType::Error, "cannot load"), 0);
 }
 
@@ -117,6 +116,21 @@ TEST_F(BootWithLevelsTest, TheLoadingSceneResumesTheSavedLevel) {
         EXPECT_EQ(game::SavedSettings::GetCurrentLevel(), game::LoadingScreen::LevelNumberOf(c.scene));
         EXPECT_EQ(Count(LogType::Log, std::string("loaded scene ") + c.scene), 1);
     }
+}
+
+TEST_F(BootWithLevelsTest, ABuildWithoutLevelsWaitsInTheLoadingScene) {
+    Build({});
+    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
+    auto player = RunHeadless(data, 120);
+    World& world = player->world();
+    EXPECT_EQ(world.activeScene().name(), game::LoadingScreen::kLoadingSceneName);
+    EXPECT_EQ(world.activeScene().buildIndex(), 1);
+    ASSERT_TRUE(game::LoadingScreen::instance());
+    EXPECT_EQ(game::LoadingScreen::instance()->gameObject()->scene(), &world.residentScene());
+    EXPECT_TRUE(game::SavedSettings::mixer()) << "the loading screen hands its mixer over";
+    EXPECT_TRUE(std::filesystem::exists(data.Path("settings.json")));
+    EXPECT_EQ(Count(LogType::Exception, "the level list has no scene at index 2 (it lists 2)"), 1);
+    EXPECT_EQ(Count(LogType::Error, "cannot load"), 0);
 }
 
 TEST_F(BootWithLevelsTest, AnEmptyLevelListNeitherHangsNorCrashes) {

@@ -1,0 +1,167 @@
+// The game's own levels, played through the real player headless: each
+// level's input script shapes the right hill, taps the goal and, once the
+// level-end overlay is up, taps to go on; the run ends in the next level
+// with the progress saved. Without the shaping the paths do not meet and
+// the level stays. Booting resumes the saved level.
+//
+// Level 04 spans two camera shots: the character stops in the shot zone on
+// the far ledge, the camera blends to the second shot and the zone sends the
+// character on to the exit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/player/Player.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Json.h"
+#include "engine/scene/SceneManager.h"
+#include "game/app/TempDataFolder.h"
+#include "game/app/levels/LevelExitTrigger.h"
+#include "game/app/levels/LoadingScreen.h"
+#include "game/framework/GameController.h"
+#include "game/tween/TweenManager.h"
+
+using namespace engine;
+
+namespace {
+
+// Long enough for every level's script: the last tap is at 19 s.
+constexpr int kPlayFrames = 21 * 60;
+
+int CountLogs(LogType type) {
+    int n = 0;
+    for (const auto& e : Debug::RecentLogs())
+        if (e.type == type) ++n;
+    return n;
+}
+
+class LevelScenesTest : public ::testing::Test {
+protected:
+    LevelScenesTest() {
+        Debug::ClearLogs();
+        // The build list as content/build.json gives it; an earlier test of
+        // the same program may have replaced the one the engine read.
+        auto build = ParseJson(ReadContent("build.json"));
+        EXPECT_TRUE(build);
+        std::vector<std::string> scenes;
+        if (build)
+            for (const Value& s : build->Find("scenes")->asArray()) scenes.push_back(s.asString());
+        BuildList::set_scenes(scenes);
+    }
+    ~LevelScenesTest() override {
+        game::TweenManager::Reset();
+        BuildList::set_scenes({});
+        game::GameController::set_SceneActive(false);
+    }
+
+    std::string ReadContent(const std::string& relative) const {
+        auto text = ReadTextFile((root / relative).string());
+        EXPECT_TRUE(text) << relative;
+        return text ? *text : std::string();
+    }
+
+    std::unique_ptr<Player> Run(std::vector<std::string> args, int frames) {
+        args.insert(args.end(), {"--headless", "--no-render", "--frames", std::to_string(frames), "--data-dir",
+                                 data.root().string()});
+        PlayerOptions options;
+        EXPECT_FALSE(PlayerOptions::Parse(args, options));
+        // One player per process in the game; the tween manager of the
+        // last run's world must go with it.
+        game::TweenManager::Reset();
+        auto player = std::make_unique<Player>(options);
+        EXPECT_EQ(player->Run(), 0);
+        return player;
+    }
+
+    // The saved settings file's member, or -1 without one.
+    int Saved(const std::string& member) const {
+        auto settings = ParseJson(data.Read("settings.json"));
+        if (!settings) return -1;
+        const Value* v = settings->Find(member);
+        return v ? int(v->asDouble()) : -1;
+    }
+
+    std::filesystem::path root = Assets::contentRoot();
+    testing_support::TempDataFolder data;
+};
+
+struct LevelCase {
+    const char* level;
+    const char* next;
+    // When the script taps the goal: the events before it shape the hills.
+    double goalTap;
+};
+
+const LevelCase kLevels[] = {
+    {"02-first-hill", "03-rest-height", 2.0},
+    {"03-rest-height", "04-two-hills", 2.5},
+    {"04-two-hills", "02-first-hill", 3.0},
+};
+
+TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
+    for (const LevelCase& c : kLevels) {
+        SCOPED_TRACE(c.level);
+        Debug::ClearLogs();
+        std::filesystem::remove(data.Path("settings.json"));
+        const std::string script = (root / "input" / (std::string(c.level) + ".input.json")).string();
+        auto player = Run({"--scene", c.level, "--input", script}, kPlayFrames);
+        EXPECT_EQ(player->world().activeScene().name(), c.next);
+        EXPECT_EQ(Saved("highestLevel"), game::LoadingScreen::LevelNumberOf(c.level));
+        EXPECT_EQ(Saved("currentLevel"), game::LoadingScreen::LevelNumberOf(c.next));
+        EXPECT_EQ(CountLogs(LogType::Exception), 0);
+        EXPECT_EQ(CountLogs(LogType::Error), 0);
+    }
+}
+
+TEST_F(LevelScenesTest, WithoutShapingTheGoalCannotBeReached) {
+    for (const LevelCase& c : kLevels) {
+        SCOPED_TRACE(c.level);
+        std::filesystem::remove(data.Path("settings.json"));
+        // The level's own script from the goal tap on.
+        auto events = ParseJson(ReadContent(std::string("input/") + c.level + ".input.json"));
+        ASSERT_TRUE(events);
+        std::string kept;
+        for (const Value& e : events->Find("events")->asArray())
+            if (e.Find("t")->asDouble() >= c.goalTap) kept += (kept.empty() ? "" : ",\n") + WriteJson(e, false);
+        data.Write("taps.input.json", "{\"events\": [\n" + kept + "\n]}");
+        auto player = Run({"--scene", c.level, "--input", data.Path("taps.input.json").string()}, kPlayFrames);
+        EXPECT_EQ(player->world().activeScene().name(), c.level);
+        auto* exit = FindObjectOfType<game::LevelExitTrigger>();
+        ASSERT_NE(exit, nullptr);
+        EXPECT_FALSE(exit->triggered);
+        EXPECT_EQ(Saved("highestLevel"), 0);
+    }
+}
+
+TEST_F(LevelScenesTest, BootingLoadsTheSavedLevelBehindTheLoadingScreen) {
+    struct Case {
+        const char* name;
+        const char* settings;  // null: first run
+        const char* scene;
+    } cases[] = {
+        {"first run", nullptr, "02-first-hill"},
+        {"saved level 3", R"({"highestLevel": 3, "currentLevel": 3})", "03-rest-height"},
+        {"saved level 4", R"({"highestLevel": 4, "currentLevel": 4})", "04-two-hills"},
+        {"saved level without a scene", R"({"highestLevel": 2, "currentLevel": 9})", "02-first-hill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Debug::ClearLogs();
+        std::filesystem::remove(data.Path("settings.json"));
+        if (c.settings) data.Write("settings.json", c.settings);
+        auto player = Run({}, 5 * 60);
+        World& world = player->world();
+        EXPECT_EQ(world.activeScene().name(), c.scene);
+        ASSERT_TRUE(game::LoadingScreen::instance());
+        EXPECT_EQ(game::LoadingScreen::instance()->gameObject()->scene(), &world.residentScene());
+        EXPECT_EQ(Saved("currentLevel"), game::LoadingScreen::LevelNumberOf(c.scene));
+        EXPECT_EQ(CountLogs(LogType::Exception), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/app/SavedSettings.h"
+#include "game/app/TempDataFolder.h"
+#include "game/app/levels/LevelList.h"
+#include "game/app/levels/LoadLevelAction.h"
+#include "game/app/levels/LoadingScreen.h"
+#include "game/framework/Exceptions.h"
+#include "game/framework/GameController.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using game::GameController;
+using game::LevelList;
+using game::LoadingScreen;
+using game::LoadLevelAction;
+using game::SavedSettings;
+
+namespace {
+
+// A four-scene build (start, loading, 02, 03) with the level 02 scene open.
+// No frame runs: a load takes effect at the end of the frame, so the target
+// is read back as the loading screen's pending scene.
+class LoadLevelActionTest : public testing_support::WorldTest {
+protected:
+    LoadLevelActionTest() {
+        BuildList::set_scenes({"scenes/Boot.scene.json", "scenes/Loading.scene.json", "scenes/02-a.scene.json",
+                               "scenes/03-b.scene.json"});
+        for (LevelList* list : {controllerList, ownList}) list->levelScenes = {"Boot", "Loading", "02-a", "03-b"};
+        ownList->levelScenes[3] = "03-own";
+        world.SetActiveScene(world.CreateScene("02-a", "", 2));
+        action = GameObject::Create("Action")->AddComponent<LoadLevelAction>();
+    }
+    ~LoadLevelActionTest() override {
+        GameController::set_SceneActive(false);
+        BuildList::set_scenes({});
+    }
+
+    GameController* AddController() {
+        auto* controller = GameObject::Create("Game Controller")->AddComponent<GameController>();
+        controller->levelList = controllerList;
+        return controller;
+    }
+
+    testing_support::TempDataFolder data;
+    LevelList* controllerList = world.Create<LevelList>();
+    LevelList* ownList = world.Create<LevelList>();
+    LoadLevelAction* action = nullptr;
+};
+
+TEST_F(LoadLevelActionTest, LoadNextFinishesTheLevelOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        bool finishLevel;
+        int highest;
+        int finishedEvents;
+    } cases[] = {{"finishing", true, 2, 1}, {"only loading", false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedSettings::SetInstance({});
+        GameController* controller = AddController();
+        int finished = 0;
+        controller->onLevelFinished.AddListener([&] { ++finished; });
+        action->finishLevel = c.finishLevel;
+        action->LoadNext();
+        EXPECT_EQ(finished, c.finishedEvents);
+        EXPECT_EQ(SavedSettings::GetHighestLevel(), c.highest);
+        ASSERT_TRUE(LoadingScreen::pendingScene());
+        EXPECT_EQ(*LoadingScreen::pendingScene(), "03-b") << "the next scene of the controller's list";
+        EXPECT_FALSE(GameController::SceneActive());
+        Object::DestroyImmediate(controller->gameObject());
+    }
+}
+
+TEST_F(LoadLevelActionTest, LoadNextNeedsAControllerWithALevelList) {
+    action->finishLevel = true;
+    EXPECT_THROW(action->LoadNext(), game::NullReferenceError);
+    AddController()->levelList = nullptr;
+    EXPECT_THROW(action->LoadNext(), game::NullReferenceError);
+    EXPECT_FALSE(LoadingScreen::pendingScene());
+}
+
+TEST_F(LoadLevelActionTest, LoadAtPrefersTheControllersList) {
+    struct Case {
+        const char* name;
+        bool controller;
+        bool ownList;
+        const char* target;
+    } cases[] = {
+        {"controller and own list", true, true, "03-b"},
+        {"controller only", true, false, "03-b"},
+        {"own list only", false, true, "03-own"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameController* controller = c.controller ? AddController() : nullptr;
+        action->levelList = c.ownList ? ownList : nullptr;
+        action->sceneIndex = 3;
+        action->Load();
+        ASSERT_TRUE(LoadingScreen::pendingScene());
+        EXPECT_EQ(*LoadingScreen::pendingScene(), c.target);
+        if (controller) Object::DestroyImmediate(controller->gameObject());
+    }
+}
+
+TEST_F(LoadLevelActionTest, LoadAtWithoutAnyLevelListWarnsAndLoadsNothing) {
+    AddController()->levelList = nullptr;
+    action->LoadAt(3);
+    EXPECT_FALSE(LoadingScreen::pendingScene());
+    EXPECT_EQ(CountLogs(LogType::Warning, "no level list to load build index 3"), 1);
+}
+
+TEST_F(LoadLevelActionTest, LoadAndLoadSelectedLoadTheStoredIndex) {
+    action->levelList = ownList;
+    for (auto load : {&LoadLevelAction::Load, &LoadLevelAction::LoadSelected}) {
+        action->sceneIndex = 2;
+        (action->*load)();
+        ASSERT_TRUE(LoadingScreen::pendingScene());
+        EXPECT_EQ(*LoadingScreen::pendingScene(), "02-a");
+    }
+}
+
+}  // namespace
