@@ -20,7 +20,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/app/levels/LevelExitTrigger.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "game/framework/GameController.h"

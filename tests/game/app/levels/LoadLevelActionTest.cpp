@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/SavedSettings.h"
-#include "game/app/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/app/levels/LevelList.h"
 #include "game/app/levels/LoadLevelAction.h"
 #include "game/app/levels/LoadingScreen.h"
