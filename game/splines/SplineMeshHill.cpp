@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
+#include "game/framework/debug/DebugLogger.h"
 #include "engine/render/Renderer.h"
 #include "game/camera/ShaderIds.h"
 #include "game/framework/Exceptions.h"
@@ -89,6 +90,11 @@ void SplineMeshHill::OnDestroy() {
 void SplineMeshHill::FindSettings() {
     if (GameObject* holder = GameObject::FindWithTag(kSettingsTag))
         settings = holder->GetComponent<SplineMeshHillSettings>();
+    if (settings || reportedMissingSettings_) return;
+    reportedMissingSettings_ = true;
+    DebugLogger::LogWarning("no object tagged " + std::string(kSettingsTag) +
+                                " carries SplineMeshHillSettings: this hill builds no mesh",
+                            this);
 }
 
 void SplineMeshHill::UpdateMeshAndMaterials() {

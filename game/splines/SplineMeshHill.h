@@ -208,6 +208,8 @@ private:
     std::vector<float> columns_;
     // Materials this hill made, destroyed with it.
     std::vector<Ref<Material>> ownMaterials_;
+    // A level without hill settings draws no hills: said once per hill.
+    bool reportedMissingSettings_ = false;
 };
 
 }  // namespace game

@@ -481,8 +481,10 @@ TEST_F(SplineMeshHillTest, WithoutSettingsInTheSceneAHillStaysWithoutAMesh) {
     Object::DestroyImmediate(settings->gameObject());
     SplineMeshHill* hill = MakeHill(ridge, {TwoLayers()});
     Frames(2);
+    hill->UpdateMeshAndMaterials();
     EXPECT_EQ(hill->Mesh(), nullptr);
     EXPECT_EQ(hill->settings.get(), nullptr);
+    EXPECT_EQ(CountLogs(LogType::Warning, "carries SplineMeshHillSettings"), 1) << "said once, for the author";
 }
 
 TEST_F(SplineMeshHillTest, UpdateModesRebuildOnTheirFrames) {
