@@ -122,27 +122,22 @@ void Intersector::RemoveNodeAt(size_t index) {
 }
 
 bool Intersector::RemoveIntersectionsWith(const Intersector* target) {
-    bool removed = false;
-    for (size_t i = 0; i < intersections.Count();) {
-        const std::shared_ptr<Intersection>& node = intersections.ValueAt(i);
-        std::shared_ptr<Intersection> partner = node->other.lock();
+    return RemoveNodesWhere([target](const Intersection& node) {
+        std::shared_ptr<Intersection> partner = node.other.lock();
         // A partner no longer in its list is a half pair left by a rebuild
         // of the other side: it goes with the pairs of the target.
-        if (!partner || !partner->stored_ || partner->intersector.get() == target) {
-            RemoveNodeAt(i);
-            removed = true;
-        } else {
-            ++i;
-        }
-    }
-    if (removed) RaiseIntersectionsUpdated();
-    return removed;
+        return !partner || !partner->stored_ || partner->intersector.get() == target;
+    });
 }
 
 bool Intersector::RemoveOrphans() {
+    return RemoveNodesWhere([](const Intersection& node) { return !node.GetOther(); });
+}
+
+bool Intersector::RemoveNodesWhere(const std::function<bool(const Intersection&)>& doomed) {
     bool removed = false;
     for (size_t i = 0; i < intersections.Count();) {
-        if (!intersections.ValueAt(i)->GetOther()) {
+        if (doomed(*intersections.ValueAt(i))) {
             RemoveNodeAt(i);
             removed = true;
         } else {

@@ -12,6 +12,8 @@
 // crossings off both sides; during a scene load it leaves everything.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,6 +186,8 @@ private:
     void RemoveNodeAt(size_t index);
     // Drops nodes whose partner is gone; returns whether any went.
     bool RemoveOrphans();
+    // Removes the nodes `doomed` picks and raises the update once when any went.
+    bool RemoveNodesWhere(const std::function<bool(const Intersection&)>& doomed);
     void RaiseIntersectionsUpdated();
 };
 
