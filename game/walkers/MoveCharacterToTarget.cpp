@@ -7,6 +7,7 @@
 #include "game/framework/GameController.h"
 #include "game/framework/debug/DebugLogger.h"
 #include "game/pathnet/RouteFinder.h"
+#include "game/walkers/CharacterMover.h"
 #include "game/walkers/PlayerWalker.h"
 
 namespace game {
@@ -79,6 +80,7 @@ void MoveCharacterToTarget::MoveToWorldPoint(const Vector3& point) {
     // The command stops a walk this component may be waiting for: that stop
     // belongs to the old walk.
     StopListening();
+    ShowMarkerFor(*player);
     if (player->MoveToScreenPoint(Vector2(screen.x, screen.y), true)) AfterCommand();
     HoldWalkOpen();
 }
@@ -88,8 +90,14 @@ void MoveCharacterToTarget::MoveToSplinePosition(const ISplinePosition* place) {
     RouteOptionsScope options(player->routeFinder.get());
     if (allowOffScreenPoints) options.AllowOffScreen();
     StopListening();
+    ShowMarkerFor(*player);
     if (player->MoveTo(*place, true)) AfterCommand();
     HoldWalkOpen();
+}
+
+void MoveCharacterToTarget::ShowMarkerFor(MoveOnSpline& walker) const {
+    // Only a tap-driven character has a target marker to show.
+    if (auto* character = dynamic_cast<CharacterMover*>(&walker)) character->showTargetMarker = showTargetMarker;
 }
 
 void MoveCharacterToTarget::HoldWalkOpen() {

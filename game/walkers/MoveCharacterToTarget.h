@@ -23,8 +23,7 @@ public:
     bool unlimitedTapDistance = false;
     // The walk goes on until the target is reached.
     bool keepGoing = false;
-    // The walk shows the player's target marker (read by the player
-    // character's mover).
+    // The walk shows the player's target marker (a character mover's).
     bool showTargetMarker = false;
     // Ignore the command while walking is not allowed.
     bool onlyWhenWalkingAllowed = false;
@@ -47,6 +46,7 @@ private:
     // and listens for its end while the player still walks (or leaps); a
     // walk already over by now has arrived.
     void AfterCommand();
+    void ShowMarkerFor(MoveOnSpline& walker) const;
     void HoldWalkOpen();
     void OnPlayerStopped();
     void StopListening();

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/animation/ObjectList.h"
 #include "game/framework/GameController.h"
+#include "game/walkers/MoveCharacterToTarget.h"
 
 namespace walkers_test {
 
@@ -525,6 +526,25 @@ TEST_F(CharacterMoverTest, EnablingGoesThroughTheLockReactions) {
 
 TEST_F(CharacterMoverTest, ScreenToViewportDividesByTheScreenSize) {
     EXPECT_EQ(CharacterMover::ScreenToViewport(512.0f, 192.0f), Vector2(0.5f, 0.25f));
+}
+
+TEST_F(CharacterMoverTest, AMoveCommandShowsTheMarkerOnlyWhenItAsksForIt) {
+    for (bool show : {true, false}) {
+        SCOPED_TRACE(show ? "asks for the marker" : "does not");
+        NextCharacterCase();
+        Intersector* a = Flat("A", 0, 0);
+        Settle();
+        GameObject* marker = Marker();
+        CharacterMover* c = Character(a, 0.2f);
+        auto* command = c->gameObject()->AddComponent<game::MoveCharacterToTarget>();
+        command->showTargetMarker = show;
+        command->disableWalking = command->disableControls = false;
+        Frames(1);
+        SplinePosition target(SplineOf(a), 0.8f);
+        command->MoveToSplinePosition(&target);
+        EXPECT_TRUE(c->IsWalking());
+        EXPECT_EQ(marker->activeSelf(), show);
+    }
 }
 
 }  // namespace
