@@ -97,6 +97,11 @@ bool CameraController::StartMoveTo(CameraSetting* shot) {
     return moved || travelling;
 }
 
+void CameraController::OnDestroy() {
+    TweenMover::OnDestroy();
+    if (moving && GameController::Instance() && GameController::SceneActive()) SetMoving(false);
+}
+
 void CameraController::SetMoving(bool value) {
     GameController* controller = GameController::Instance();
     if (!controller) throw NullReferenceError("CameraController needs a GameController to hand the controls over");

@@ -68,6 +68,9 @@ public:
     std::shared_ptr<TweenBase> CreateTween(const Vector3& point) override;
 
     void Start() override;
+    // A camera that goes in mid-move gives the controls back, unless the
+    // scene itself is ending.
+    void OnDestroy() override;
 
 private:
     // True when this call started a move: a walker travel or a tween.

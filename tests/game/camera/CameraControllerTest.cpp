@@ -323,6 +323,19 @@ TEST_F(CameraControllerTest, TheControlsAreOffWhileTheCameraMoves) {
     EXPECT_TRUE(controller->walkingEnabled);
 }
 
+TEST_F(CameraControllerTest, ACameraDestroyedMidBlendGivesTheControlsBack) {
+    Shot("A", CameraPosition());
+    CameraSetting* b = Shot("B", CameraPosition() + Vector3(4, 0, 0));
+    Frames(1);
+    ASSERT_TRUE(cameraController->BlendTo(b));
+    Frames(1, kStep);
+    ASSERT_FALSE(controller->controlEnabled);
+    Object::Destroy(cameraController);
+    Frames(1, kStep);
+    EXPECT_TRUE(controller->walkingEnabled);
+    EXPECT_TRUE(controller->controlEnabled);
+}
+
 TEST_F(CameraControllerTest, MoveToATransformBlendsToItsShot) {
     CameraSetting* b = Shot("B", CameraPosition() + Vector3(4, 0, 0));
     Transform* plain = GameObject::Create("Plain")->transform();
