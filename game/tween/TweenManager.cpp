@@ -107,9 +107,12 @@ bool TweenManager::RemoveTween(TweenBase* tween) {
     if (!tween || !tween->listed_) return false;
     ManagerState& s = State();
     auto it = std::find_if(s.tweens.begin(), s.tweens.end(), [&](const auto& t) { return t.get() == tween; });
-    if (s.walkDepth > 0) s.retired.push_back(*it);
+    // The list may hold the last reference: the tween lives to the end of
+    // this call, or of the walk that is running.
+    std::shared_ptr<TweenBase> held = std::move(*it);
     s.tweens.erase(it);
-    tween->listed_ = false;
+    held->listed_ = false;
+    if (s.walkDepth > 0) s.retired.push_back(std::move(held));
     if (TweenManager* runner = s.instance.get(); runner && s.tweens.empty()) runner->set_enabled(false);
     return true;
 }
