@@ -277,6 +277,8 @@ TEST_F(CameraControllerTest, WithoutACurrentShotABlendKeepsTheRotationAndGivesTh
         cameraController->transform()->set_position(Vector3(0, 0, -10));
         cameraController->transform()->set_rotation(Quaternion::Euler(0, 0, 10));
         CameraSetting* near = Shot("Near", Vector3(0, 5, -10), 45.0f);
+        // A handle: a case may destroy the shot.
+        Ref<CameraSetting> nearHandle = near;
         CameraSetting* target = Shot("Target", Vector3(4, 0, -10), 80.0f);
         Frames(1);
         c.setUp(*this, near);
@@ -293,7 +295,7 @@ TEST_F(CameraControllerTest, WithoutACurrentShotABlendKeepsTheRotationAndGivesTh
         controller->onControlsRestored.RemoveAllListeners();
         cameraController->started.RemoveAllListeners();
         cameraController->arrived.RemoveAllListeners();
-        if (IsAlive(near)) Object::DestroyImmediate(near->gameObject());
+        if (nearHandle) Object::DestroyImmediate(nearHandle->gameObject());
         Object::DestroyImmediate(target->gameObject());
     }
 }

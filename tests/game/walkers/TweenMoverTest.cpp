@@ -147,9 +147,10 @@ TEST_F(TweenMoverTest, MovesRaiseStartedAndArrivedByTheReplacedMoveRule) {
         {"a missing or destroyed transform starts nothing",
          [](TweenMoverTest&, RecordingMover& m) {
              EXPECT_FALSE(m.MoveTo(static_cast<Transform*>(nullptr)));
-             Transform* gone = TweenWorldTest::MakeTransform("Gone", Vector3(5, 5, 5));
+             // Callers hold targets by handle; a destroyed one reads as null.
+             Ref<Transform> gone = TweenWorldTest::MakeTransform("Gone", Vector3(5, 5, 5));
              Object::DestroyImmediate(gone->gameObject());
-             EXPECT_FALSE(m.MoveTo(gone));
+             EXPECT_FALSE(m.MoveTo(gone.get()));
              EXPECT_FALSE(m.MoveToTarget()) << "no target";
          },
          {},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/SavedSettings.h"
@@ -114,9 +116,15 @@ TEST_F(LoadLevelActionTest, LoadAtWithoutAnyLevelListWarnsAndLoadsNothing) {
 
 TEST_F(LoadLevelActionTest, LoadAndLoadSelectedLoadTheStoredIndex) {
     action->levelList = ownList;
-    for (auto load : {&LoadLevelAction::Load, &LoadLevelAction::LoadSelected}) {
+    const struct {
+        const char* name;
+        std::function<void(LoadLevelAction&)> load;
+    } cases[] = {{"Load", [](LoadLevelAction& a) { a.Load(); }},
+                 {"LoadSelected", [](LoadLevelAction& a) { a.LoadSelected(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         action->sceneIndex = 2;
-        (action->*load)();
+        c.load(*action);
         ASSERT_TRUE(LoadingScreen::pendingScene());
         EXPECT_EQ(*LoadingScreen::pendingScene(), "02-a");
     }
