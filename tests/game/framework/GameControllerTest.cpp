@@ -30,6 +30,45 @@ protected:
 
     GameController* MakeController() { return GameObject::Create("Game Controller")->AddComponent<GameController>(); }
 
+    // Plays a step string on the controller: L lock, U unlock, E
+    // SetWalkingEnabled(true), D DisableControls, T raise controls-taken,
+    // R RestoreControls, I InvokeControlsRestored, B / b block / unblock input.
+    static void RunSteps(GameController* gc, const char* steps) {
+        for (const char* s = steps; *s; ++s) {
+            switch (*s) {
+                case 'L':
+                    gc->LockWalking();
+                    break;
+                case 'U':
+                    gc->UnlockWalking();
+                    break;
+                case 'E':
+                    gc->SetWalkingEnabled(true);
+                    break;
+                case 'D':
+                    gc->DisableControls();
+                    break;
+                case 'T':
+                    gc->onControlsTaken.Invoke();
+                    break;
+                case 'R':
+                    gc->RestoreControls();
+                    break;
+                case 'I':
+                    gc->InvokeControlsRestored();
+                    break;
+                case 'B':
+                    gc->SetInputBlocked(true);
+                    break;
+                case 'b':
+                    gc->SetInputBlocked(false);
+                    break;
+                default:
+                    FAIL() << "unknown step " << *s;
+            }
+        }
+    }
+
     testing_support::TempDataFolder data;
 };
 
@@ -56,25 +95,7 @@ TEST_F(GameControllerTest, WalkingLockSequences) {
         int disabled = 0, enabled = 0;
         gc->onWalkingDisabled.AddListener(Action<>([&] { ++disabled; }));
         gc->onWalkingEnabled.AddListener(Action<>([&] { ++enabled; }));
-        for (const char* s = c.steps; *s; ++s) {
-            switch (*s) {
-                case 'L':
-                    gc->LockWalking();
-                    break;
-                case 'U':
-                    gc->UnlockWalking();
-                    break;
-                case 'E':
-                    gc->SetWalkingEnabled(true);
-                    break;
-                case 'D':
-                    gc->DisableControls();
-                    break;
-                case 'R':
-                    gc->RestoreControls();
-                    break;
-            }
-        }
+        RunSteps(gc, c.steps);
         EXPECT_EQ(gc->walkingLockCount, c.count);
         EXPECT_EQ(gc->walkingEnabled, c.walking);
         EXPECT_EQ(disabled, c.disabledEvents);
@@ -180,34 +201,7 @@ TEST_F(GameControllerTest, ControlHandOverSequences) {
         gc->onWalkingDisabled.AddListener(
             Action<>([&] { events.push_back(std::string("walking disabled w") + (gc->walkingEnabled ? "1" : "0")); }));
         gc->onWalkingEnabled.AddListener(Action<>([&] { events.push_back("walking enabled" + flags()); }));
-        for (const char* s = c.steps; *s; ++s) {
-            switch (*s) {
-                case 'D':
-                    gc->DisableControls();
-                    break;
-                case 'T':
-                    gc->onControlsTaken.Invoke();
-                    break;
-                case 'R':
-                    gc->RestoreControls();
-                    break;
-                case 'I':
-                    gc->InvokeControlsRestored();
-                    break;
-                case 'L':
-                    gc->LockWalking();
-                    break;
-                case 'U':
-                    gc->UnlockWalking();
-                    break;
-                case 'B':
-                    gc->SetInputBlocked(true);
-                    break;
-                case 'b':
-                    gc->SetInputBlocked(false);
-                    break;
-            }
-        }
+        RunSteps(gc, c.steps);
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(gc->walkingEnabled, c.walking);
         EXPECT_EQ(gc->controlEnabled, c.control);
