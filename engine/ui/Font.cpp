@@ -100,12 +100,20 @@ bool Font::LoadFromMemory(std::vector<uint8_t> data, std::string& error) {
 }
 
 Font* Font::GetDefault() {
+    // Every text without a font asks each frame: the font found is kept for
+    // its world, and a missing one is reported once a world.
+    static uint64_t world = 0;
+    static Ref<Font> found;
+    static uint64_t reported = 0;
+    const uint64_t serial = World::exists() ? World::current().serial() : 0;
+    if (found && world == serial) return found.get();
     std::string error;
     auto* font = static_cast<Font*>(Assets::Load(kDefaultPath, StaticType(), {}, error));
-    // Once a world: every text without a font asks each frame.
-    static uint64_t reported = 0;
-    if (!font && World::exists() && reported != World::current().serial()) {
-        reported = World::current().serial();
+    if (font) {
+        world = serial;
+        found = font;
+    } else if (serial && reported != serial) {
+        reported = serial;
         Debug::LogError(std::string("the default font is missing: ") + error);
     }
     return font;

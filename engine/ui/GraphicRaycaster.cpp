@@ -70,7 +70,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     for (size_t depth = 0; depth < elements_.size(); ++depth) {
         const detail::UIElement& e = elements_[depth];
         if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
-        auto corners = e.graphic->rectTransform()->GetWorldCorners();
+        auto corners = e.graphic->rectTransform()->LaidOutWorldCorners();
         Vector2 screen[4];
         for (int i = 0; i < 4; ++i) {
             Vector3 s = camera ? camera->WorldToScreenPoint(corners[size_t(i)]) : corners[size_t(i)];

@@ -41,7 +41,7 @@ Texture* Image::mainTexture() const {
 }
 
 void Image::Populate(UIVertexList& out, const Color& c) {
-    Rect r = rectTransform()->rect();
+    Rect r = rectTransform()->laidOutRect();
     const Sprite* s = sprite.get();
     if (!s || !s->texture()) {
         out.AddQuad(r.min(), r.max(), Vector2(0, 0), Vector2(1, 1), c);

@@ -73,18 +73,30 @@ void RectTransform::ForceUpdateRectTransforms() {
 
 Rect RectTransform::rect() {
     ForceUpdateRectTransforms();
+    return laidOutRect();
+}
+
+Rect RectTransform::laidOutRect() const {
     Vector2 size = Size();
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
-std::array<Vector3, 4> RectTransform::GetLocalCorners() {
-    Rect r = rect();
+namespace {
+std::array<Vector3, 4> CornersOf(const Rect& r) {
     return {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0), Vector3(r.xMax(), r.yMax(), 0),
             Vector3(r.xMax(), r.yMin(), 0)};
 }
+}  // namespace
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() { return CornersOf(rect()); }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() {
-    auto corners = GetLocalCorners();
+    ForceUpdateRectTransforms();
+    return LaidOutWorldCorners();
+}
+
+std::array<Vector3, 4> RectTransform::LaidOutWorldCorners() const {
+    auto corners = CornersOf(laidOutRect());
     for (Vector3& c : corners) c = transform()->TransformPoint(c);
     return corners;
 }

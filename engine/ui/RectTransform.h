@@ -33,12 +33,18 @@ public:
     Vector2 sizeDelta{100.0f, 100.0f};
     Vector2 pivot{0.5f, 0.5f};
 
-    // In local coordinates: the pivot is the origin.
+    // In local coordinates: the pivot is the origin. Lays the chain up to
+    // the root out first.
     Rect rect();
+    // The same from the last layout, for drawing and ray casting, which run
+    // right after their canvas has laid out its whole tree.
+    Rect laidOutRect() const;
     // Corners of the rectangle (lower left, upper left, upper right, lower
     // right), in local or world coordinates.
     std::array<Vector3, 4> GetLocalCorners();
     std::array<Vector3, 4> GetWorldCorners();
+    // World corners of laidOutRect().
+    std::array<Vector3, 4> LaidOutWorldCorners() const;
 
     // The lower left and upper right corners relative to their anchors.
     Vector2 offsetMin();

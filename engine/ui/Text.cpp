@@ -47,7 +47,7 @@ void Text::Populate(UIVertexList& out, const Color& c) {
     s.horizontalOverflow = horizontalOverflow;
     s.verticalOverflow = verticalOverflow;
     s.color = c;
-    TextGenerator::Populate(*f, text, rectTransform()->rect(), s, out);
+    TextGenerator::Populate(*f, text, rectTransform()->laidOutRect(), s, out);
 }
 
 }  // namespace engine
