@@ -291,7 +291,8 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::Simulate(float t) { Advance(t); }
 
 void ParticleSystem::StepAll() {
-    std::vector<ParticleSystem*> systems;
+    // Kept between frames, so that stepping allocates nothing.
+    static std::vector<ParticleSystem*> systems;
     LiveSystems().CopyTo(systems);
     for (ParticleSystem* p : systems)
         if (!p->paused_) p->Advance(Time::deltaTime() * p->main.simulationSpeed);
