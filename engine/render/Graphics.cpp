@@ -96,17 +96,7 @@ RenderTexture* ActiveTarget() { return T().target.get(); }
 
 bool ReadTargetPixels(RenderTexture* target, int x, int y, int width, int height, std::vector<Color32>& out) {
     if (!target) return RenderDevice::ReadPixels(x, y, width, height, out);
-    if (!gl::Ready() || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > target->width() ||
-        y + height > target->height())
-        return false;
-    GLuint fb = target->framebuffer();
-    if (!fb) return false;
-    out.resize(size_t(width) * size_t(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fb);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    gl::Invalidate();
-    return true;
+    return gl::ReadFramebuffer(target->framebuffer(), target->width(), target->height(), x, y, width, height, out);
 }
 
 CameraTargetScope::CameraTargetScope(RenderTexture* target, const Rect& viewport) {

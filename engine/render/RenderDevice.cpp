@@ -208,6 +208,19 @@ void CheckErrors(const char* where) {
     }
 }
 
+bool ReadFramebuffer(GLuint framebuffer, int framebufferWidth, int framebufferHeight, int x, int y, int width,
+                     int height, std::vector<Color32>& out) {
+    if (!Ready() || !framebuffer || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > framebufferWidth ||
+        y + height > framebufferHeight)
+        return false;
+    out.resize(size_t(width) * size_t(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    Invalidate();
+    return true;
+}
+
 }  // namespace gl
 
 bool RenderDevice::StartHeadless(std::string& error) {
@@ -251,15 +264,7 @@ bool RenderDevice::PumpEvents() { return !D().context || D().context->PumpEvents
 
 bool RenderDevice::ReadPixels(int x, int y, int width, int height, std::vector<Color32>& out) {
     const FrameTarget& f = D().frame;
-    if (!gl::Ready() || !f.framebuffer || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > f.width ||
-        y + height > f.height)
-        return false;
-    out.resize(size_t(width) * size_t(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, f.framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    gl::Invalidate();
-    return true;
+    return gl::ReadFramebuffer(f.framebuffer, f.width, f.height, x, y, width, height, out);
 }
 
 Color32 RenderDevice::ReadPixel(int x, int y) {

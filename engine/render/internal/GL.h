@@ -41,6 +41,10 @@ void BindTexture(int unit, GLuint texture);
 constexpr int kUploadUnit = 15;
 void BindFrameBuffer(GLuint framebuffer);
 void Invalidate();
+// Reads RGBA pixels of a framebuffer of the given size, rows from the bottom;
+// false outside it or without a device.
+bool ReadFramebuffer(GLuint framebuffer, int framebufferWidth, int framebufferHeight, int x, int y, int width,
+                     int height, std::vector<Color32>& out);
 
 // Render state as shaders declare it.
 struct RasterState {

@@ -8,6 +8,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/internal/Draw.h"
 #include "engine/render/internal/GL.h"
+#include "engine/render/internal/Target.h"
 
 namespace engine::detail {
 
@@ -73,7 +74,9 @@ Material* UIMaterial() {
 
 bool BeginUIDraw() {
     if (!gl::Ready()) return false;
-    gl::BindFrameBuffer(gl::FrameBuffer());
+    // Through the target state, so that the active render texture reads as
+    // the screen while the UI draws there.
+    detail::BindTarget(nullptr);
     return true;
 }
 
