@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/framework/Exceptions.h"
+#include "game/framework/GameUtil.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineNode.h"
 #include "game/splines/SplinePosition.h"
@@ -93,8 +93,7 @@ bool SplineGameUtil::HasLineOfSightTo(const Camera* camera, const ISplinePositio
     const Vector3 v = point - origin;
     if (v.z <= 0.0f) return false;
     const float distance = v.magnitude();
-    int32_t mask = 0;
-    for (const std::string& name : SightLayers()) mask |= LayerMask::GetMask({name});
+    const int32_t mask = GameUtil::LayerMaskOf(SightLayers());
     for (const RaycastHit& hit : Physics::RaycastAll(origin, v / distance, distance, mask,
                                                      QueryTriggerInteraction::Ignore)) {
         const Collider* collider = hit.collider();
