@@ -62,6 +62,10 @@ public:
 
     int AddPhaseHook(FramePhase phase, int order, std::function<void()> hook);
     void RemovePhaseHook(int id);
+    // True the first time `key` is marked in this world: modules that add
+    // their phase hooks on first use hook each world once, also when a world
+    // made inside another hands the outer one back.
+    bool MarkOnce(const void* key);
 
     Scene& activeScene() const { return *activeScene_; }
     void SetActiveScene(Scene* scene);
@@ -172,6 +176,7 @@ private:
     std::vector<PhaseHook> pendingHooks_;
     int hookWalks_ = 0;
     int nextHookId_ = 1;
+    std::vector<const void*> onceKeys_;
 
     int batchDepth_ = 0;
     std::vector<std::shared_ptr<ObjectLife>> batch_;

@@ -300,15 +300,10 @@ void ParticleSystem::StepAll() {
 
 void ParticleSystem::OnEngineEnable() {
     LiveSystems().Add(this);
-    // Every world once: a test's world made inside another hands the outer
-    // one back when it ends, and that one must not be hooked twice.
-    static std::vector<uint64_t> hookedWorlds;
     World& world = World::current();
-    if (std::find(hookedWorlds.begin(), hookedWorlds.end(), world.serial()) == hookedWorlds.end()) {
-        hookedWorlds.push_back(world.serial());
-        // After LateUpdate, before the cameras (order 0) draw.
-        world.AddPhaseHook(FramePhase::Render, -10, StepAll);
-    }
+    // After LateUpdate, before the cameras (order 0) draw.
+    static const char hooked = 0;
+    if (world.MarkOnce(&hooked)) world.AddPhaseHook(FramePhase::Render, -10, StepAll);
     if (main.playOnAwake) Play(false);
 }
 

@@ -88,7 +88,6 @@ struct RenderWorld {
     size_t nesting = 0;
     // Of every world; each runs only in its own.
     std::vector<Hook> hooks;
-    std::vector<uint64_t> hookedWorlds;
 };
 
 std::vector<Renderer*>& Live() {
@@ -352,10 +351,8 @@ void EnsureRenderHooks() {
     s.spriteMaterial = nullptr;
     s.errorMaterial = nullptr;
     s.frameEndTasks.clear();
-    // A test's world made inside another hands the outer one back when it
-    // ends: that one keeps the phase hooks it has.
-    if (std::find(s.hookedWorlds.begin(), s.hookedWorlds.end(), world.serial()) != s.hookedWorlds.end()) return;
-    s.hookedWorlds.push_back(world.serial());
+    static const char hooked = 0;
+    if (!world.MarkOnce(&hooked)) return;
     world.AddPhaseHook(FramePhase::Render, 0, RenderFrame);
     // Late among the end-of-frame hooks, so the frame shown is the finished one.
     world.AddPhaseHook(FramePhase::EndOfFrame, 1000, FinishFrame);
