@@ -1,5 +1,6 @@
 #include "game/walkers/MoveCharacterToTarget.h"
 
+#include <functional>
 #include <limits>
 
 #include "engine/core/TypeBuilder.h"
@@ -74,24 +75,23 @@ void MoveCharacterToTarget::MoveToWorldPoint(const Vector3& point) {
         return;
     }
     const Vector3 screen = camera->WorldToScreenPoint(point);
-    RouteOptionsScope options(player->routeFinder.get());
-    if (allowOffScreenPoints) options.AllowOffScreen();
-    if (unlimitedTapDistance) options.UnlimitedTapDistance();
-    // The command stops a walk this component may be waiting for: that stop
-    // belongs to the old walk.
-    StopListening();
-    ShowMarkerFor(*player);
-    if (player->MoveToScreenPoint(Vector2(screen.x, screen.y), true)) AfterCommand();
-    HoldWalkOpen();
+    Command(unlimitedTapDistance, [&] { return player->MoveToScreenPoint(Vector2(screen.x, screen.y), true); });
 }
 
 void MoveCharacterToTarget::MoveToSplinePosition(const ISplinePosition* place) {
     if (!place || !MayCommand()) return;
+    Command(false, [&] { return player->MoveTo(*place, true); });
+}
+
+void MoveCharacterToTarget::Command(bool unlimitedTap, const std::function<bool()>& move) {
     RouteOptionsScope options(player->routeFinder.get());
     if (allowOffScreenPoints) options.AllowOffScreen();
+    if (unlimitedTap) options.UnlimitedTapDistance();
+    // The command stops a walk this component may be waiting for: that stop
+    // belongs to the old walk.
     StopListening();
     ShowMarkerFor(*player);
-    if (player->MoveTo(*place, true)) AfterCommand();
+    if (move()) AfterCommand();
     HoldWalkOpen();
 }
 

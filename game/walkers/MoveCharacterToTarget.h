@@ -4,6 +4,8 @@
 // walker.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Event.h"
 #include "game/walkers/MoveOnSpline.h"
 
@@ -46,6 +48,8 @@ private:
     // and listens for its end while the player still walks (or leaps); a
     // walk already over by now has arrived.
     void AfterCommand();
+    // Sends the player with the route finder's options for this command.
+    void Command(bool unlimitedTap, const std::function<bool()>& move);
     void ShowMarkerFor(MoveOnSpline& walker) const;
     void HoldWalkOpen();
     void OnPlayerStopped();
