@@ -57,7 +57,8 @@ Level MakeLevel(World& world, int n) {
         const float y = -10.0f + 20.0f * float(i) / float(half);
         const float z = float(i % 3);
         std::vector<Vector3> points;
-        for (int k = 0; k <= 6; ++k) points.push_back({-20.0f + 40.0f * float(k) / 6.0f, y + 0.4f * std::sin(float(k + i)), z});
+        for (int k = 0; k <= 6; ++k)
+            points.push_back({-20.0f + 40.0f * float(k) / 6.0f, y + 0.4f * std::sin(float(k + i)), z});
         level.rows.push_back(MakePath(world, "Row " + std::to_string(i), points));
     }
     for (int j = 0; j < n - half; ++j) {

@@ -64,7 +64,8 @@ void BM_RenderMeshes(benchmark::State& state) {
         mesh->set_triangles(triangles);
         meshes.push_back(mesh);
         GameObject* go = GameObject::Create("Sheet");
-        go->transform()->set_position({float(i % side) * 1.1f - side * 0.55f, float(i / side) * 1.1f - side * 0.55f, 0});
+        go->transform()->set_position(
+            {float(i % side) * 1.1f - side * 0.55f, float(i / side) * 1.1f - side * 0.55f, 0});
         go->AddComponent<MeshFilter>()->sharedMesh = mesh;
         go->AddComponent<MeshRenderer>()->set_sharedMaterial(material);
     }

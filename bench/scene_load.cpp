@@ -31,7 +31,9 @@ public:
 };
 
 ENGINE_REGISTER(BenchMover) {
-    type.Field("speed", &BenchMover::speed).Field("direction", &BenchMover::direction).Field("target", &BenchMover::target);
+    type.Field("speed", &BenchMover::speed)
+        .Field("direction", &BenchMover::direction)
+        .Field("target", &BenchMover::target);
 }
 ENGINE_REGISTER(BenchTag) { type.Field("label", &BenchTag::label).Field("count", &BenchTag::count); }
 

@@ -7,7 +7,8 @@ namespace engine {
 
 ENGINE_REGISTER(Component) {}
 ENGINE_REGISTER(Behaviour) {
-    type.Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled).Method("set_enabled", &Behaviour::set_enabled);
+    type.Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled)
+        .Method("set_enabled", &Behaviour::set_enabled);
 }
 ENGINE_REGISTER(MonoBehaviour) {}
 
@@ -20,8 +21,10 @@ bool Component::CompareTag(std::string_view tag) const { return gameObject_->Com
 const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : Object::name(); }
 
 void Component::set_name(std::string value) {
-    if (gameObject_) gameObject_->set_name(std::move(value));
-    else Object::set_name(std::move(value));
+    if (gameObject_)
+        gameObject_->set_name(std::move(value));
+    else
+        Object::set_name(std::move(value));
 }
 
 void Behaviour::set_enabled(bool value) {

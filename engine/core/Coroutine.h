@@ -85,7 +85,9 @@ public:
         CoroutineState* state = nullptr;
         std::exception_ptr exception;
 
-        IEnumerator get_return_object() { return IEnumerator(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        IEnumerator get_return_object() {
+            return IEnumerator(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -105,8 +107,7 @@ public:
         detail::WaitAwaiter await_transform(IEnumerator nested);
         // Any operation that reports isDone (scene loads, web requests).
         template <class Op>
-            requires detail::HasIsDone<Op>
-        detail::WaitAwaiter await_transform(std::shared_ptr<Op> op) {
+        requires detail::HasIsDone<Op> detail::WaitAwaiter await_transform(std::shared_ptr<Op> op) {
             return await_transform(WaitUntil([op] { return op->isDone(); }));
         }
     };
@@ -146,7 +147,7 @@ struct CoroutineState {
     std::shared_ptr<CoroutineState> awaited;  // the coroutine this one waits for
     std::weak_ptr<CoroutineState> waiter;     // the coroutine waiting for this one
     std::weak_ptr<CoroutineState> self;
-    bool nested = false;                      // started by awaiting an IEnumerator
+    bool nested = false;  // started by awaiting an IEnumerator
     bool running = false;
     bool stopRequested = false;
     bool done = false;

@@ -30,20 +30,28 @@ int Severity(LogType type) {
     switch (type) {
         case LogType::Error:
         case LogType::Assert:
-        case LogType::Exception: return 1;
-        case LogType::Warning: return 2;
-        case LogType::Log: return 3;
+        case LogType::Exception:
+            return 1;
+        case LogType::Warning:
+            return 2;
+        case LogType::Log:
+            return 3;
     }
     return 3;
 }
 
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Error: return "error: ";
-        case LogType::Assert: return "assertion: ";
-        case LogType::Exception: return "exception: ";
-        case LogType::Warning: return "warning: ";
-        case LogType::Log: return "";
+        case LogType::Error:
+            return "error: ";
+        case LogType::Assert:
+            return "assertion: ";
+        case LogType::Exception:
+            return "exception: ";
+        case LogType::Warning:
+            return "warning: ";
+        case LogType::Log:
+            return "";
     }
     return "";
 }

@@ -19,9 +19,12 @@ void InvokePersistent(const PersistentCall& call, const Value* dynamic) {
     // run, as authored calls do; only destroyed targets are skipped.
     try {
         SerializeContext plain;
-        if (call.method->arity == 0) call.method->call(*target, nullptr, plain);
-        else if (call.argument) call.method->call(*target, &*call.argument, plain);
-        else call.method->call(*target, dynamic, plain);
+        if (call.method->arity == 0)
+            call.method->call(*target, nullptr, plain);
+        else if (call.argument)
+            call.method->call(*target, &*call.argument, plain);
+        else
+            call.method->call(*target, dynamic, plain);
     } catch (...) {
         Debug::LogException(std::current_exception(), target, "event call " + call.methodName);
     }
@@ -48,7 +51,8 @@ std::vector<PersistentCall> PersistentCallsFromValue(const Value& v, int eventAr
     std::vector<PersistentCall> calls;
     const Value* list = v.Find("calls");
     if (!list) {
-        if (v.kind() != Value::Kind::Members) throw ValueError(std::string("expected an object, found ") + v.kindName());
+        if (v.kind() != Value::Kind::Members)
+            throw ValueError(std::string("expected an object, found ") + v.kindName());
         return calls;
     }
     for (const Value& entry : list->asArray()) {
@@ -61,7 +65,8 @@ std::vector<PersistentCall> PersistentCallsFromValue(const Value& v, int eventAr
         if (const Value* arg = entry.Find("arg")) {
             if (arg->kind() == Value::Kind::Members && (arg->Find("ref") || arg->Find("asset")))
                 call.argument = Value::FromObject(c.Resolve(*arg, Object::StaticType()));
-            else call.argument = *arg;
+            else
+                call.argument = *arg;
         }
         if (Object* t = call.target.get()) {
             // A call without a constant argument takes the event's own, when it has one.

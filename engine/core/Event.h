@@ -35,7 +35,8 @@ public:
     Action() = default;
 
     // A free callable. Copies of this action compare equal; other actions do not.
-    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Action>>>
+    template <class F,
+              class = std::enable_if_t<std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Action>>>
     Action(F fn) : fn_(std::move(fn)), id_(detail::NextListenerId()) {}
 
     // A callable that lives as long as `owner`: dropped once owner is destroyed.

@@ -4,8 +4,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/MonoBehaviour.h"
-#include "engine/core/Value.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/Value.h"
 
 namespace engine {
 

@@ -6,7 +6,8 @@ namespace detail {
 
 void ReadFloats(const Value& v, float* out, size_t n) {
     const auto& a = v.asArray();
-    if (a.size() != n) throw ValueError("expected " + std::to_string(n) + " numbers, found " + std::to_string(a.size()));
+    if (a.size() != n)
+        throw ValueError("expected " + std::to_string(n) + " numbers, found " + std::to_string(a.size()));
     for (size_t i = 0; i < n; ++i) out[i] = a[i].asFloat();
 }
 

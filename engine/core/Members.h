@@ -71,7 +71,8 @@ struct FieldInfo {
     std::function<void*(void* owner)> address;
     // Set for event fields: connects a listener that receives the event's
     // arguments as values, bound to `listenerOwner`'s life; returns a key.
-    std::function<uint64_t(void* owner, std::function<void(const Value::Array&)>, const Object* listenerOwner)> addListener;
+    std::function<uint64_t(void* owner, std::function<void(const Value::Array&)>, const Object* listenerOwner)>
+        addListener;
     std::function<void(void* owner, uint64_t key)> removeListener;
     // For event fields: the event's arguments, in order.
     std::vector<EventArgument> eventArguments;
@@ -96,7 +97,7 @@ struct PropertyInfo {
 
 struct MethodInfo {
     std::string name;
-    int arity = 0;                 // 0 or 1
+    int arity = 0;                       // 0 or 1
     TypeNameFn parameterType = nullptr;  // for arity 1
     const std::type_info* parameterCppType = nullptr;
     // When the parameter is an object pointer.

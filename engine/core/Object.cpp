@@ -19,7 +19,7 @@ Object::Object(std::string name)
 Object::~Object() { life_->object = nullptr; }
 
 const TypeInfo& Object::StaticType() {
-    static TypeInfo& info = [] () -> TypeInfo& {
+    static TypeInfo& info = []() -> TypeInfo& {
         static TypeInfo root("Object", nullptr);
         return root;
     }();

@@ -58,7 +58,8 @@ struct Serializer<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static Value ToValue(T i, SerializeContext&) { return int64_t(i); }
     static void FromValue(const Value& v, T& out, SerializeContext&) {
         int64_t i = v.asInt();
-        if (i < int64_t(std::numeric_limits<T>::min()) || (i > 0 && uint64_t(i) > uint64_t(std::numeric_limits<T>::max())))
+        if (i < int64_t(std::numeric_limits<T>::min()) ||
+            (i > 0 && uint64_t(i) > uint64_t(std::numeric_limits<T>::max())))
             throw ValueError("integer " + std::to_string(i) + " out of range");
         out = T(i);
     }
@@ -107,7 +108,9 @@ template <class E>
 struct EnumTraits;  // specialised by ENGINE_ENUM: static const EnumInfo& Info();
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::Info(); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumTraits<E>::Info();
+};
 
 // Enums are written by member name; numbers are accepted too. Flag enums
 // whose value is no single member are written as numbers.
@@ -191,7 +194,9 @@ struct Serializer<Ref<T>> {
 // --- plain records ---------------------------------------------------------
 
 template <class T>
-concept Record = requires { RecordTraits<T>::Info(); };
+concept Record = requires {
+    RecordTraits<T>::Info();
+};
 
 // A record is written as an object of its fields in declaration order;
 // reading keeps the current value of every member the value leaves out.
@@ -212,11 +217,11 @@ struct Serializer<T> {
 // Names the members of an enum for files and inspectors:
 //     ENGINE_ENUM(CameraClearFlags, {"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4})
 // A member given as {"Old", 5, true} is marked obsolete.
-#define ENGINE_ENUM(E, ...)                                            \
-    template <>                                                         \
-    struct engine::EnumTraits<E> {                                      \
-        static const ::engine::EnumInfo& Info() {                       \
-            static const ::engine::EnumInfo info{#E, {__VA_ARGS__}};    \
-            return info;                                                \
-        }                                                               \
+#define ENGINE_ENUM(E, ...)                                          \
+    template <>                                                      \
+    struct engine::EnumTraits<E> {                                   \
+        static const ::engine::EnumInfo& Info() {                    \
+            static const ::engine::EnumInfo info{#E, {__VA_ARGS__}}; \
+            return info;                                             \
+        }                                                            \
     };

@@ -4,8 +4,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/MathSerializers.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace engine {
@@ -90,24 +90,32 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
-    if (relativeTo == Space::World) set_position(position() + translation);
-    else set_position(position() + TransformDirection(translation));
+    if (relativeTo == Space::World)
+        set_position(position() + translation);
+    else
+        set_position(position() + TransformDirection(translation));
 }
 
 void Transform::Translate(const Vector3& translation, const Transform* relativeTo) {
-    if (relativeTo) set_position(position() + relativeTo->TransformDirection(translation));
-    else set_position(position() + translation);
+    if (relativeTo)
+        set_position(position() + relativeTo->TransformDirection(translation));
+    else
+        set_position(position() + translation);
 }
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulers);
-    if (relativeTo == Space::Self) set_localRotation(localRotation_ * q);
-    else set_rotation(q * rotation());
+    if (relativeTo == Space::Self)
+        set_localRotation(localRotation_ * q);
+    else
+        set_rotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
-    if (relativeTo == Space::Self) set_localRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
-    else set_rotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    if (relativeTo == Space::Self)
+        set_localRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    else
+        set_rotation(Quaternion::AngleAxis(angle, axis) * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {

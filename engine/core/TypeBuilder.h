@@ -72,13 +72,17 @@ MessageMask DetectMessages() {
 // The owner of a member of C, from the `void*` the registry passes around.
 template <class C>
 C* Owner(void* self) {
-    if constexpr (std::is_base_of_v<Object, C>) return static_cast<C*>(static_cast<Object*>(self));
-    else return static_cast<C*>(self);
+    if constexpr (std::is_base_of_v<Object, C>)
+        return static_cast<C*>(static_cast<Object*>(self));
+    else
+        return static_cast<C*>(self);
 }
 template <class C>
 const C* Owner(const void* self) {
-    if constexpr (std::is_base_of_v<Object, C>) return static_cast<const C*>(static_cast<const Object*>(self));
-    else return static_cast<const C*>(self);
+    if constexpr (std::is_base_of_v<Object, C>)
+        return static_cast<const C*>(static_cast<const Object*>(self));
+    else
+        return static_cast<const C*>(self);
 }
 
 // A method argument from a value: object pointers go through references.
@@ -102,7 +106,8 @@ std::string ParameterName() {
     using D = std::remove_cvref_t<P>;
     if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>)
         return std::remove_const_t<std::remove_pointer_t<D>>::StaticType().name();
-    else return Serializer<D>::Name();
+    else
+        return Serializer<D>::Name();
 }
 
 }  // namespace detail
@@ -205,17 +210,33 @@ public:
             for (const char* n : names) lastField_->formerNames.emplace_back(n);
         return *this;
     }
-    TypeBuilder& Header(std::string text) { return Meta([&](MemberMeta& m) { m.header = std::move(text); }); }
-    TypeBuilder& Tooltip(std::string text) { return Meta([&](MemberMeta& m) { m.tooltip = std::move(text); }); }
-    TypeBuilder& Range(float min, float max) { return Meta([&](MemberMeta& m) { m.range = {{min, max}}; }); }
-    TypeBuilder& Space(float pixels = 8) { return Meta([&](MemberMeta& m) { m.space = pixels; }); }
-    TypeBuilder& MenuPath(std::string path) { return Meta([&](MemberMeta& m) { m.menuPath = std::move(path); }); }
+    TypeBuilder& Header(std::string text) {
+        return Meta([&](MemberMeta& m) { m.header = std::move(text); });
+    }
+    TypeBuilder& Tooltip(std::string text) {
+        return Meta([&](MemberMeta& m) { m.tooltip = std::move(text); });
+    }
+    TypeBuilder& Range(float min, float max) {
+        return Meta([&](MemberMeta& m) { m.range = {{min, max}}; });
+    }
+    TypeBuilder& Space(float pixels = 8) {
+        return Meta([&](MemberMeta& m) { m.space = pixels; });
+    }
+    TypeBuilder& MenuPath(std::string path) {
+        return Meta([&](MemberMeta& m) { m.menuPath = std::move(path); });
+    }
     TypeBuilder& Button(std::string method, std::string label = {}, float height = 20) {
         return Meta([&](MemberMeta& m) { m.button = InspectorButton{std::move(method), std::move(label), height}; });
     }
-    TypeBuilder& Hidden() { return Meta([](MemberMeta& m) { m.hidden = true; }); }
-    TypeBuilder& Deprecated() { return Meta([](MemberMeta& m) { m.deprecated = true; }); }
-    TypeBuilder& Flags(uint32_t flags) { return Meta([&](MemberMeta& m) { m.flags = flags; }); }
+    TypeBuilder& Hidden() {
+        return Meta([](MemberMeta& m) { m.hidden = true; });
+    }
+    TypeBuilder& Deprecated() {
+        return Meta([](MemberMeta& m) { m.deprecated = true; });
+    }
+    TypeBuilder& Flags(uint32_t flags) {
+        return Meta([&](MemberMeta& m) { m.flags = flags; });
+    }
     template <class A>
     TypeBuilder& Attribute(A attribute) {
         return Meta([&](MemberMeta& m) { m.attributes.push_back(std::make_shared<const A>(std::move(attribute))); });
@@ -231,7 +252,8 @@ private:
             return Value();
         } else if constexpr (Serializable<std::remove_cvref_t<R>>) {
             return Serializer<std::remove_cvref_t<R>>::ToValue(f(), c);
-        } else if constexpr (std::is_pointer_v<R> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<R>>>) {
+        } else if constexpr (std::is_pointer_v<R> &&
+                             std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<R>>>) {
             return Value::FromObject(f());
         } else {
             f();
@@ -316,14 +338,14 @@ TypeInfo& TypeRegistry::Define(const char* name, const TypeInfo* base, Describe 
 
 }  // namespace engine
 
-#define ENGINE_REGISTER_IMPL(Type, Name)                                                              \
-    static void Register_##Name(::engine::TypeBuilder<Type>& type);                                   \
-    const ::engine::TypeInfo& Type::StaticType() {                                                    \
-        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Define<Type>(                 \
+#define ENGINE_REGISTER_IMPL(Type, Name)                                                                    \
+    static void Register_##Name(::engine::TypeBuilder<Type>& type);                                         \
+    const ::engine::TypeInfo& Type::StaticType() {                                                          \
+        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Define<Type>(                       \
             #Type, &Type::Super::StaticType(), [](::engine::TypeBuilder<Type>& b) { Register_##Name(b); }); \
-        return info;                                                                                  \
-    }                                                                                                 \
-    [[maybe_unused]] static const bool registered_##Name = (Type::StaticType(), true);               \
+        return info;                                                                                        \
+    }                                                                                                       \
+    [[maybe_unused]] static const bool registered_##Name = (Type::StaticType(), true);                      \
     static void Register_##Name([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
 
 // Defines Type's registry entry; the block that follows describes it. Use in
@@ -335,18 +357,18 @@ TypeInfo& TypeRegistry::Define(const char* name, const TypeInfo* base, Describe 
 //     ENGINE_DECLARE_RECORD(game::TweenSettings)
 // and register in one source file, at global scope:
 //     ENGINE_REGISTER_RECORD(game::TweenSettings, TweenSettings) { type.Field("duration", ...); }
-#define ENGINE_DECLARE_RECORD(Type)                          \
-    template <>                                              \
-    struct engine::RecordTraits<Type> {                      \
-        static const ::engine::TypeInfo& Info();             \
+#define ENGINE_DECLARE_RECORD(Type)              \
+    template <>                                  \
+    struct engine::RecordTraits<Type> {          \
+        static const ::engine::TypeInfo& Info(); \
     };
 
-#define ENGINE_REGISTER_RECORD(Type, Name)                                                             \
-    static void RegisterRecord_##Name(::engine::TypeBuilder<Type>& type);                              \
-    const ::engine::TypeInfo& engine::RecordTraits<Type>::Info() {                                     \
-        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Define<Type>(                  \
-            #Name, nullptr, [](::engine::TypeBuilder<Type>& b) { RegisterRecord_##Name(b); });          \
-        return info;                                                                                   \
-    }                                                                                                  \
+#define ENGINE_REGISTER_RECORD(Type, Name)                                                                     \
+    static void RegisterRecord_##Name(::engine::TypeBuilder<Type>& type);                                      \
+    const ::engine::TypeInfo& engine::RecordTraits<Type>::Info() {                                             \
+        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Define<Type>(                          \
+            #Name, nullptr, [](::engine::TypeBuilder<Type>& b) { RegisterRecord_##Name(b); });                 \
+        return info;                                                                                           \
+    }                                                                                                          \
     [[maybe_unused]] static const bool registeredRecord_##Name = (::engine::RecordTraits<Type>::Info(), true); \
     static void RegisterRecord_##Name([[maybe_unused]] ::engine::TypeBuilder<Type>& type)

@@ -92,10 +92,10 @@ struct RecordTraits;
 
 // Inside a class body: gives the type its registry entry. `BaseType` is the
 // direct engine base. Leaves the class body in private access.
-#define ENGINE_OBJECT(Type, BaseType)                                              \
-public:                                                                            \
-    using Super = BaseType;                                                        \
-    static const ::engine::TypeInfo& StaticType();                                 \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); }    \
-                                                                                   \
+#define ENGINE_OBJECT(Type, BaseType)                                           \
+public:                                                                         \
+    using Super = BaseType;                                                     \
+    static const ::engine::TypeInfo& StaticType();                              \
+    const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
+                                                                                \
 private:

@@ -25,14 +25,22 @@ Value Value::FromObject(const Object* o) {
 
 const char* Value::KindName(Kind k) {
     switch (k) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a bool";
-        case Kind::Int: return "an integer";
-        case Kind::Number: return "a number";
-        case Kind::String: return "a string";
-        case Kind::Array: return "an array";
-        case Kind::Members: return "an object";
-        case Kind::Object: return "a live object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a bool";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Number:
+            return "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::Array:
+            return "an array";
+        case Kind::Members:
+            return "an object";
+        case Kind::Object:
+            return "a live object";
     }
     return "?";
 }
@@ -124,13 +132,20 @@ bool operator==(const Value& a, const Value& b) {
     if (a.isNumber() && b.isNumber()) return a.asDouble() == b.asDouble();
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
-        case Value::Kind::Null: return true;
-        case Value::Kind::Bool: return a.asBool() == b.asBool();
-        case Value::Kind::String: return a.asString() == b.asString();
-        case Value::Kind::Array: return a.asArray() == b.asArray();
-        case Value::Kind::Members: return a.asMembers() == b.asMembers();
-        case Value::Kind::Object: return a.asObject() == b.asObject();
-        default: return false;
+        case Value::Kind::Null:
+            return true;
+        case Value::Kind::Bool:
+            return a.asBool() == b.asBool();
+        case Value::Kind::String:
+            return a.asString() == b.asString();
+        case Value::Kind::Array:
+            return a.asArray() == b.asArray();
+        case Value::Kind::Members:
+            return a.asMembers() == b.asMembers();
+        case Value::Kind::Object:
+            return a.asObject() == b.asObject();
+        default:
+            return false;
     }
 }
 

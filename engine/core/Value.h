@@ -64,8 +64,8 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
-    std::variant<std::monostate, bool, int64_t, double, std::string, std::shared_ptr<Array>,
-                 std::shared_ptr<Members>, std::shared_ptr<ObjectLife>>
+    std::variant<std::monostate, bool, int64_t, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Members>,
+                 std::shared_ptr<ObjectLife>>
         data_;
 };
 

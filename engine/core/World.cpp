@@ -30,8 +30,10 @@ constexpr bool IsListed(Message m) {
         case Message::OnApplicationPause:
         case Message::OnApplicationFocus:
         case Message::OnApplicationQuit:
-        case Message::OnRenderObject: return true;
-        default: return false;
+        case Message::OnRenderObject:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -157,9 +159,7 @@ World::~World() {
         if (victim == residentScene_ && scenes_.size() > 1) victim = scenes_[scenes_.size() - 2].get();
         UnloadScene(victim);
     }
-    {
-        auto assets = std::move(assetScene_->roots_);
-    }
+    { auto assets = std::move(assetScene_->roots_); }
     coroutines_.clear();
     invocations_.clear();
     while (!adopted_.empty()) {
@@ -186,8 +186,10 @@ int World::AddPhaseHook(FramePhase phase, int order, std::function<void()> hook)
     PhaseHook h{phase, order, nextHookId_++, std::move(hook)};
     int id = h.id;
     // Hooks added while hooks run wait until the walk is over.
-    if (hookWalks_ > 0) pendingHooks_.push_back(std::move(h));
-    else InsertHook(std::move(h));
+    if (hookWalks_ > 0)
+        pendingHooks_.push_back(std::move(h));
+    else
+        InsertHook(std::move(h));
     return id;
 }
 
@@ -300,16 +302,36 @@ void World::Guard(const Object* context, const char* what, const std::function<v
 void World::Send(MonoBehaviour* b, Message m) {
     try {
         switch (m) {
-            case Message::Awake: b->Awake(); break;
-            case Message::OnEnable: b->OnEnable(); break;
-            case Message::Start: b->Start(); break;
-            case Message::Update: b->Update(); break;
-            case Message::LateUpdate: b->LateUpdate(); break;
-            case Message::FixedUpdate: b->FixedUpdate(); break;
-            case Message::OnDisable: b->OnDisable(); break;
-            case Message::OnDestroy: b->OnDestroy(); break;
-            case Message::OnValidate: b->OnValidate(); break;
-            case Message::OnDrawGizmos: b->OnDrawGizmos(); break;
+            case Message::Awake:
+                b->Awake();
+                break;
+            case Message::OnEnable:
+                b->OnEnable();
+                break;
+            case Message::Start:
+                b->Start();
+                break;
+            case Message::Update:
+                b->Update();
+                break;
+            case Message::LateUpdate:
+                b->LateUpdate();
+                break;
+            case Message::FixedUpdate:
+                b->FixedUpdate();
+                break;
+            case Message::OnDisable:
+                b->OnDisable();
+                break;
+            case Message::OnDestroy:
+                b->OnDestroy();
+                break;
+            case Message::OnValidate:
+                b->OnValidate();
+                break;
+            case Message::OnDrawGizmos:
+                b->OnDrawGizmos();
+                break;
             case Message::OnGUI: {
                 // The immediate GUI asks whose controls it is drawing.
                 guiBehaviour_ = b;
@@ -317,17 +339,38 @@ void World::Send(MonoBehaviour* b, Message m) {
                 guiBehaviour_ = nullptr;
                 break;
             }
-            case Message::OnApplicationQuit: b->OnApplicationQuit(); break;
-            case Message::OnPreCull: b->OnPreCull(); break;
-            case Message::OnPreRender: b->OnPreRender(); break;
-            case Message::OnPostRender: b->OnPostRender(); break;
-            case Message::OnWillRenderObject: b->OnWillRenderObject(); break;
-            case Message::OnRenderObject: b->OnRenderObject(); break;
-            case Message::OnBecameVisible: b->OnBecameVisible(); break;
-            case Message::OnBecameInvisible: b->OnBecameInvisible(); break;
-            case Message::OnTransformParentChanged: b->OnTransformParentChanged(); break;
-            case Message::OnTransformChildrenChanged: b->OnTransformChildrenChanged(); break;
-            default: throw std::logic_error(std::string(MessageName(m)) + " takes arguments");
+            case Message::OnApplicationQuit:
+                b->OnApplicationQuit();
+                break;
+            case Message::OnPreCull:
+                b->OnPreCull();
+                break;
+            case Message::OnPreRender:
+                b->OnPreRender();
+                break;
+            case Message::OnPostRender:
+                b->OnPostRender();
+                break;
+            case Message::OnWillRenderObject:
+                b->OnWillRenderObject();
+                break;
+            case Message::OnRenderObject:
+                b->OnRenderObject();
+                break;
+            case Message::OnBecameVisible:
+                b->OnBecameVisible();
+                break;
+            case Message::OnBecameInvisible:
+                b->OnBecameInvisible();
+                break;
+            case Message::OnTransformParentChanged:
+                b->OnTransformParentChanged();
+                break;
+            case Message::OnTransformChildrenChanged:
+                b->OnTransformChildrenChanged();
+                break;
+            default:
+                throw std::logic_error(std::string(MessageName(m)) + " takes arguments");
         }
     } catch (...) {
         guiBehaviour_ = nullptr;
@@ -427,8 +470,10 @@ void World::OnEnabledChanged(Component* c) {
 void World::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
     bool now = go->activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
-    if (now) ActivateHierarchy(go);
-    else DeactivateHierarchy(go);
+    if (now)
+        ActivateHierarchy(go);
+    else
+        DeactivateHierarchy(go);
 }
 
 void World::ActivateHierarchy(GameObject* go) {
@@ -494,7 +539,8 @@ void World::RunDestroys() {
         for (const auto& life : due)
             if (Object* o = life->object) {
                 if (dynamic_cast<Transform*>(o)) {
-                    Debug::LogError("Destroying the Transform component is not permitted; destroy the game object instead", o);
+                    Debug::LogError(
+                        "Destroying the Transform component is not permitted; destroy the game object instead", o);
                     continue;
                 }
                 DestroyNow(o);
@@ -503,9 +549,12 @@ void World::RunDestroys() {
 }
 
 void World::DestroyNow(Object* object) {
-    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyGameObjectNow(go);
-    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c, true);
-    else DestroyAsset(object);
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        DestroyGameObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        DestroyComponentNow(c, true);
+    else
+        DestroyAsset(object);
 }
 
 void World::DestroyGameObjectNow(GameObject* go) {
@@ -674,13 +723,26 @@ void World::RunCoroutines(detail::WaitKind kind) {
         if (s->done || s->running) continue;
         bool go = false;
         switch (s->wait) {
-            case WaitKind::FixedUpdate: go = kind == WaitKind::FixedUpdate; break;
-            case WaitKind::EndOfFrame: go = kind == WaitKind::EndOfFrame; break;
-            case WaitKind::NextFrame: go = kind == WaitKind::NextFrame && s->frame < frame; break;
-            case WaitKind::Seconds: go = kind == WaitKind::NextFrame && s->frame < frame && now >= s->until; break;
-            case WaitKind::Realtime: go = kind == WaitKind::NextFrame && s->frame < frame && unscaled >= s->until; break;
-            case WaitKind::Predicate: go = kind == WaitKind::NextFrame && s->frame < frame; break;
-            default: break;
+            case WaitKind::FixedUpdate:
+                go = kind == WaitKind::FixedUpdate;
+                break;
+            case WaitKind::EndOfFrame:
+                go = kind == WaitKind::EndOfFrame;
+                break;
+            case WaitKind::NextFrame:
+                go = kind == WaitKind::NextFrame && s->frame < frame;
+                break;
+            case WaitKind::Seconds:
+                go = kind == WaitKind::NextFrame && s->frame < frame && now >= s->until;
+                break;
+            case WaitKind::Realtime:
+                go = kind == WaitKind::NextFrame && s->frame < frame && unscaled >= s->until;
+                break;
+            case WaitKind::Predicate:
+                go = kind == WaitKind::NextFrame && s->frame < frame;
+                break;
+            default:
+                break;
         }
         if (go) ready.push_back(s);
     }
@@ -706,9 +768,9 @@ void World::RunCoroutines(detail::WaitKind kind) {
 
 void World::Invoke(MonoBehaviour* owner, std::string_view method, float time, float repeatRate) {
     if (!owner->GetType().FindMethod(method, 0)) {
-        Debug::LogError("Trying to Invoke method: " + owner->GetType().name() + "." + std::string(method) +
-                            " couldn't be called.",
-                        owner);
+        Debug::LogError(
+            "Trying to Invoke method: " + owner->GetType().name() + "." + std::string(method) + " couldn't be called.",
+            owner);
         return;
     }
     invocations_.push_back(std::make_unique<Invocation>(
@@ -733,8 +795,10 @@ void World::RunInvokes() {
         Invocation* inv = invocations_[i].get();
         // A repeating call catches up with a long frame, but never without end.
         for (int guard = 0; guard < 1000 && !inv->cancelled && inv->time <= now; ++guard) {
-            if (inv->repeatRate > 0.0f) inv->time += double(inv->repeatRate);
-            else inv->cancelled = true;
+            if (inv->repeatRate > 0.0f)
+                inv->time += double(inv->repeatRate);
+            else
+                inv->cancelled = true;
             MonoBehaviour* owner = inv->owner;
             const MethodInfo* m = owner->GetType().FindMethod(inv->method, 0);
             Guard(owner, "Invoke", [&] { m->Invoke(*owner); });

@@ -32,13 +32,13 @@ struct ObjectLife;
 
 // Places where engine modules hook into the frame.
 enum class FramePhase {
-    Input,        // after the clocks advance
-    FixedStep,    // each fixed step, after FixedUpdate (physics)
-    Animate,      // after Update and coroutines
-    Render,       // after LateUpdate
-    BeginGUI,     // before OnGUI
-    EndGUI,       // after OnGUI
-    EndOfFrame,   // after deferred destroys (scene changes)
+    Input,       // after the clocks advance
+    FixedStep,   // each fixed step, after FixedUpdate (physics)
+    Animate,     // after Update and coroutines
+    Render,      // after LateUpdate
+    BeginGUI,    // before OnGUI
+    EndGUI,      // after OnGUI
+    EndOfFrame,  // after deferred destroys (scene changes)
     Count
 };
 

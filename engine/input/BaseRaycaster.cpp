@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/LiveList.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace engine {
 
@@ -18,13 +18,9 @@ LiveList<BaseRaycaster>& Live() {
 
 }  // namespace
 
-void BaseRaycaster::GetAll(std::vector<BaseRaycaster*>& out) {
-    Live().CopyTo(out);
-}
+void BaseRaycaster::GetAll(std::vector<BaseRaycaster*>& out) { Live().CopyTo(out); }
 
-void BaseRaycaster::OnEngineEnable() {
-    Live().Add(this);
-}
+void BaseRaycaster::OnEngineEnable() { Live().Add(this); }
 
 void BaseRaycaster::OnEngineDisable() { Live().Remove(this); }
 

@@ -75,17 +75,11 @@ void SetPress(PointerEventData& d, GameObject* press) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() {
-    return Live().First();
-}
+EventSystem* EventSystem::current() { return Live().First(); }
 
-void EventSystem::set_current(EventSystem* value) {
-    Live().MoveToFront(value);
-}
+void EventSystem::set_current(EventSystem* value) { Live().MoveToFront(value); }
 
-void EventSystem::OnEngineEnable() {
-    Live().Add(this);
-}
+void EventSystem::OnEngineEnable() { Live().Add(this); }
 
 void EventSystem::OnEngineDisable() {
     ClearPointers();
@@ -104,8 +98,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     // Insertion sort: stable without a scratch buffer, and the lists are
     // short and each ray caster's part already in order.
     for (size_t i = 1; i < raycastResults.size(); ++i) {
-        auto at = std::upper_bound(raycastResults.begin(), raycastResults.begin() + long(i), raycastResults[i],
-                                   Before);
+        auto at = std::upper_bound(raycastResults.begin(), raycastResults.begin() + long(i), raycastResults[i], Before);
         std::rotate(at, raycastResults.begin() + long(i), raycastResults.begin() + long(i) + 1);
     }
 }
@@ -147,15 +140,19 @@ void EventSystem::Remove(int pointerId) {
 
 void EventSystem::Update() {
     if (current() != this) return;
-    if (Input::touchBuild()) ProcessTouches();
-    else ProcessMouse();
+    if (Input::touchBuild())
+        ProcessTouches();
+    else
+        ProcessMouse();
 }
 
 void EventSystem::CastFor(PointerEventData& data) {
     RaycastAll(data, hits_);
     const RaycastResult* first = FirstHit(hits_);
-    if (first) data.pointerCurrentRaycast = *first;
-    else data.pointerCurrentRaycast.Clear();
+    if (first)
+        data.pointerCurrentRaycast = *first;
+    else
+        data.pointerCurrentRaycast.Clear();
     hits_.clear();
 }
 
@@ -235,8 +232,10 @@ void EventSystem::Press(PointerEventData& d, bool touch) {
     if (!pressed) pressed = click;
 
     float now = Time::unscaledTime();
-    if (pressed == d.lastPress.get() && now - d.clickTime < kMultiClickTime) ++d.clickCount;
-    else d.clickCount = 1;
+    if (pressed == d.lastPress.get() && now - d.clickTime < kMultiClickTime)
+        ++d.clickCount;
+    else
+        d.clickCount = 1;
     d.clickTime = now;
 
     SetPress(d, pressed);

@@ -154,7 +154,8 @@ void ApplyTouch(InputState& s, const PendingEvent& e, double now) {
         case TouchPhase::Canceled:
             if (f && !f->ended) EndFinger(s, *f, e.value, e.phase == TouchPhase::Canceled, now);
             break;
-        case TouchPhase::Stationary: break;
+        case TouchPhase::Stationary:
+            break;
     }
 }
 
@@ -163,8 +164,10 @@ void ApplyTouch(InputState& s, const PendingEvent& e, double now) {
 bool SecondChange(const InputState& s, const PendingEvent& e, const std::bitset<kMouseButtons>& changedButtons,
                   const std::bitset<kKeyCodeLimit>& changedKeys) {
     switch (e.kind) {
-        case PendingEvent::Kind::MouseButton: return changedButtons[size_t(e.code)];
-        case PendingEvent::Kind::Key: return changedKeys[size_t(e.code)];
+        case PendingEvent::Kind::MouseButton:
+            return changedButtons[size_t(e.code)];
+        case PendingEvent::Kind::Key:
+            return changedKeys[size_t(e.code)];
         case PendingEvent::Kind::Touch: {
             if (e.phase != TouchPhase::Began && e.phase != TouchPhase::Ended && e.phase != TouchPhase::Canceled)
                 return false;
@@ -172,7 +175,8 @@ bool SecondChange(const InputState& s, const PendingEvent& e, const std::bitset<
                 if (f.id == e.code && (f.began || f.ended)) return true;
             return false;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -185,21 +189,31 @@ struct Blocked {
     bool Has(const PendingEvent& e) const {
         switch (e.kind) {
             case PendingEvent::Kind::MouseMove:
-            case PendingEvent::Kind::MouseButton: return mouse;
-            case PendingEvent::Kind::Key: return keys[size_t(e.code)];
+            case PendingEvent::Kind::MouseButton:
+                return mouse;
+            case PendingEvent::Kind::Key:
+                return keys[size_t(e.code)];
             case PendingEvent::Kind::Touch:
                 return std::find(fingers.begin(), fingers.end(), e.code) != fingers.end();
-            case PendingEvent::Kind::Scroll: return false;
+            case PendingEvent::Kind::Scroll:
+                return false;
         }
         return false;
     }
     void Add(const PendingEvent& e) {
         switch (e.kind) {
             case PendingEvent::Kind::MouseMove:
-            case PendingEvent::Kind::MouseButton: mouse = true; break;
-            case PendingEvent::Kind::Key: keys[size_t(e.code)] = true; break;
-            case PendingEvent::Kind::Touch: fingers.push_back(e.code); break;
-            case PendingEvent::Kind::Scroll: break;
+            case PendingEvent::Kind::MouseButton:
+                mouse = true;
+                break;
+            case PendingEvent::Kind::Key:
+                keys[size_t(e.code)] = true;
+                break;
+            case PendingEvent::Kind::Touch:
+                fingers.push_back(e.code);
+                break;
+            case PendingEvent::Kind::Scroll:
+                break;
         }
     }
 };
@@ -228,7 +242,9 @@ void ApplyEvents(InputState& s, double now) {
                 }
                 break;
             }
-            case PendingEvent::Kind::Scroll: s.scroll += e.value; break;
+            case PendingEvent::Kind::Scroll:
+                s.scroll += e.value;
+                break;
             case PendingEvent::Kind::Key: {
                 size_t k = size_t(e.code);
                 if (e.down != s.keyHeld[k]) {
@@ -255,8 +271,10 @@ void SimulateTouchWithMouse(InputState& s, double now) {
         return;
     }
     if (!f) return;
-    if (s.mouseUp[0]) EndFinger(s, *f, s.mousePosition, false, now);
-    else f->position = s.mousePosition;
+    if (s.mouseUp[0])
+        EndFinger(s, *f, s.mousePosition, false, now);
+    else
+        f->position = s.mousePosition;
 }
 
 // Touch builds: mouse button 0 and the mouse position follow the finger that
@@ -324,8 +342,10 @@ void Update() {
     if (!s.touchBuild) s.mouseLastFrame = s.mousePosition;
 
     ApplyEvents(s, now);
-    if (s.touchBuild) SimulateMouseWithTouch(s);
-    else SimulateTouchWithMouse(s, now);
+    if (s.touchBuild)
+        SimulateMouseWithTouch(s);
+    else
+        SimulateTouchWithMouse(s, now);
     Report(s, now);
 }
 
@@ -467,8 +487,10 @@ void InputInjector::Pointer(int pointer, PointerAction action, Vector2 position)
         return;
     }
     MouseMove(position);
-    if (action == PointerAction::Down) MouseButton(pointer, true);
-    else if (action == PointerAction::Up || action == PointerAction::Cancel) MouseButton(pointer, false);
+    if (action == PointerAction::Down)
+        MouseButton(pointer, true);
+    else if (action == PointerAction::Up || action == PointerAction::Cancel)
+        MouseButton(pointer, false);
 }
 
 void InputInjector::Resize(int width, int height) { Screen::SetResolution(width, height, Screen::fullScreen()); }

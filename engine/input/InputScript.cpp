@@ -36,9 +36,15 @@ bool Due(const InputScript::Event& e) {
 
 void Feed(const InputScript::Event& e) {
     switch (e.kind) {
-        case InputScript::Event::Kind::Pointer: InputInjector::Pointer(e.pointer, e.action, e.position); break;
-        case InputScript::Event::Kind::Key: InputInjector::Key(e.key, e.keyDown); break;
-        case InputScript::Event::Kind::Scroll: InputInjector::MouseScroll(e.scroll); break;
+        case InputScript::Event::Kind::Pointer:
+            InputInjector::Pointer(e.pointer, e.action, e.position);
+            break;
+        case InputScript::Event::Kind::Key:
+            InputInjector::Key(e.key, e.keyDown);
+            break;
+        case InputScript::Event::Kind::Scroll:
+            InputInjector::MouseScroll(e.scroll);
+            break;
     }
 }
 
@@ -63,8 +69,7 @@ float Coordinate(const Value& event, std::string_view key) {
 }
 
 InputScript::Event ReadEvent(const Value& v, std::map<int, Vector2>& lastPositions) {
-    if (v.kind() != Value::Kind::Members)
-        throw ValueError(std::string("expected an object, found ") + v.kindName());
+    if (v.kind() != Value::Kind::Members) throw ValueError(std::string("expected an object, found ") + v.kindName());
     InputScript::Event e;
     const Value* t = v.Find("t");
     const Value* frame = v.Find("frame");
@@ -85,11 +90,16 @@ InputScript::Event ReadEvent(const Value& v, std::map<int, Vector2>& lastPositio
         int64_t id = pointer->asInt();
         if (id < 0 || id > 1000) throw ValueError("pointer must be a finger id or mouse button from 0");
         e.pointer = int(id);
-        if (phaseName == "down") e.action = PointerAction::Down;
-        else if (phaseName == "move") e.action = PointerAction::Move;
-        else if (phaseName == "up") e.action = PointerAction::Up;
-        else if (phaseName == "cancel") e.action = PointerAction::Cancel;
-        else throw ValueError("pointer phase must be down, move, up or cancel, not '" + phaseName + "'");
+        if (phaseName == "down")
+            e.action = PointerAction::Down;
+        else if (phaseName == "move")
+            e.action = PointerAction::Move;
+        else if (phaseName == "up")
+            e.action = PointerAction::Up;
+        else if (phaseName == "cancel")
+            e.action = PointerAction::Cancel;
+        else
+            throw ValueError("pointer phase must be down, move, up or cancel, not '" + phaseName + "'");
         bool hasX = v.Find("x") != nullptr, hasY = v.Find("y") != nullptr;
         auto last = lastPositions.find(e.pointer);
         if (!hasX && !hasY && last != lastPositions.end()) {
@@ -102,9 +112,12 @@ InputScript::Event ReadEvent(const Value& v, std::map<int, Vector2>& lastPositio
         e.kind = InputScript::Event::Kind::Key;
         if (!KeyCodeFromName(key->asString(), e.key) || e.key == KeyCode::None)
             throw ValueError("unknown key '" + key->asString() + "'");
-        if (phaseName == "down") e.keyDown = true;
-        else if (phaseName == "up") e.keyDown = false;
-        else throw ValueError("key phase must be down or up, not '" + phaseName + "'");
+        if (phaseName == "down")
+            e.keyDown = true;
+        else if (phaseName == "up")
+            e.keyDown = false;
+        else
+            throw ValueError("key phase must be down or up, not '" + phaseName + "'");
     } else if (const Value* scroll = v.Find("scroll")) {
         e.kind = InputScript::Event::Kind::Scroll;
         const auto& xy = scroll->asArray();
@@ -128,8 +141,7 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     return Parse(*text, path, error);
 }
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileName,
-                                              std::string& error) {
+std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileName, std::string& error) {
     JsonError jsonError;
     auto root = ParseJson(text, &jsonError);
     if (!root) {

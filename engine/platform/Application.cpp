@@ -26,9 +26,12 @@ AppState& State() {
 
 std::string UserFolder(const char* xdgVariable, const char* fallback) {
     std::filesystem::path base;
-    if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / fallback;
-    else base = std::filesystem::temp_directory_path();
+    if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / fallback;
+    else
+        base = std::filesystem::temp_directory_path();
     return (base / "ridgeway").string();
 }
 

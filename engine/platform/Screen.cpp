@@ -16,8 +16,8 @@ struct ScreenState {
     bool fullScreen = false;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     // Common desktop modes until the window reports the display's own.
-    std::vector<Resolution> modes{{640, 480, 60},   {800, 600, 60},   {1024, 768, 60},  {1280, 720, 60},
-                                  {1280, 800, 60},  {1366, 768, 60},  {1600, 900, 60},  {1920, 1080, 60},
+    std::vector<Resolution> modes{{640, 480, 60},   {800, 600, 60},  {1024, 768, 60}, {1280, 720, 60},
+                                  {1280, 800, 60},  {1366, 768, 60}, {1600, 900, 60}, {1920, 1080, 60},
                                   {2560, 1440, 60}, {3840, 2160, 60}};
 };
 

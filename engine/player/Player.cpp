@@ -1,15 +1,15 @@
 #include "engine/player/Player.h"
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MonoBehaviour.h"
-#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/math/Random.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
@@ -68,9 +68,12 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     if (options_.dataDir) Application::set_persistentDataPath(*options_.dataDir);
     if (options_.logLevel) Debug::set_logLevel(*options_.logLevel);
     // Headless runs are repeatable: the same seed unless one is given.
-    if (options_.seed) Random::InitState(*options_.seed);
-    else if (options_.headless) Random::InitState(0);
-    else Random::InitState(int(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (options_.seed)
+        Random::InitState(*options_.seed);
+    else if (options_.headless)
+        Random::InitState(0);
+    else
+        Random::InitState(int(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 bool Player::Finished(int frames, double elapsed) const {

@@ -55,15 +55,19 @@ std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& 
         } else if (a == "--no-render") {
             out.noRender = true;
         } else if (a == "--frames") {
-            error = number(out.frames, [](int n) { return n >= 0; }, "a whole number of frames");
+            error = number(
+                out.frames, [](int n) { return n >= 0; }, "a whole number of frames");
         } else if (a == "--seconds") {
-            error = number(out.seconds, [](double s) { return s >= 0 && std::isfinite(s); }, "a number of seconds");
+            error = number(
+                out.seconds, [](double s) { return s >= 0 && std::isfinite(s); }, "a number of seconds");
         } else if (a == "--fixed-dt") {
             error = number(out.fixedDt, positive, "a positive number of seconds");
         } else if (a == "--log-level") {
-            error = number(out.logLevel, [](int n) { return n >= 0; }, "a level from 0");
+            error = number(
+                out.logLevel, [](int n) { return n >= 0; }, "a level from 0");
         } else if (a == "--seed") {
-            error = number(out.seed, [](int) { return true; }, "a whole number");
+            error = number(
+                out.seed, [](int) { return true; }, "a whole number");
         } else if (a == "--dpi") {
             error = number(out.dpi, positive, "a positive number of pixels per inch");
         } else if (a == "--scene") {

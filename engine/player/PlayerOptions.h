@@ -16,7 +16,7 @@ struct PlayerOptions {
     std::optional<float> fixedDt;  // headless default 1/60
     std::optional<int> logLevel;
     std::optional<int> seed;
-    std::optional<std::string> scene;     // name in the build list, or a path
+    std::optional<std::string> scene;  // name in the build list, or a path
     std::optional<std::string> dumpScene;
     std::optional<std::string> dataDir;
     std::optional<std::string> input;  // an input script

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/LiveList.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/MathSerializers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
@@ -168,8 +168,8 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& position) const {
     float b0 = -(p(0, 2) - nx * p(3, 2)) * vz - (p(0, 3) - nx * p(3, 3));
     float b1 = -(p(1, 2) - ny * p(3, 2)) * vz - (p(1, 3) - ny * p(3, 3));
     float det = a00 * a11 - a01 * a10;
-    Vector3 view = det != 0.0f ? Vector3((b0 * a11 - a01 * b1) / det, (a00 * b1 - b0 * a10) / det, vz)
-                               : Vector3(0.0f, 0.0f, vz);
+    Vector3 view =
+        det != 0.0f ? Vector3((b0 * a11 - a01 * b1) / det, (a00 * b1 - b0 * a10) / det, vz) : Vector3(0.0f, 0.0f, vz);
     return cameraToWorldMatrix().MultiplyPoint3x4(view);
 }
 

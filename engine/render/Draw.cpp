@@ -61,7 +61,8 @@ void SetUniforms(const ShaderProgram& program, const DrawCall& call) {
                 glUniform4f(u.location, 1.0f / w, 1.0f / h, w, h);
                 continue;
             }
-            case ShaderProgram::Role::Property: break;
+            case ShaderProgram::Role::Property:
+                break;
         }
         const Property* p = Lookup(call, u.id);
         switch (u.type) {
@@ -90,10 +91,15 @@ void SetUniforms(const ShaderProgram& program, const DrawCall& call) {
                 glUniform2f(u.location, v.x, v.y);
                 break;
             }
-            case GL_FLOAT: glUniform1f(u.location, VectorValue(program, p, u.id).x); break;
+            case GL_FLOAT:
+                glUniform1f(u.location, VectorValue(program, p, u.id).x);
+                break;
             case GL_INT:
-            case GL_BOOL: glUniform1i(u.location, GLint(VectorValue(program, p, u.id).x)); break;
-            default: break;
+            case GL_BOOL:
+                glUniform1i(u.location, GLint(VectorValue(program, p, u.id).x));
+                break;
+            default:
+                break;
         }
     }
 }

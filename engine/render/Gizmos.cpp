@@ -144,9 +144,7 @@ void Gizmos::DrawRay(const Vector3& from, const Vector3& direction) {
 void Gizmos::DrawWireCube(const Vector3& center, const Vector3& size) {
     if (!Active()) return;
     Vector3 h = size * 0.5f;
-    auto corner = [&](int i) {
-        return center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
-    };
+    auto corner = [&](int i) { return center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z); };
     // The twelve edges join corners that differ in one axis bit.
     for (int i = 0; i < 8; ++i)
         for (int bit : {1, 2, 4})
@@ -156,11 +154,10 @@ void Gizmos::DrawWireCube(const Vector3& center, const Vector3& size) {
 void Gizmos::DrawCube(const Vector3& center, const Vector3& size) {
     if (!Active()) return;
     Vector3 h = size * 0.5f;
-    auto corner = [&](int i) {
-        return center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
-    };
+    auto corner = [&](int i) { return center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z); };
     // Each face by the corner indices going round it.
-    static constexpr int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    static constexpr int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                        {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& f : faces) {
         Triangle(corner(f[0]), corner(f[1]), corner(f[2]));
         Triangle(corner(f[0]), corner(f[2]), corner(f[3]));
@@ -170,7 +167,8 @@ void Gizmos::DrawCube(const Vector3& center, const Vector3& size) {
 void Gizmos::DrawWireSphere(const Vector3& center, float radius) {
     if (!Active()) return;
     for (int i = 0; i < kCircleSegments; ++i) {
-        float a0 = float(i) / kCircleSegments * 2.0f * Mathf::PI, a1 = float(i + 1) / kCircleSegments * 2.0f * Mathf::PI;
+        float a0 = float(i) / kCircleSegments * 2.0f * Mathf::PI,
+              a1 = float(i + 1) / kCircleSegments * 2.0f * Mathf::PI;
         Vector3 p0(std::cos(a0), std::sin(a0), 0.0f), p1(std::cos(a1), std::sin(a1), 0.0f);
         Line(center + p0 * radius, center + p1 * radius);
         Line(center + Vector3(p0.x, 0.0f, p0.y) * radius, center + Vector3(p1.x, 0.0f, p1.y) * radius);

@@ -12,11 +12,15 @@ constexpr int kIndexSlot = kAttribCount;
 
 GLenum GlMode(MeshTopology topology) {
     switch (topology) {
-        case MeshTopology::Lines: return GL_LINES;
-        case MeshTopology::LineStrip: return GL_LINE_STRIP;
-        case MeshTopology::Points: return GL_POINTS;
+        case MeshTopology::Lines:
+            return GL_LINES;
+        case MeshTopology::LineStrip:
+            return GL_LINE_STRIP;
+        case MeshTopology::Points:
+            return GL_POINTS;
         case MeshTopology::Triangles:
-        case MeshTopology::Quads: break;
+        case MeshTopology::Quads:
+            break;
     }
     return GL_TRIANGLES;
 }

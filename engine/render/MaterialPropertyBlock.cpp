@@ -56,9 +56,7 @@ Vector4 MaterialPropertyBlock::GetVector(int id) const {
     const Property* p = Find(id);
     return p ? p->value : Vector4();
 }
-Vector4 MaterialPropertyBlock::GetVector(std::string_view name) const {
-    return GetVector(Shader::PropertyToID(name));
-}
+Vector4 MaterialPropertyBlock::GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
 Matrix4x4 MaterialPropertyBlock::GetMatrix(int id) const {
     const Property* p = Find(id);
     return p && p->kind == Kind::Matrix ? p->matrix : Matrix4x4::identity();

@@ -157,8 +157,10 @@ void Mesh::SetIndices(std::span<const int> indices, MeshTopology topology, int s
     long delta = long(indices.size()) - long(s.count);
     if (delta != 0) {
         auto at = indices_.begin() + long(s.start);
-        if (delta > 0) indices_.insert(at + long(s.count), size_t(delta), 0);
-        else indices_.erase(at + long(indices.size()), at + long(s.count));
+        if (delta > 0)
+            indices_.insert(at + long(s.count), size_t(delta), 0);
+        else
+            indices_.erase(at + long(indices.size()), at + long(s.count));
         for (size_t k = size_t(submesh) + 1; k < subMeshes_.size(); ++k) subMeshes_[k].start += uint32_t(delta);
     }
     std::copy(indices.begin(), indices.end(), indices_.begin() + long(s.start));

@@ -182,7 +182,6 @@ private:
 
 ENGINE_ENUM(engine::MeshTopology, {"Triangles", int64_t(engine::MeshTopology::Triangles)},
             {"Quads", int64_t(engine::MeshTopology::Quads)}, {"Lines", int64_t(engine::MeshTopology::Lines)},
-            {"LineStrip", int64_t(engine::MeshTopology::LineStrip)},
-            {"Points", int64_t(engine::MeshTopology::Points)})
+            {"LineStrip", int64_t(engine::MeshTopology::LineStrip)}, {"Points", int64_t(engine::MeshTopology::Points)})
 ENGINE_ENUM(engine::IndexFormat, {"UInt16", int64_t(engine::IndexFormat::UInt16)},
             {"UInt32", int64_t(engine::IndexFormat::UInt32)})

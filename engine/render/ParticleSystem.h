@@ -57,7 +57,8 @@ struct MinMaxCurve {
 
     MinMaxCurve() = default;
     MinMaxCurve(float constant) : constantMax(constant) {}
-    MinMaxCurve(float min, float max) : mode(ParticleSystemCurveMode::TwoConstants), constantMin(min), constantMax(max) {}
+    MinMaxCurve(float min, float max)
+        : mode(ParticleSystemCurveMode::TwoConstants), constantMin(min), constantMax(max) {}
     float constant() const { return constantMax; }
     // `t` in 0..1 picks between the two constants.
     float Evaluate(float t) const;

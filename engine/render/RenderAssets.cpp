@@ -72,10 +72,14 @@ public:
             where_ = key;
             try {
                 if (key == "shader") continue;
-                if (key == "renderQueue") material_.set_renderQueue(int(value.asInt()));
-                else if (key == "keywords") ReadKeywords(value);
-                else if (key == "properties") ReadProperties(value);
-                else Report("unknown key");
+                if (key == "renderQueue")
+                    material_.set_renderQueue(int(value.asInt()));
+                else if (key == "keywords")
+                    ReadKeywords(value);
+                else if (key == "properties")
+                    ReadProperties(value);
+                else
+                    Report("unknown key");
             } catch (const ValueError& e) {
                 Report(e.what());
             }
@@ -105,11 +109,20 @@ private:
         int id = Shader::PropertyToID(name);
         switch (value.kind()) {
             case Value::Kind::Int:
-            case Value::Kind::Number: material_.SetFloat(id, value.asFloat()); return;
-            case Value::Kind::Null: material_.SetTexture(id, nullptr); return;
-            case Value::Kind::Array: ReadNumbers(id, value.asArray()); return;
-            case Value::Kind::Members: ReadTexture(name, value); return;
-            default: throw ValueError(std::string(value.kindName()) + " is no property value");
+            case Value::Kind::Number:
+                material_.SetFloat(id, value.asFloat());
+                return;
+            case Value::Kind::Null:
+                material_.SetTexture(id, nullptr);
+                return;
+            case Value::Kind::Array:
+                ReadNumbers(id, value.asArray());
+                return;
+            case Value::Kind::Members:
+                ReadTexture(name, value);
+                return;
+            default:
+                throw ValueError(std::string(value.kindName()) + " is no property value");
         }
     }
 
@@ -125,8 +138,10 @@ private:
         Vector4 v;
         for (size_t i = 0; i < a.size(); ++i) v[int(i)] = a[i].asFloat();
         const ShaderPropertyInfo* declared = material_.shader()->FindProperty(id);
-        if (declared && declared->type == ShaderPropertyType::Color) material_.SetColor(id, v);
-        else material_.SetVector(id, v);
+        if (declared && declared->type == ShaderPropertyType::Color)
+            material_.SetColor(id, v);
+        else
+            material_.SetVector(id, v);
     }
 
     void ReadTexture(const std::string& name, const Value& value) {
@@ -140,9 +155,12 @@ private:
             if (key == "asset") continue;
             Vector2 xy;
             Serializer<Vector2>::FromValue(v, xy, *this);
-            if (key == "scale") material_.SetTextureScale(name, xy);
-            else if (key == "offset") material_.SetTextureOffset(name, xy);
-            else Report("unknown key '" + key + "' of a texture");
+            if (key == "scale")
+                material_.SetTextureScale(name, xy);
+            else if (key == "offset")
+                material_.SetTextureOffset(name, xy);
+            else
+                Report("unknown key '" + key + "' of a texture");
         }
     }
 
@@ -157,8 +175,8 @@ Object* LoadMaterial(const std::filesystem::path& file, std::string& error) {
     auto* material = World::current().Create<Material>();
     material->set_name(StemOf(file, ".mat.json"));
     const Value* shaderName = root->Find("shader");
-    Shader* shader = shaderName && shaderName->kind() == Value::Kind::String ? Shader::Find(shaderName->asString())
-                                                                              : nullptr;
+    Shader* shader =
+        shaderName && shaderName->kind() == Value::Kind::String ? Shader::Find(shaderName->asString()) : nullptr;
     if (!shader) {
         Debug::LogError(Assets::NameOf(file) + ": " +
                         (shaderName && shaderName->kind() == Value::Kind::String
@@ -205,7 +223,8 @@ Object* LoadMesh(const std::filesystem::path& file, std::string& error) {
             mesh->set_subMeshCount(int(list.size()));
             for (size_t i = 0; i < list.size(); ++i) {
                 MeshTopology topology = MeshTopology::Triangles;
-                if (const Value* t = list[i].Find("topology")) Serializer<MeshTopology>::FromValue(*t, topology, context);
+                if (const Value* t = list[i].Find("topology"))
+                    Serializer<MeshTopology>::FromValue(*t, topology, context);
                 auto indices = ReadList<int>(list[i].Find("indices"), context, "indices");
                 mesh->SetIndices(indices, topology, int(i), false);
             }

@@ -34,10 +34,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/RenderHooks.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderHooks.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/internal/Draw.h"
 #include "engine/render/internal/GL.h"
 #include "engine/render/internal/GizmoBatch.h"
@@ -161,8 +161,7 @@ float SortDistance(const Camera& camera, const Vector3& cameraPosition, const Ve
     return depthOnly ? Vector3::Dot(d, forward) : d.sqrMagnitude();
 }
 
-void Collect(Camera& camera, const Frustum& frustum, Scratch& s, const Shader* replacement,
-             const std::string& tag) {
+void Collect(Camera& camera, const Frustum& frustum, Scratch& s, const Shader* replacement, const std::string& tag) {
     s.items.clear();
     const Vector3 position = camera.transform()->position();
     const Vector3 forward = camera.transform()->forward();
@@ -254,7 +253,8 @@ void CollectEffects(GameObject* go, std::vector<Ref<MonoBehaviour>>& out) {
 void RunEffects(const std::vector<Ref<MonoBehaviour>>& effects, RenderTexture* source, RenderTexture* finalTarget) {
     for (size_t i = 0; i < effects.size(); ++i) {
         bool last = i + 1 == effects.size();
-        RenderTexture* destination = last ? finalTarget : RenderTexture::GetTemporary(source->width(), source->height());
+        RenderTexture* destination =
+            last ? finalTarget : RenderTexture::GetTemporary(source->width(), source->height());
         MonoBehaviour* effect = effects[i].get();
         if (effect && effect->isActiveAndEnabled())
             World::current().Guard(effect, "OnRenderImage", [&] { effect->OnRenderImage(source, destination); });

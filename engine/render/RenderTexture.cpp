@@ -71,10 +71,13 @@ struct GlFormat {
 
 GlFormat GlFormatOf(RenderTextureFormat f) {
     switch (f) {
-        case RenderTextureFormat::ARGBHalf: return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
-        case RenderTextureFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+        case RenderTextureFormat::ARGBHalf:
+            return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+        case RenderTextureFormat::R8:
+            return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
         case RenderTextureFormat::ARGB32:
-        case RenderTextureFormat::Default: break;
+        case RenderTextureFormat::Default:
+            break;
     }
     return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }

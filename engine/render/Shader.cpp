@@ -77,32 +77,51 @@ Globals& G() {
 
 GLenum GlBlend(BlendMode m) {
     switch (m) {
-        case BlendMode::Zero: return GL_ZERO;
-        case BlendMode::One: return GL_ONE;
-        case BlendMode::DstColor: return GL_DST_COLOR;
-        case BlendMode::SrcColor: return GL_SRC_COLOR;
-        case BlendMode::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
-        case BlendMode::SrcAlpha: return GL_SRC_ALPHA;
-        case BlendMode::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-        case BlendMode::DstAlpha: return GL_DST_ALPHA;
-        case BlendMode::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
-        case BlendMode::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
-        case BlendMode::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendMode::Zero:
+            return GL_ZERO;
+        case BlendMode::One:
+            return GL_ONE;
+        case BlendMode::DstColor:
+            return GL_DST_COLOR;
+        case BlendMode::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendMode::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        case BlendMode::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendMode::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendMode::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendMode::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendMode::SrcAlphaSaturate:
+            return GL_SRC_ALPHA_SATURATE;
+        case BlendMode::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
     }
     return GL_ONE;
 }
 
 GLenum GlCompare(CompareFunction f) {
     switch (f) {
-        case CompareFunction::Never: return GL_NEVER;
-        case CompareFunction::Less: return GL_LESS;
-        case CompareFunction::Equal: return GL_EQUAL;
-        case CompareFunction::LessEqual: return GL_LEQUAL;
-        case CompareFunction::Greater: return GL_GREATER;
-        case CompareFunction::NotEqual: return GL_NOTEQUAL;
-        case CompareFunction::GreaterEqual: return GL_GEQUAL;
+        case CompareFunction::Never:
+            return GL_NEVER;
+        case CompareFunction::Less:
+            return GL_LESS;
+        case CompareFunction::Equal:
+            return GL_EQUAL;
+        case CompareFunction::LessEqual:
+            return GL_LEQUAL;
+        case CompareFunction::Greater:
+            return GL_GREATER;
+        case CompareFunction::NotEqual:
+            return GL_NOTEQUAL;
+        case CompareFunction::GreaterEqual:
+            return GL_GEQUAL;
         case CompareFunction::Disabled:
-        case CompareFunction::Always: break;
+        case CompareFunction::Always:
+            break;
     }
     return GL_ALWAYS;
 }
@@ -201,11 +220,14 @@ bool Build(detail::ShaderProgram& out, const Shader& shader, const ShaderPass& p
         if (n.ends_with("[0]")) n.resize(n.size() - 3);
         GLint location = glGetUniformLocation(program, n.c_str());
         if (location < 0) continue;
-        detail::ShaderProgram::Uniform u{location, type, size, Shader::PropertyToID(n),
-                                         detail::ShaderProgram::Role::Property, -1};
-        if (u.id == objectToWorld) u.role = detail::ShaderProgram::Role::ObjectToWorld;
-        else if (u.id == worldToObject) u.role = detail::ShaderProgram::Role::WorldToObject;
-        else if (type == GL_FLOAT_VEC4 && n.ends_with("_ST")) u.role = detail::ShaderProgram::Role::TextureST;
+        detail::ShaderProgram::Uniform u{
+            location, type, size, Shader::PropertyToID(n), detail::ShaderProgram::Role::Property, -1};
+        if (u.id == objectToWorld)
+            u.role = detail::ShaderProgram::Role::ObjectToWorld;
+        else if (u.id == worldToObject)
+            u.role = detail::ShaderProgram::Role::WorldToObject;
+        else if (type == GL_FLOAT_VEC4 && n.ends_with("_ST"))
+            u.role = detail::ShaderProgram::Role::TextureST;
         else if (type == GL_FLOAT_VEC4 && n.ends_with("_TexelSize")) {
             u.role = detail::ShaderProgram::Role::TexelSize;
             u.id = Shader::PropertyToID(n.substr(0, n.size() - 10));

@@ -77,7 +77,11 @@ ShaderPass AlphaBlended(const char* vertex, const char* fragment) {
 }
 
 ShaderSource OpaqueShader(const char* name, std::vector<ShaderPropertyInfo> properties, ShaderPass pass) {
-    return {name, {{"RenderType", "Opaque"}, {"Queue", "Geometry"}}, RenderQueue::Geometry, std::move(properties), {},
+    return {name,
+            {{"RenderType", "Opaque"}, {"Queue", "Geometry"}},
+            RenderQueue::Geometry,
+            std::move(properties),
+            {},
             {std::move(pass)}};
 }
 

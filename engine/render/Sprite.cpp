@@ -6,9 +6,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(Sprite) {
-    type.Property("pixelsPerUnit", &Sprite::pixelsPerUnit).Property("rect", &Sprite::rect);
-}
+ENGINE_REGISTER(Sprite) { type.Property("pixelsPerUnit", &Sprite::pixelsPerUnit).Property("rect", &Sprite::rect); }
 
 Sprite* Sprite::Create(Texture2D* texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit,
                        const Vector4& border) {

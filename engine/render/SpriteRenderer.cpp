@@ -49,8 +49,8 @@ bool SpriteRenderer::GetDrawSource(const Camera&, DrawSource& out) {
     const engine::Sprite* s = sprite.get();
     if (!s || !s->texture()) return false;
     // Exactly: a slow fade changes the colour by less than Color's == sees.
-    bool sameColor = color.r == builtColor_.r && color.g == builtColor_.g && color.b == builtColor_.b &&
-                     color.a == builtColor_.a;
+    bool sameColor =
+        color.r == builtColor_.r && color.g == builtColor_.g && color.b == builtColor_.b && color.a == builtColor_.a;
     if (s != builtSprite_ || !sameColor || flipX != builtFlipX_ || flipY != builtFlipY_) Rebuild();
     out.mesh = quad_.get();
     out.localToWorld = transform()->localToWorldMatrix();

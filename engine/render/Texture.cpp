@@ -21,11 +21,15 @@ namespace {
 
 GLint GlWrap(TextureWrapMode mode) {
     switch (mode) {
-        case TextureWrapMode::Clamp: return GL_CLAMP_TO_EDGE;
-        case TextureWrapMode::Mirror: return GL_MIRRORED_REPEAT;
+        case TextureWrapMode::Clamp:
+            return GL_CLAMP_TO_EDGE;
+        case TextureWrapMode::Mirror:
+            return GL_MIRRORED_REPEAT;
         // GL 3.3 has no mirror-once; mirroring then clamping is the nearest.
-        case TextureWrapMode::MirrorOnce: return GL_MIRRORED_REPEAT;
-        case TextureWrapMode::Repeat: break;
+        case TextureWrapMode::MirrorOnce:
+            return GL_MIRRORED_REPEAT;
+        case TextureWrapMode::Repeat:
+            break;
     }
     return GL_REPEAT;
 }

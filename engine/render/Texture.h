@@ -75,9 +75,7 @@ private:
 }  // namespace engine
 
 ENGINE_ENUM(engine::FilterMode, {"Point", int64_t(engine::FilterMode::Point)},
-            {"Bilinear", int64_t(engine::FilterMode::Bilinear)},
-            {"Trilinear", int64_t(engine::FilterMode::Trilinear)})
+            {"Bilinear", int64_t(engine::FilterMode::Bilinear)}, {"Trilinear", int64_t(engine::FilterMode::Trilinear)})
 ENGINE_ENUM(engine::TextureWrapMode, {"Repeat", int64_t(engine::TextureWrapMode::Repeat)},
-            {"Clamp", int64_t(engine::TextureWrapMode::Clamp)},
-            {"Mirror", int64_t(engine::TextureWrapMode::Mirror)},
+            {"Clamp", int64_t(engine::TextureWrapMode::Clamp)}, {"Mirror", int64_t(engine::TextureWrapMode::Mirror)},
             {"MirrorOnce", int64_t(engine::TextureWrapMode::MirrorOnce)})

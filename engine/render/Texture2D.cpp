@@ -80,16 +80,20 @@ bool Texture2D::CheckReadable() const {
 
 Color32 Texture2D::Stored(const Color32& c) const {
     switch (format_) {
-        case TextureFormat::RGB24: return {c.r, c.g, c.b, 255};
-        case TextureFormat::Alpha8: return {255, 255, 255, c.a};
-        default: return c;
+        case TextureFormat::RGB24:
+            return {c.r, c.g, c.b, 255};
+        case TextureFormat::Alpha8:
+            return {255, 255, 255, c.a};
+        default:
+            return c;
     }
 }
 
 int Texture2D::WrapIndex(int i, int size, TextureWrapMode mode) const {
     if (i >= 0 && i < size) return i;
     switch (mode) {
-        case TextureWrapMode::Repeat: return ((i % size) + size) % size;
+        case TextureWrapMode::Repeat:
+            return ((i % size) + size) % size;
         case TextureWrapMode::Mirror: {
             int period = 2 * size, m = ((i % period) + period) % period;
             return m < size ? m : period - 1 - m;
@@ -98,7 +102,8 @@ int Texture2D::WrapIndex(int i, int size, TextureWrapMode mode) const {
             int m = i < 0 ? -i - 1 : i;
             return std::min(m, size - 1);
         }
-        case TextureWrapMode::Clamp: break;
+        case TextureWrapMode::Clamp:
+            break;
     }
     return std::clamp(i, 0, size - 1);
 }
@@ -235,12 +240,13 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     if (!CheckReadable()) return out;
     std::vector<Color32> flipped(pixels_.size());
     for (int row = 0; row < height_; ++row)
-        std::copy_n(&pixels_[size_t(height_ - 1 - row) * size_t(width_)], width_, &flipped[size_t(row) * size_t(width_)]);
+        std::copy_n(&pixels_[size_t(height_ - 1 - row) * size_t(width_)], width_,
+                    &flipped[size_t(row) * size_t(width_)]);
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
             auto* bytes = static_cast<uint8_t*>(data);
             static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(),
-                                                                 bytes, bytes + size);
+                                                                bytes, bytes + size);
         },
         &out, width_, height_, 4, flipped.data(), width_ * 4);
     return out;

@@ -16,19 +16,44 @@ namespace {
 
 bool ToKeyCode(SDL_Keycode key, KeyCode& out) {
     switch (key) {
-        case SDLK_UP: out = KeyCode::UpArrow; return true;
-        case SDLK_DOWN: out = KeyCode::DownArrow; return true;
-        case SDLK_RIGHT: out = KeyCode::RightArrow; return true;
-        case SDLK_LEFT: out = KeyCode::LeftArrow; return true;
-        case SDLK_RSHIFT: out = KeyCode::RightShift; return true;
-        case SDLK_LSHIFT: out = KeyCode::LeftShift; return true;
-        case SDLK_RCTRL: out = KeyCode::RightControl; return true;
-        case SDLK_LCTRL: out = KeyCode::LeftControl; return true;
-        case SDLK_RALT: out = KeyCode::RightAlt; return true;
-        case SDLK_LALT: out = KeyCode::LeftAlt; return true;
-        case SDLK_RGUI: out = KeyCode::RightCommand; return true;
-        case SDLK_LGUI: out = KeyCode::LeftCommand; return true;
-        default: break;
+        case SDLK_UP:
+            out = KeyCode::UpArrow;
+            return true;
+        case SDLK_DOWN:
+            out = KeyCode::DownArrow;
+            return true;
+        case SDLK_RIGHT:
+            out = KeyCode::RightArrow;
+            return true;
+        case SDLK_LEFT:
+            out = KeyCode::LeftArrow;
+            return true;
+        case SDLK_RSHIFT:
+            out = KeyCode::RightShift;
+            return true;
+        case SDLK_LSHIFT:
+            out = KeyCode::LeftShift;
+            return true;
+        case SDLK_RCTRL:
+            out = KeyCode::RightControl;
+            return true;
+        case SDLK_LCTRL:
+            out = KeyCode::LeftControl;
+            return true;
+        case SDLK_RALT:
+            out = KeyCode::RightAlt;
+            return true;
+        case SDLK_LALT:
+            out = KeyCode::LeftAlt;
+            return true;
+        case SDLK_RGUI:
+            out = KeyCode::RightCommand;
+            return true;
+        case SDLK_LGUI:
+            out = KeyCode::LeftCommand;
+            return true;
+        default:
+            break;
     }
     // Below 128 SDL's key codes are ASCII, as the engine's are.
     if (key <= 0 || key >= 128 || !EnumTraits<KeyCode>::Info().NameOf(key)) return false;
@@ -40,10 +65,14 @@ bool ToKeyCode(SDL_Keycode key, KeyCode& out) {
 // right, middle).
 int ToMouseButton(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return int(button) - 1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return int(button) - 1;
     }
 }
 
@@ -72,11 +101,15 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: open = false; break;
+                case SDL_QUIT:
+                    open = false;
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
                     break;
-                case SDL_MOUSEMOTION: InjectorMouseMove(e.motion.x, e.motion.y); break;
+                case SDL_MOUSEMOTION:
+                    InjectorMouseMove(e.motion.x, e.motion.y);
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     InjectorMouseMove(e.button.x, e.button.y);
@@ -95,7 +128,7 @@ public:
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
-                    TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                    TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                        : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                 : TouchPhase::Moved;
                     // Finger positions are normalised to the window, y down.
@@ -103,7 +136,8 @@ public:
                     InputInjector::Touch(int(e.tfinger.fingerId), phase, p);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         return open;

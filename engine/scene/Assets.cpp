@@ -1,8 +1,9 @@
 #include "engine/scene/Assets.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <map>
-#include <unistd.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
@@ -62,8 +63,7 @@ void Assets::set_contentRoot(std::filesystem::path root) { State().root = std::m
 std::filesystem::path Assets::Resolve(std::string_view path, const std::filesystem::path& referrer) {
     std::filesystem::path p(path);
     if (p.is_absolute()) return p.lexically_normal();
-    if (path.starts_with("./") || path.starts_with("../"))
-        return (referrer.parent_path() / p).lexically_normal();
+    if (path.starts_with("./") || path.starts_with("../")) return (referrer.parent_path() / p).lexically_normal();
     return (contentRoot() / p).lexically_normal();
 }
 

@@ -12,15 +12,20 @@ using Json = nlohmann::ordered_json;
 
 Value FromJson(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return Value();
-        case Json::value_t::boolean: return Value(j.get<bool>());
-        case Json::value_t::number_integer: return Value(j.get<int64_t>());
+        case Json::value_t::null:
+            return Value();
+        case Json::value_t::boolean:
+            return Value(j.get<bool>());
+        case Json::value_t::number_integer:
+            return Value(j.get<int64_t>());
         case Json::value_t::number_unsigned: {
             uint64_t u = j.get<uint64_t>();
             return u > uint64_t(INT64_MAX) ? Value(double(u)) : Value(int64_t(u));
         }
-        case Json::value_t::number_float: return Value(j.get<double>());
-        case Json::value_t::string: return Value(j.get<std::string>());
+        case Json::value_t::number_float:
+            return Value(j.get<double>());
+        case Json::value_t::string:
+            return Value(j.get<std::string>());
         case Json::value_t::array: {
             Value::Array a;
             a.reserve(j.size());
@@ -33,22 +38,27 @@ Value FromJson(const Json& j) {
             for (auto it = j.begin(); it != j.end(); ++it) m.emplace_back(it.key(), FromJson(it.value()));
             return Value(std::move(m));
         }
-        default: return Value();
+        default:
+            return Value();
     }
 }
 
 Json ToJson(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Null: return nullptr;
-        case Value::Kind::Bool: return v.asBool();
-        case Value::Kind::Int: return v.asInt();
+        case Value::Kind::Null:
+            return nullptr;
+        case Value::Kind::Bool:
+            return v.asBool();
+        case Value::Kind::Int:
+            return v.asInt();
         case Value::Kind::Number: {
             double d = v.asDouble();
             // JSON has no infinities or NaN: they are written as null.
             if (!std::isfinite(d)) return nullptr;
             return d;
         }
-        case Value::Kind::String: return v.asString();
+        case Value::Kind::String:
+            return v.asString();
         case Value::Kind::Array: {
             Json a = Json::array();
             for (const auto& e : v.asArray()) a.push_back(ToJson(e));
@@ -59,7 +69,8 @@ Json ToJson(const Value& v) {
             for (const auto& [k, e] : v.asMembers()) o[k] = ToJson(e);
             return o;
         }
-        case Value::Kind::Object: return nullptr;
+        case Value::Kind::Object:
+            return nullptr;
     }
     return nullptr;
 }
@@ -87,8 +98,10 @@ std::optional<Value> ParseJson(std::string_view text, JsonError* error) {
         if (error) {
             std::string what = e.what();
             // Keep nlohmann's explanation, without its own position prefix.
-            if (auto p = what.find("error: "); p != std::string::npos) what = what.substr(p + 7);
-            else if (auto q = what.find(": "); q != std::string::npos) what = what.substr(q + 2);
+            if (auto p = what.find("error: "); p != std::string::npos)
+                what = what.substr(p + 7);
+            else if (auto q = what.find(": "); q != std::string::npos)
+                what = what.substr(q + 2);
             error->message = Position(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
         }
         return std::nullopt;

@@ -37,19 +37,25 @@ public:
 private:
     template <class T>
     static const TypeInfo& Info() {
-        if constexpr (std::is_base_of_v<Object, T>) return T::StaticType();
-        else return RecordTraits<T>::Info();
+        if constexpr (std::is_base_of_v<Object, T>)
+            return T::StaticType();
+        else
+            return RecordTraits<T>::Info();
     }
     // The registry's owner pointers: an Object* for objects, the address for records.
     template <class T>
     static void* Address(T& value) {
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<Object*>(&value);
-        else return &value;
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<Object*>(&value);
+        else
+            return &value;
     }
     template <class T>
     static const void* Address(const T& value) {
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<const Object*>(&value);
-        else return &value;
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<const Object*>(&value);
+        else
+            return &value;
     }
 
     static std::string Write(const TypeInfo& type, const void* owner, bool pretty);

@@ -9,8 +9,9 @@
 namespace engine {
 
 Object* Resources::Load(std::string_view path, const TypeInfo& type) {
-    static constexpr std::string_view suffixes[] = {"",     ".asset.json", ".prefab.json", ".mat.json", ".anim.json",
-                                                    ".controller.json", ".mixer.json", ".png", ".wav", ".ogg", ".ttf"};
+    static constexpr std::string_view suffixes[] = {
+        "",     ".asset.json", ".prefab.json", ".mat.json", ".anim.json", ".controller.json", ".mixer.json",
+        ".png", ".wav",        ".ogg",         ".ttf"};
     for (std::string_view suffix : suffixes) {
         std::string candidate = std::string(path) + std::string(suffix);
         if (!std::filesystem::is_regular_file(Assets::Resolve(candidate))) continue;

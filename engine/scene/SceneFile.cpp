@@ -118,8 +118,8 @@ public:
         }
         // A reference to an object, where a component is wanted, means that
         // object's component of the wanted type.
-        if (auto* go = dynamic_cast<GameObject*>(target); go && wanted != &GameObject::StaticType() &&
-                                                          wanted->IsSubclassOf(Component::StaticType())) {
+        if (auto* go = dynamic_cast<GameObject*>(target);
+            go && wanted != &GameObject::StaticType() && wanted->IsSubclassOf(Component::StaticType())) {
             Component* c = go->GetComponent(*wanted);
             if (!c) {
                 Report("'" + ref->asString() + "' has no " + wanted->name());
@@ -127,7 +127,8 @@ public:
             }
             return c;
         }
-        if (auto* c = dynamic_cast<Component*>(target); c && wanted == &GameObject::StaticType()) return c->gameObject();
+        if (auto* c = dynamic_cast<Component*>(target); c && wanted == &GameObject::StaticType())
+            return c->gameObject();
         return target;
     }
 
@@ -198,12 +199,16 @@ private:
         if (const Value* l = desc.Find("layer")) {
             if (l->isNumber()) {
                 int64_t n = l->asInt();
-                if (n >= 0 && n < 32) go->set_layer(int(n));
-                else Problem(path, "layer", "layer " + std::to_string(n) + " out of range 0..31");
+                if (n >= 0 && n < 32)
+                    go->set_layer(int(n));
+                else
+                    Problem(path, "layer", "layer " + std::to_string(n) + " out of range 0..31");
             } else if (l->kind() == Value::Kind::String) {
                 int n = LayerMask::NameToLayer(l->asString());
-                if (n >= 0) go->set_layer(n);
-                else Problem(path, "layer", "unknown layer '" + l->asString() + "'");
+                if (n >= 0)
+                    go->set_layer(n);
+                else
+                    Problem(path, "layer", "unknown layer '" + l->asString() + "'");
             } else {
                 Problem(path, "layer", std::string("expected a layer name, found ") + l->kindName());
             }
@@ -265,7 +270,8 @@ private:
         if (const Value* fields = desc.Find("fields")) {
             if (fields->kind() != Value::Kind::Members)
                 Problem(path, type->name(), std::string("fields must be an object, found ") + fields->kindName());
-            else Queue(c, *fields, path);
+            else
+                Queue(c, *fields, path);
         }
     }
 

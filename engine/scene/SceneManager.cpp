@@ -175,8 +175,10 @@ void BuildList::Reload() {
     }
     if (const Value* list = v->Find("scenes"); list && list->kind() == Value::Kind::Array) {
         for (const Value& s : list->asArray())
-            if (s.kind() == Value::Kind::String) b.scenes.push_back(s.asString());
-            else Debug::LogError("build.json: scenes: every entry must be a path");
+            if (s.kind() == Value::Kind::String)
+                b.scenes.push_back(s.asString());
+            else
+                Debug::LogError("build.json: scenes: every entry must be a path");
     } else {
         Debug::LogError("build.json: needs a \"scenes\" list");
     }

@@ -14,8 +14,6 @@ Camera* GameCamera::GetCamera() {
 
 Camera* GameCamera::CurrentCamera() { return Application::isPlaying() ? GetCamera() : Camera::main(); }
 
-ENGINE_REGISTER(GameCamera) {
-    type.ExecutionOrder(-100).Require<Camera>().Field("camera", &GameCamera::camera);
-}
+ENGINE_REGISTER(GameCamera) { type.ExecutionOrder(-100).Require<Camera>().Field("camera", &GameCamera::camera); }
 
 }  // namespace game

@@ -72,13 +72,18 @@ Vector3 EndRayIntersector::GetEndPoint(int side) const {
 
 void EndRayIntersector::CastFromEnds() {
     switch (direction) {
-        case -1: CastFromEnd(-1); break;
-        case 1: CastFromEnd(1); break;
+        case -1:
+            CastFromEnd(-1);
+            break;
+        case 1:
+            CastFromEnd(1);
+            break;
         case 0:
             CastFromEnd(-1);
             CastFromEnd(1);
             break;
-        case 10: break;
+        case 10:
+            break;
         default:
             DebugLogger::LogWarning("an end-ray path casts no rays for direction " + std::to_string(direction), this);
             break;

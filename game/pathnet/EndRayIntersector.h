@@ -5,8 +5,8 @@
 // that end to every path whose collider the ray hits on the path-collider
 // layer. When a child object named kHillChildName carries a hill mesh, the
 // intersector keeps that mesh up to date and takes its rect from the mesh's
-// bounds; without one it uses the bounds of the spline's nodes. It remembers the intersectors it put nodes on and takes those nodes
-// off them again when it clears.
+// bounds; without one it uses the bounds of the spline's nodes. It remembers the intersectors it put nodes on and takes
+// those nodes off them again when it clears.
 #pragma once
 
 #include <string>

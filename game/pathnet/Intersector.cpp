@@ -19,8 +19,10 @@ void Intersector::DrawIntersectionGizmo(const Intersection& node) { Gizmos::Draw
 void Intersector::Initialise() { Rebuild(); }
 
 void Intersector::UpdateScreenRect() {
-    if (spline && spline->HasNodes()) ToStoredRect(SplineGameUtil::GetSplineNodeBounds(spline.get()));
-    else screenRect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
+    if (spline && spline->HasNodes())
+        ToStoredRect(SplineGameUtil::GetSplineNodeBounds(spline.get()));
+    else
+        screenRect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void Intersector::ClearIntersections() {
@@ -39,7 +41,8 @@ void Intersector::Awake() {
     spline = GetComponent<game::Spline>();
     UpdateActiveRange();
     GameCamera* gameCamera = GameCamera::Instance();
-    if (!GameCamera::GetCamera()) throw NullReferenceError("an intersector needs the game camera: " + GameUtil::Describe(this));
+    if (!GameCamera::GetCamera())
+        throw NullReferenceError("an intersector needs the game camera: " + GameUtil::Describe(this));
     cameraComponent = gameCamera;
     splineEvents = GetComponent<SplineEvents>();
     sectionSettings = GetComponent<PathSectionSettings>();
@@ -153,8 +156,7 @@ void Intersector::Refresh() { Rebuild(); }
 // --- nodes -------------------------------------------------------------------------
 
 std::shared_ptr<Intersection> Intersector::AddIntersection(int kind, const std::shared_ptr<Intersection>& other,
-                                                           float parameter, Vector3 worldPoint,
-                                                           Vector2 screenPoint) {
+                                                           float parameter, Vector3 worldPoint, Vector2 screenPoint) {
     if (const auto* stored = intersections.Find(parameter)) return *stored;
     auto node = std::make_shared<Intersection>(kind, this, other, parameter, worldPoint, screenPoint);
     intersections.Add(parameter, node);
@@ -216,7 +218,9 @@ int Intersector::AddNeighboursAt(NodeList& list, int side, float parameter) cons
     return added;
 }
 
-float Intersector::GetAccelerationFactor() const { return sectionSettings ? sectionSettings->accelerationFactor : 1.0f; }
+float Intersector::GetAccelerationFactor() const {
+    return sectionSettings ? sectionSettings->accelerationFactor : 1.0f;
+}
 
 float Intersector::GetCostFactor() const { return sectionSettings ? sectionSettings->costFactor : 1.0f; }
 
@@ -281,13 +285,15 @@ Camera& Intersector::RequireCamera() {
 }
 
 Rect Intersector::ToStoredRect(const Bounds& bounds) {
-    screenRect = IsProjected() ? GameUtil::BoundsToScreenRect(&RequireCamera(), bounds) : GameUtil::BoundsToRect(bounds);
+    screenRect =
+        IsProjected() ? GameUtil::BoundsToScreenRect(&RequireCamera(), bounds) : GameUtil::BoundsToRect(bounds);
     return screenRect;
 }
 
 Rect Intersector::GetScreenRect() const {
     if (IsProjected()) return screenRect;
-    return GameUtil::BoundsToScreenRect(&RequireCamera(), GameUtil::RectToBounds(screenRect, transform()->position().z));
+    return GameUtil::BoundsToScreenRect(&RequireCamera(),
+                                        GameUtil::RectToBounds(screenRect, transform()->position().z));
 }
 
 Bounds Intersector::GetWorldBounds() const {
@@ -301,7 +307,8 @@ bool Intersector::RectsOverlap(const Intersector& other) const { return screenRe
 ENGINE_REGISTER(Intersector) {
     type.Field("screenRect", &Intersector::screenRect)
         .Field("direction", &Intersector::direction)
-        .Tooltip("0 both ways, 1 towards higher parameters only, -1 towards lower ones only, 10 both ways and no end rays")
+        .Tooltip(
+            "0 both ways, 1 towards higher parameters only, -1 towards lower ones only, 10 both ways and no end rays")
         .Field("ignoreTaps", &Intersector::ignoreTaps)
         .Tooltip("Never a tap target; every switch onto or off it is quick")
         .Field("noSteepnessCheck", &Intersector::noSteepnessCheck)

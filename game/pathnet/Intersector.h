@@ -13,7 +13,6 @@
 #pragma once
 
 #include <functional>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,8 +107,8 @@ public:
 
     // --- nodes ---------------------------------------------------------------
     // A node at a parameter that is taken returns the stored node unchanged.
-    std::shared_ptr<Intersection> AddIntersection(int kind, const std::shared_ptr<Intersection>& other,
-                                                  float parameter, Vector3 worldPoint, Vector2 screenPoint);
+    std::shared_ptr<Intersection> AddIntersection(int kind, const std::shared_ptr<Intersection>& other, float parameter,
+                                                  Vector3 worldPoint, Vector2 screenPoint);
     // Makes the two nodes of one crossing from two screen points with depth,
     // one on the own spline and one on the other intersector's; returns the
     // own one.

@@ -30,8 +30,8 @@ void RouteFinder::Awake() {
     }
     walker = found;
     route = std::make_shared<Route>();
-    searchSettings = TargetSearchSettings(gameObject()->tag(), true, false, maxTapDistance * float(Screen::height()),
-                                          1.0f, 1.0f);
+    searchSettings =
+        TargetSearchSettings(gameObject()->tag(), true, false, maxTapDistance * float(Screen::height()), 1.0f, 1.0f);
 }
 
 SplineAttachedObject* RouteFinder::GetWalker() const { return walker.get(); }
@@ -62,7 +62,8 @@ bool RouteFinder::IsBlocked(const ISplinePosition* position) const {
 
 bool RouteFinder::FindRouteToScreenPoint(Vector2 tap) {
     SplineAttachedObject* w = walker.get();
-    if (!w || !w->Spline()) throw NullReferenceError("a route search needs a walker on a spline: " + GameUtil::Describe(this));
+    if (!w || !w->Spline())
+        throw NullReferenceError("a route search needs a walker on a spline: " + GameUtil::Describe(this));
     Intersector* intersector = w->Spline()->GetComponent<Intersector>();
     if (!intersector)
         throw NullReferenceError("the walker's spline has no intersector: " + GameUtil::Describe(w->Spline()));
@@ -76,7 +77,8 @@ bool RouteFinder::FindRouteToScreenPoint(Vector2 tap) {
         return FindRouteTo(*target);
     }
     std::vector<SplinePosition> candidates;
-    for (const auto& [key, candidate] : intersector->FindAllTargets(&searchSettings, tap)) candidates.push_back(candidate);
+    for (const auto& [key, candidate] : intersector->FindAllTargets(&searchSettings, tap))
+        candidates.push_back(candidate);
     return TryTargets(candidates);
 }
 
@@ -131,7 +133,8 @@ RouteSearchNode* RouteFinder::NodeFor(const std::shared_ptr<Intersection>& node,
 
 RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates, bool collectAll) {
     SplineAttachedObject* w = walker.get();
-    if (!w || !w->Spline()) throw NullReferenceError("a route search needs a walker on a spline: " + GameUtil::Describe(this));
+    if (!w || !w->Spline())
+        throw NullReferenceError("a route search needs a walker on a spline: " + GameUtil::Describe(this));
     auto start = std::make_shared<RouteSearchNode>(TemporaryNode(w->Spline(), w->Parameter()));
     searchNodes_.push_back(start);
     nodeMap.Clear();
@@ -162,7 +165,8 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
         if (!h) {
             // Nothing open can be reached at a finite cost: the targets still
             // open are unreachable.
-            std::erase_if(result, [](const std::shared_ptr<RouteSearchNode>& n) { return !(n->cost < Mathf::Infinity); });
+            std::erase_if(result,
+                          [](const std::shared_ptr<RouteSearchNode>& n) { return !(n->cost < Mathf::Infinity); });
             return result;
         }
         if (auto it = std::find(targets.begin(), targets.end(), h); it != targets.end()) {
@@ -268,8 +272,10 @@ void RouteFinder::SmoothRoute(Route& route, const IRouteWalker& walker) {
             const Vector2 range = intersector->GetRangeDistances();
             const float overshoot = walker.SwitchOvershoot();
             const float from = range.x + overshoot, to = range.y - overshoot;
-            if (from <= to) w.set_Distance(Mathf::Clamp(w.Distance(), from, to));
-            else w.set_Distance((range.x + range.y) * 0.5f);
+            if (from <= to)
+                w.set_Distance(Mathf::Clamp(w.Distance(), from, to));
+            else
+                w.set_Distance((range.x + range.y) * 0.5f);
         }
         a = it;
         ++it;

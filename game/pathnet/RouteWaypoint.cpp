@@ -88,10 +88,14 @@ const RouteWaypoint* RouteWaypoint::GetLastInChain() const {
 
 std::string RouteWaypoint::ToString() const {
     std::string marker;
-    if (IsLast()) marker = " [last]";
-    else if (SwitchesSpline()) marker = " [switch]";
-    else if (GetDirectionToNext() < 0) marker = " [backwards]";
-    else marker = " [forwards]";
+    if (IsLast())
+        marker = " [last]";
+    else if (SwitchesSpline())
+        marker = " [switch]";
+    else if (GetDirectionToNext() < 0)
+        marker = " [backwards]";
+    else
+        marker = " [forwards]";
     return SplinePositionExtensions::ToDebugString(*this) + marker;
 }
 

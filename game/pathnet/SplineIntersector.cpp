@@ -20,7 +20,8 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 Rect BoundsOf(const IntersectorSegment& s) {
     Rect r = Rect::MinMaxRect(s.startPoints[0].x, s.startPoints[0].y, s.startPoints[0].x, s.startPoints[0].y);
-    for (const Vector3& p : {s.startPoints[1], s.endPoints[0], s.endPoints[1]}) r = GameUtil::EncapsulatePoint(r, Vector2(p));
+    for (const Vector3& p : {s.startPoints[1], s.endPoints[0], s.endPoints[1]})
+        r = GameUtil::EncapsulatePoint(r, Vector2(p));
     return r;
 }
 
@@ -61,11 +62,18 @@ void SplineIntersector::ComputeIntersections() {
 
 void SplineIntersector::DrawIntersectionGizmo(const Intersection& node) {
     switch (node.Relation()) {
-        case 1025: Gizmos::DrawSphere(node.Position(), 0.2f); break;
+        case 1025:
+            Gizmos::DrawSphere(node.Position(), 0.2f);
+            break;
         case 1026:
-        case 2049: Gizmos::DrawCube(node.Position(), Vector3::one() * 0.15f); break;
-        case 2050: Gizmos::DrawCube(node.Position(), Vector3::one() * 0.07f); break;
-        default: break;
+        case 2049:
+            Gizmos::DrawCube(node.Position(), Vector3::one() * 0.15f);
+            break;
+        case 2050:
+            Gizmos::DrawCube(node.Position(), Vector3::one() * 0.07f);
+            break;
+        default:
+            break;
     }
 }
 
@@ -164,16 +172,26 @@ int SplineIntersector::IntersectSegments(const IntersectorSegment& own, const In
 
 int SplineIntersector::GetOppositeRelation(int relation) {
     switch (relation) {
-        case 0: return 0;
-        case 1: return 1024;
-        case 2: return 2048;
-        case 1024: return 1;
-        case 1025: return 1025;
-        case 1026: return 2049;
-        case 2048: return 2;
-        case 2049: return 1026;
-        case 2050: return 2050;
-        default: return relation;
+        case 0:
+            return 0;
+        case 1:
+            return 1024;
+        case 2:
+            return 2048;
+        case 1024:
+            return 1;
+        case 1025:
+            return 1025;
+        case 1026:
+            return 2049;
+        case 2048:
+            return 2;
+        case 2049:
+            return 1026;
+        case 2050:
+            return 2050;
+        default:
+            return relation;
     }
 }
 
@@ -255,7 +273,8 @@ void SplineIntersector::RegisterCrossing(const IntersectionStats& stats) {
     }
     std::shared_ptr<Intersection> node = AddIntersectionPair(spline.get(), stats.neighbour, stats.kind, a, b);
     node->set_Relation(stats.relation);
-    if (std::shared_ptr<Intersection> partner = node->GetOther()) partner->set_Relation(GetOppositeRelation(stats.relation));
+    if (std::shared_ptr<Intersection> partner = node->GetOther())
+        partner->set_Relation(GetOppositeRelation(stats.relation));
 }
 
 ENGINE_REGISTER(SplineIntersector) {

@@ -13,8 +13,8 @@ TargetSearchSettings::TargetSearchSettings()
     SetWeights(Default().weights);
 }
 
-TargetSearchSettings::TargetSearchSettings(std::string tag, bool checkLineOfSight, bool projectTap,
-                                           float maxDistance, float weightX, float weightY)
+TargetSearchSettings::TargetSearchSettings(std::string tag, bool checkLineOfSight, bool projectTap, float maxDistance,
+                                           float weightX, float weightY)
     : maxDistance(maxDistance), tag(std::move(tag)), checkLineOfSight(checkLineOfSight), projectTap(projectTap) {
     SetWeights({weightX, weightY});
 }

@@ -127,9 +127,7 @@ void DraggableSpline::RebuildMeshes() {
 
 void DraggableSpline::Release() { Refresh(0, false, Vector2::zero()); }
 
-bool DraggableSpline::CanBeGrabbed() const {
-    return !IsSnapRunning() && Time::time() - lastReleaseTime > grabCooldown;
-}
+bool DraggableSpline::CanBeGrabbed() const { return !IsSnapRunning() && Time::time() - lastReleaseTime > grabCooldown; }
 
 DraggableSpline* DraggableSpline::ResolveDragTarget() {
     if (!isActiveAndEnabled()) return nullptr;
@@ -198,7 +196,8 @@ void DraggableSpline::Start() {
     if (Transform* outline = transform()->Find(kOutlineChildName)) {
         outlineMesh = outline->GetComponent<SplineMeshHill>();
         outlineMeshes.clear();
-        for (SplineMeshHill* mesh : outline->GetComponentsInChildren<SplineMeshHill>()) outlineMeshes.emplace_back(mesh);
+        for (SplineMeshHill* mesh : outline->GetComponentsInChildren<SplineMeshHill>())
+            outlineMeshes.emplace_back(mesh);
     }
     dragging = false;
     dragTarget = ResolveDragTarget();

@@ -61,8 +61,8 @@ void OffsetFollower::FollowStep() {
             transform()->set_position(position);
         return;
     }
-    transform()->set_localPosition(Vector3::Lerp(startLocalPosition, endLocalPosition,
-                                                 Mathf::InverseLerp(rangeFrom, rangeTo, targetPosition.y)));
+    transform()->set_localPosition(
+        Vector3::Lerp(startLocalPosition, endLocalPosition, Mathf::InverseLerp(rangeFrom, rangeTo, targetPosition.y)));
 }
 
 ENGINE_REGISTER(OffsetFollower) {

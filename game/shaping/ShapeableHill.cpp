@@ -65,7 +65,8 @@ void ShapeableHill::BeginDrag(int pointerId, Vector2 screenPosition) {
     float best = Mathf::Infinity;
     const Camera* camera = nullptr;
     for (const Ref<BoundsLimits>& handle : handles) {
-        if (!handle) throw NullReferenceError("a tagged handle node has no BoundsLimits on " + GameUtil::Describe(this));
+        if (!handle)
+            throw NullReferenceError("a tagged handle node has no BoundsLimits on " + GameUtil::Describe(this));
         if (!handle->CompareTag(kHandleTag)) continue;
         if (!camera) camera = &MainCamera(this);
         const float distance = Vector2::Distance(ScreenPointOf(*handle->transform(), *camera), screenPosition);
@@ -77,8 +78,9 @@ void ShapeableHill::BeginDrag(int pointerId, Vector2 screenPosition) {
     }
     if (!picked) {
         if (!dragTarget)
-            DebugLogger::LogWarning("a hill without handles was asked to shape at (" + std::to_string(screenPosition.x) +
-                                        ", " + std::to_string(screenPosition.y) + ")",
+            DebugLogger::LogWarning("a hill without handles was asked to shape at (" +
+                                        std::to_string(screenPosition.x) + ", " + std::to_string(screenPosition.y) +
+                                        ")",
                                     this);
         return;
     }
@@ -231,9 +233,9 @@ void ShapeableHill::ApplyHandleMoves(int pointerId, Vector3 screenPosition) {
         }
         ++i;
         if (i >= MarkerCount) {
-            DebugLogger::LogWarning(GameUtil::Describe(this) + " has more crossings than its " +
-                                        std::to_string(MarkerCount) + " markers",
-                                    this);
+            DebugLogger::LogWarning(
+                GameUtil::Describe(this) + " has more crossings than its " + std::to_string(MarkerCount) + " markers",
+                this);
             break;
         }
     }

@@ -118,9 +118,10 @@ void SnappingHill::EndDrag(int pointerId, bool, Vector2 screenPosition) {
     TweenSettings settings;
     settings.AddPosition(false, Vector3(from.x, snapHeight, from.z))
         .SetEaseKind(EaseKind(snapEase))
-        .SetOnUpdate(TweenCallback(this, [handle](TweenBase&) {
-            if (handle) handle->RaiseMoved();
-        }))
+        .SetOnUpdate(TweenCallback(this,
+                                   [handle](TweenBase&) {
+                                       if (handle) handle->RaiseMoved();
+                                   }))
         .SetOnFinished(TweenCallback(this, [this](TweenBase&) { FinishSnapTween(); }));
     snapTween_ = TweenManager::To(chosen->transform(), d * snapTweenDuration, settings);
     releasePosition = screenPosition;
@@ -146,8 +147,9 @@ void SnappingHill::StopSnapping() {
 
 ENGINE_REGISTER(SnappingHill) {
     type.Field("hardSnapping", &SnappingHill::hardSnapping)
-        .Tooltip("hard snapping means the spline will be taken away from player as soon as it hits the threshold and "
-                 "moved to its snap position")
+        .Tooltip(
+            "hard snapping means the spline will be taken away from player as soon as it hits the threshold and "
+            "moved to its snap position")
         .Field("snapMode", &SnappingHill::snapMode)
         .Tooltip("0: bottom, 1: middle, 2: top of the first handle's limits; other values keep the snap height")
         .Field("snapHeight", &SnappingHill::snapHeight)

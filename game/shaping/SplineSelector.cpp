@@ -103,7 +103,8 @@ std::vector<CandidateTarget> SplineSelector::FindCandidates(Vector2 screenPoint)
         Intersector* own = nullptr;
         if (player) {
             game::Spline* playerSpline = player->Spline();
-            if (!playerSpline) throw NullReferenceError("the player stands on no spline: " + GameUtil::Describe(player.get()));
+            if (!playerSpline)
+                throw NullReferenceError("the player stands on no spline: " + GameUtil::Describe(player.get()));
             own = playerSpline->GetComponent<Intersector>();
         }
         if (own)
@@ -145,8 +146,8 @@ void SplineSelector::SearchCandidates(DragTouch& touch, Vector2 startPosition) {
         auto* intersector = candidateSpline->GetComponent<Intersector>();
         if (!intersector)
             throw NullReferenceError("a hill candidate has no intersector: " + GameUtil::Describe(candidateSpline));
-        const float limitAbove = intersector->overrideDragFactor > 0.0f ? intersector->overrideDragFactor
-                                                                        : maxDistanceAbove;
+        const float limitAbove =
+            intersector->overrideDragFactor > 0.0f ? intersector->overrideDragFactor : maxDistanceAbove;
         if (d.y > limitAbove) continue;
         const Vector2 range = intersector->GetParameterRange();
         const bool atEnd =
@@ -187,7 +188,8 @@ bool SplineSelector::RouteDrag(int pointerId, Vector2 position, Vector2 delta) {
 
 bool SplineSelector::Release(int pointerId, Vector2 position) {
     auto it = std::find_if(touches.begin(), touches.end(), [&](const auto& e) { return e.first == pointerId; });
-    if (it == touches.end()) throw NullReferenceError("Release of a pointer without a record: " + std::to_string(pointerId));
+    if (it == touches.end())
+        throw NullReferenceError("Release of a pointer without a record: " + std::to_string(pointerId));
     std::shared_ptr<DragTouch> touch = it->second;
     touches.erase(it);
     DraggableSpline* hill = touch->spline.get();
@@ -252,9 +254,7 @@ bool SplineSelector::IsGrabBlocked(const DraggableSpline* spline) const {
 }
 
 bool SplineSelector::IsPlayerOnSpline(const game::Spline* spline, bool includeRoute) const {
-    if (Debug::isDebugBuild() &&
-        (Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt)))
-        return false;
+    if (Debug::isDebugBuild() && (Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt))) return false;
     if (!player) return false;
     // Only an occupant (the walker) has an on-spline test that looks at its route.
     if (auto* occupant = dynamic_cast<const ISplineOccupant*>(player.get()))
@@ -296,7 +296,8 @@ ENGINE_REGISTER(SplineSelector) {
     type.Field("dragStartFactor", &SplineSelector::dragStartFactor)
         .Tooltip("Fraction of the event system's drag threshold a touch must move before the hill follows it")
         .Field("searchRadius", &SplineSelector::searchRadius)
-        .Tooltip("Splines found around touch with this maximum distance can potentially be dragged [% of screen height]")
+        .Tooltip(
+            "Splines found around touch with this maximum distance can potentially be dragged [% of screen height]")
         .Field("maxDistanceAbove", &SplineSelector::maxDistanceAbove)
         .Tooltip("Maximum distance a spline can be dragged from when the touch is above it [% of screen height]")
         .Field("maxEndDistance", &SplineSelector::maxEndDistance)

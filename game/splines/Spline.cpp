@@ -65,12 +65,21 @@ std::vector<SplineSegment> Spline::Segments() const {
 
 void Spline::SelectInterpolator() {
     switch (interpolationMode) {
-        case InterpolationMode::Hermite: Choose<HermiteSplineInterpolator>(interpolator); break;
-        case InterpolationMode::Bezier: Choose<BezierSplineInterpolator>(interpolator); break;
-        case InterpolationMode::BSpline: Choose<BSplineInterpolator>(interpolator); break;
-        case InterpolationMode::Linear: Choose<LinearSplineInterpolator>(interpolator); break;
+        case InterpolationMode::Hermite:
+            Choose<HermiteSplineInterpolator>(interpolator);
+            break;
+        case InterpolationMode::Bezier:
+            Choose<BezierSplineInterpolator>(interpolator);
+            break;
+        case InterpolationMode::BSpline:
+            Choose<BSplineInterpolator>(interpolator);
+            break;
+        case InterpolationMode::Linear:
+            Choose<LinearSplineInterpolator>(interpolator);
+            break;
         // A mode from a newer file keeps the basis the spline has.
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -85,7 +94,8 @@ bool Spline::HasEnoughNodes(int n) const { return n >= (IsBezier() ? 4 : 2); }
 
 void Spline::UpdateSpline() {
     SelectInterpolator();
-    const int n = int(std::count_if(nodes.begin(), nodes.end(), [](const Ref<SplineNode>& node) { return bool(node); }));
+    const int n =
+        int(std::count_if(nodes.begin(), nodes.end(), [](const Ref<SplineNode>& node) { return bool(node); }));
     const int usable = UsableNodeCount(n);
     liveNodes.clear();
     // Too few nodes leaves the spline empty; its length and stamps keep the
@@ -102,8 +112,11 @@ void Spline::UpdateSpline() {
 
 void Spline::AutoUpdate() {
     switch (updateMode) {
-        case UpdateMode::Never: break;
-        case UpdateMode::EveryFrame: UpdateSpline(); break;
+        case UpdateMode::Never:
+            break;
+        case UpdateMode::EveryFrame:
+            UpdateSpline();
+            break;
         case UpdateMode::EveryNthFrame:
             if (deltaFrames != 0 && Time::frameCount() % deltaFrames == 0) UpdateSpline();
             break;
@@ -205,7 +218,8 @@ Vector3 Spline::GetNormalToSpline(float p) const {
 Quaternion Spline::GetOrientationOnSpline(float p) const {
     if (!HasNodes()) return Quaternion::identity();
     switch (rotationMode) {
-        case RotationMode::Nodes: return NodeRotationAt(ToSegmentParameter(p));
+        case RotationMode::Nodes:
+            return NodeRotationAt(ToSegmentParameter(p));
         case RotationMode::Tangent: {
             const SegmentParameter sp = ToSegmentParameter(p);
             const Vector3 tangent = TangentAt(sp);
@@ -215,7 +229,8 @@ Quaternion Spline::GetOrientationOnSpline(float p) const {
             if (tangent.sqrMagnitude() < 1e-5f || up.sqrMagnitude() < 1e-5f) return Quaternion::identity();
             return Quaternion::LookRotation(tangent, up);
         }
-        default: return Quaternion::identity();
+        default:
+            return Quaternion::identity();
     }
 }
 
@@ -246,7 +261,8 @@ Vector3 Spline::NormalAt(SegmentParameter sp) const {
     const auto four = interpolator->GetFourNodes(liveNodes, loop, sp.index);
     std::array<Vector3, 4> v;
     for (size_t k = 0; k < 4; ++k)
-        v[k] = normalMode == NormalMode::NodeDirection ? four[k]->WorldDirection().normalized() : four[k]->transform()->up();
+        v[k] = normalMode == NormalMode::NodeDirection ? four[k]->WorldDirection().normalized()
+                                                       : four[k]->transform()->up();
     if (Holds<HermiteSplineInterpolator>(interpolator)) {
         // The Hermite basis wants tangents in its last two values; build them
         // from the normals, unit length, so tension plays no part here.
@@ -321,12 +337,13 @@ float Spline::GetClosestPointParam(const Vector3& point, int iterations, float f
 }
 
 float Spline::GetClosestPointParamToRay(const Ray& ray, int iterations, float from, float to, float step) const {
-    const auto distance = [&ray](const Vector3& p) { return Vector3::Cross(ray.direction, p - ray.origin).sqrMagnitude(); };
+    const auto distance = [&ray](const Vector3& p) {
+        return Vector3::Cross(ray.direction, p - ray.origin).sqrMagnitude();
+    };
     return RefineClosestParam(distance, iterations, from, to, step);
 }
 
-float Spline::GetClosestPointParamToPlane(const Plane& plane, int iterations, float from, float to,
-                                          float step) const {
+float Spline::GetClosestPointParamToPlane(const Plane& plane, int iterations, float from, float to, float step) const {
     const auto distance = [&plane](const Vector3& p) { return std::fabs(plane.GetDistanceToPoint(p)); };
     return RefineClosestParam(distance, iterations, from, to, step);
 }

@@ -37,9 +37,8 @@ class DistanceFunction {
 public:
     template <class F>
     DistanceFunction(const F& function)
-        : target_(&function), call_([](const void* f, const Vector3& p) {
-              return float((*static_cast<const F*>(f))(p));
-          }) {}
+        : target_(&function),
+          call_([](const void* f, const Vector3& p) { return float((*static_cast<const F*>(f))(p)); }) {}
 
     float operator()(const Vector3& point) const { return call_(target_, point); }
 
@@ -59,7 +58,13 @@ public:
     enum class RotationMode : int32_t { None = 0, Nodes = 1, Tangent = 2 };
     enum class TangentMode : int32_t { Normalized = 0, Raw = 1, NodeForward = 2 };
     enum class NormalMode : int32_t { FixedUp = 0, NodeDirection = 1, NodeUp = 2 };
-    enum class UpdateMode : int32_t { Never = 0, EveryFrame = 1, EveryNthFrame = 2, TimeInterval = 3, WhenNodesChanged = 4 };
+    enum class UpdateMode : int32_t {
+        Never = 0,
+        EveryFrame = 1,
+        EveryNthFrame = 2,
+        TimeInterval = 3,
+        WhenNodesChanged = 4
+    };
 
     Spline();
     ~Spline() override;

@@ -90,15 +90,16 @@ void SplineAttachedObject::RemoveShapingListeners() {
 }
 
 void SplineAttachedObject::StopListening() {
-    if (splineEvents_) splineEvents_->RemoveSplineChangedListener(Action<>(this, &SplineAttachedObject::OnSplineChanged));
+    if (splineEvents_)
+        splineEvents_->RemoveSplineChangedListener(Action<>(this, &SplineAttachedObject::OnSplineChanged));
 }
 
 void SplineAttachedObject::UnsubscribeSplineEvents() { StopListening(); }
 
 void SplineAttachedObject::SetSpline(game::Spline* value, bool force) {
     if (value && !value->isActiveAndEnabled())
-        DebugLogger::Assert(false, "an attached object was put on an inactive or disabled spline: " +
-                                       GameUtil::Describe(this));
+        DebugLogger::Assert(
+            false, "an attached object was put on an inactive or disabled spline: " + GameUtil::Describe(this));
     if (!force && value == spline.get()) return;
     // Not the virtual unsubscribe: a subclass's disable handling must not run
     // on every change of spline.
@@ -137,7 +138,8 @@ Vector3 SplineAttachedObject::TargetRotation() const { return ApplyRotationOffse
 
 Vector3 SplineAttachedObject::ApplyRotationOffset(const Quaternion& rotation) const {
     const Vector3 e = rotation.eulerAngles();
-    return {rotationOffset.x + e.z, rotationOffset.y, GameUtil::ClampAngle(rotationOffset.z - e.x, 360.0f, MaxRollAngle())};
+    return {rotationOffset.x + e.z, rotationOffset.y,
+            GameUtil::ClampAngle(rotationOffset.z - e.x, 360.0f, MaxRollAngle())};
 }
 
 void SplineAttachedObject::SetWorldPosition(const Vector3& point) {

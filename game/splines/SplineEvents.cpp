@@ -13,7 +13,8 @@ namespace {
 
 GameController& Controller(const SplineEvents* events) {
     GameController* controller = GameController::Instance();
-    if (!controller) throw NullReferenceError("no GameController for the walking lock of " + GameUtil::Describe(events));
+    if (!controller)
+        throw NullReferenceError("no GameController for the walking lock of " + GameUtil::Describe(events));
     return *controller;
 }
 

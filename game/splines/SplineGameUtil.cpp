@@ -94,8 +94,8 @@ bool SplineGameUtil::HasLineOfSightTo(const Camera* camera, const ISplinePositio
     if (v.z <= 0.0f) return false;
     const float distance = v.magnitude();
     const int32_t mask = GameUtil::LayerMaskOf(SightLayers());
-    for (const RaycastHit& hit : Physics::RaycastAll(origin, v / distance, distance, mask,
-                                                     QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(origin, v / distance, distance, mask, QueryTriggerInteraction::Ignore)) {
         const Collider* collider = hit.collider();
         const SplineRegistry* registry = collider ? collider->GetComponent<SplineRegistry>() : nullptr;
         if (!registry || !t.IsInRegistry(*registry)) return false;

@@ -15,37 +15,29 @@ namespace {
 
 // Rows are the weights; columns the coefficients of t^3, t^2, t and 1.
 constexpr std::array<double, 16> kHermiteBasis{
-    2, -3, 0, 1,   // start point
-    -2, 3, 0, 0,   // end point
-    1, -2, 1, 0,   // start tangent
-    1, -1, 0, 0,   // end tangent
+    2,  -3, 0, 1,  // start point
+    -2, 3,  0, 0,  // end point
+    1,  -2, 1, 0,  // start tangent
+    1,  -1, 0, 0,  // end tangent
 };
 // Values 0 and 1 are the segment's own nodes, 2 the node before the start and
 // 3 the node after the end; the tangent construction relies on this order.
 constexpr std::array<int, 4> kHermiteOffsets{0, 1, -1, 2};
 
 constexpr std::array<double, 16> kBezierBasis{
-    -1, 3, -3, 1,
-    3, -6, 3, 0,
-    -3, 3, 0, 0,
-    1, 0, 0, 0,
+    -1, 3, -3, 1, 3, -6, 3, 0, -3, 3, 0, 0, 1, 0, 0, 0,
 };
 constexpr std::array<int, 4> kBezierOffsets{0, 1, 2, 3};
 
 constexpr double kSixth = 1.0 / 6.0;
 constexpr std::array<double, 16> kBSplineBasis{
-    -kSixth, 3 * kSixth, -3 * kSixth, kSixth,
-    3 * kSixth, -6 * kSixth, 0, 4 * kSixth,
-    -3 * kSixth, 3 * kSixth, 3 * kSixth, kSixth,
-    kSixth, 0, 0, 0,
+    -kSixth,     3 * kSixth, -3 * kSixth, kSixth, 3 * kSixth, -6 * kSixth, 0, 4 * kSixth,
+    -3 * kSixth, 3 * kSixth, 3 * kSixth,  kSixth, kSixth,     0,           0, 0,
 };
 constexpr std::array<int, 4> kBSplineOffsets{-1, 0, 1, 2};
 
 constexpr std::array<double, 16> kLinearBasis{
-    0, 0, -1, 1,
-    0, 0, 1, 0,
-    0, 0, 0, 0,
-    0, 0, 0, 0,
+    0, 0, -1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
 constexpr std::array<int, 4> kLinearOffsets{0, 1, 0, 0};
 
@@ -96,10 +88,18 @@ SplineInterpolator::Weights SplineInterpolator::GetWeights(int order, double t) 
         const double a = basisMatrix_[4 * k], b = basisMatrix_[4 * k + 1], c = basisMatrix_[4 * k + 2],
                      d = basisMatrix_[4 * k + 3];
         switch (order) {
-            case 0: w[k] = float(((a * t + b) * t + c) * t + d); break;
-            case 1: w[k] = float((3 * a * t + 2 * b) * t + c); break;
-            case 2: w[k] = float(6 * a * t + 2 * b); break;
-            default: w[k] = 0.0f; break;
+            case 0:
+                w[k] = float(((a * t + b) * t + c) * t + d);
+                break;
+            case 1:
+                w[k] = float((3 * a * t + 2 * b) * t + c);
+                break;
+            case 2:
+                w[k] = float(6 * a * t + 2 * b);
+                break;
+            default:
+                w[k] = 0.0f;
+                break;
         }
     }
     return w;
@@ -121,10 +121,9 @@ Quaternion SplineInterpolator::WeightedRotation(int order, double t, Quaternion 
     if (Quaternion::Dot(q1, q2) < 0.0f) q2 = Negated(q2);
     if (Quaternion::Dot(q2, q3) < 0.0f) q3 = Negated(q3);
     const Weights w = GetWeights(order, t);
-    const Quaternion r{q0.x * w[0] + q1.x * w[1] + q2.x * w[2] + q3.x * w[3],
-                       q0.y * w[0] + q1.y * w[1] + q2.y * w[2] + q3.y * w[3],
-                       q0.z * w[0] + q1.z * w[1] + q2.z * w[2] + q3.z * w[3],
-                       q0.w * w[0] + q1.w * w[1] + q2.w * w[2] + q3.w * w[3]};
+    const Quaternion r{
+        q0.x * w[0] + q1.x * w[1] + q2.x * w[2] + q3.x * w[3], q0.y * w[0] + q1.y * w[1] + q2.y * w[2] + q3.y * w[3],
+        q0.z * w[0] + q1.z * w[1] + q2.z * w[2] + q3.z * w[3], q0.w * w[0] + q1.w * w[1] + q2.w * w[2] + q3.w * w[3]};
     return QuaternionMath::ScaleByInverseSquaredLength(r);
 }
 
@@ -134,8 +133,7 @@ int SplineInterpolator::WrapIndex(bool closed, int count, int index, int offset)
     return std::clamp(i, 0, count - 1);
 }
 
-std::array<const SplineNode*, 4> SplineInterpolator::GetFourNodes(SplineNodeList nodes, bool closed,
-                                                                  int index) const {
+std::array<const SplineNode*, 4> SplineInterpolator::GetFourNodes(SplineNodeList nodes, bool closed, int index) const {
     const auto four = GetFour(nodes, closed, index);
     return {&LiveNode(four[0]), &LiveNode(four[1]), &LiveNode(four[2]), &LiveNode(four[3])};
 }
@@ -145,11 +143,11 @@ Vector3 SplineInterpolator::InterpolateVector(double t, int index, bool closed, 
     return WeightedVector(GetWeights(order, t), GetFourVectors(list, closed, index));
 }
 
-Vector3 SplineInterpolator::InterpolatePosition(double t, const Spline&, int index, bool closed,
-                                                SplineNodeList nodes, int order) const {
+Vector3 SplineInterpolator::InterpolatePosition(double t, const Spline&, int index, bool closed, SplineNodeList nodes,
+                                                int order) const {
     const auto n = GetFourNodes(nodes, closed, index);
-    return WeightedVector(GetWeights(order, t), {n[0]->Position(), n[1]->Position(), n[2]->Position(),
-                                                 n[3]->Position()});
+    return WeightedVector(GetWeights(order, t),
+                          {n[0]->Position(), n[1]->Position(), n[2]->Position(), n[3]->Position()});
 }
 
 float SplineInterpolator::InterpolateValue(double t, int index, bool closed, std::span<const float> list,
@@ -157,15 +155,15 @@ float SplineInterpolator::InterpolateValue(double t, int index, bool closed, std
     return WeightedValue(GetWeights(order, t), GetFourFloats(list, closed, index));
 }
 
-float SplineInterpolator::InterpolateCustomValue(double t, const Spline&, int index, bool closed,
-                                                 SplineNodeList nodes, int order) const {
+float SplineInterpolator::InterpolateCustomValue(double t, const Spline&, int index, bool closed, SplineNodeList nodes,
+                                                 int order) const {
     const auto n = GetFourNodes(nodes, closed, index);
     return WeightedValue(GetWeights(order, t),
                          {n[0]->customValue, n[1]->customValue, n[2]->customValue, n[3]->customValue});
 }
 
-Quaternion SplineInterpolator::InterpolateRotation(double t, int index, bool closed,
-                                                   std::span<const Quaternion> list, int order) const {
+Quaternion SplineInterpolator::InterpolateRotation(double t, int index, bool closed, std::span<const Quaternion> list,
+                                                   int order) const {
     const auto q = GetFourQuaternions(list, closed, index);
     return WeightedRotation(order, t, q[0], q[1], q[2], q[3]);
 }
@@ -235,8 +233,7 @@ float HermiteSplineInterpolator::InterpolateValue(double t, int index, bool clos
 
 float HermiteSplineInterpolator::InterpolateCustomValue(double t, const Spline& spline, int index, bool closed,
                                                         SplineNodeList nodes, int order) const {
-    return WeightedValue(GetWeights(order, t),
-                         ComputeCustomValueTangents(spline, GetFourNodes(nodes, closed, index)));
+    return WeightedValue(GetWeights(order, t), ComputeCustomValueTangents(spline, GetFourNodes(nodes, closed, index)));
 }
 
 Quaternion HermiteSplineInterpolator::InterpolateNodeRotation(double t, const Spline&, int index, bool closed,

@@ -95,7 +95,8 @@ class HermiteSplineInterpolator : public SplineInterpolator {
 public:
     HermiteSplineInterpolator();
 
-    Vector3 InterpolateVector(double t, int index, bool closed, std::span<const Vector3> list, int order) const override;
+    Vector3 InterpolateVector(double t, int index, bool closed, std::span<const Vector3> list,
+                              int order) const override;
     Vector3 InterpolatePosition(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
                                 int order) const override;
     float InterpolateValue(double t, int index, bool closed, std::span<const float> list, int order) const override;

@@ -63,7 +63,8 @@ void SplineLengthData::UpdateNodeParameters(const Spline& spline) {
 
     for (int k = 0; k < liveCount; ++k) record(k).Reset();
     if (accuracy_ > 0)
-        for (size_t i = 0; i < subLengths.size(); ++i) record(step * int(i / size_t(accuracy_))).length_ += subLengths[i];
+        for (size_t i = 0; i < subLengths.size(); ++i)
+            record(step * int(i / size_t(accuracy_))).length_ += subLengths[i];
     for (int k = 0; k < liveCount - step; k += step) {
         SplineNodeParameters& start = record(k);
         record(k + step).position_ = start.position_ + start.length_;

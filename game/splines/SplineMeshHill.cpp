@@ -10,11 +10,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
-#include "game/framework/debug/DebugLogger.h"
 #include "engine/render/Renderer.h"
 #include "game/camera/ShaderIds.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameUtil.h"
+#include "game/framework/debug/DebugLogger.h"
 #include "game/splines/HillShader.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineMeshHillSettings.h"
@@ -92,9 +92,9 @@ void SplineMeshHill::FindSettings() {
         settings = holder->GetComponent<SplineMeshHillSettings>();
     if (settings || reportedMissingSettings_) return;
     reportedMissingSettings_ = true;
-    DebugLogger::LogWarning("no object tagged " + std::string(kSettingsTag) +
-                                " carries SplineMeshHillSettings: this hill builds no mesh",
-                            this);
+    DebugLogger::LogWarning(
+        "no object tagged " + std::string(kSettingsTag) + " carries SplineMeshHillSettings: this hill builds no mesh",
+        this);
 }
 
 void SplineMeshHill::UpdateMeshAndMaterials() {

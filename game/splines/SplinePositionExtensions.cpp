@@ -12,8 +12,7 @@ bool SplinePositionExtensions::IsSameSpline(const ISplinePosition& a, const ISpl
     return a.Spline() == b.Spline();
 }
 
-bool SplinePositionExtensions::IsBetween(const ISplinePosition& p, const ISplinePosition& a,
-                                         const ISplinePosition& b) {
+bool SplinePositionExtensions::IsBetween(const ISplinePosition& p, const ISplinePosition& a, const ISplinePosition& b) {
     return IsSameSpline(p, a) && IsSameSpline(a, b) && GameUtil::IsBetween(p.Parameter(), a.Parameter(), b.Parameter());
 }
 
@@ -24,7 +23,8 @@ bool SplinePositionExtensions::IsSamePosition(const ISplinePosition& a, const IS
 std::string SplinePositionExtensions::ToDebugString(const ISplinePosition& p) {
     std::ostringstream text;
     const Spline* spline = p.Spline();
-    text << (spline ? GameUtil::Describe(spline) : std::string("<no spline>")) << " (parameter " << p.Parameter() << ")";
+    text << (spline ? GameUtil::Describe(spline) : std::string("<no spline>")) << " (parameter " << p.Parameter()
+         << ")";
     return text.str();
 }
 

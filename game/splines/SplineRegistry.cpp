@@ -28,8 +28,10 @@ void SplineRegistry::Awake() {
     if (!own.empty()) {
         Add(own);
     } else if (Spline* parent = ComponentUtil::FindInParents<Spline>(this)) {
-        if (searchChildren) Add(parent->GetComponentsInChildren<Spline>());
-        else Add(parent);
+        if (searchChildren)
+            Add(parent->GetComponentsInChildren<Spline>());
+        else
+            Add(parent);
     }
     DebugLogger::Assert(!splines_.empty(), "a spline registry found no spline: " + GameUtil::Describe(this));
 }

@@ -49,10 +49,7 @@ enum class WalkerReaction : int32_t {
     ReplanOnResume = 4,
 };
 
-class MoveOnSpline : public SplineAttachedObject,
-                     public IAnimatedWalker,
-                     public IRouteWalker,
-                     public ISplineOccupant {
+class MoveOnSpline : public SplineAttachedObject, public IAnimatedWalker, public IRouteWalker, public ISplineOccupant {
     ENGINE_OBJECT(MoveOnSpline, SplineAttachedObject)
 public:
     MoveOnSpline() = default;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // Lowest first.
 const std::vector<std::string>& Layers() {
-    static const std::vector<std::string> layers = {"framework", "tween",  "animation", "splines",
+    static const std::vector<std::string> layers = {"framework", "tween",   "animation", "splines",
                                                     "pathnet",   "shaping", "walkers",   "camera",
                                                     "world",     "audio",   "app",       "metadata"};
     return layers;
@@ -77,7 +77,8 @@ TEST(GameLayers, NoSubsystemIncludesAHigherOneBeyondTheKnownCases) {
         while (std::getline(in, line)) {
             std::smatch m;
             if (!std::regex_search(line, m, include)) continue;
-            if (Rank(m[1].str()) > rank) found.insert(relative.generic_string() + " -> " + m[1].str() + "/" + m[2].str());
+            if (Rank(m[1].str()) > rank)
+                found.insert(relative.generic_string() + " -> " + m[1].str() + "/" + m[2].str());
         }
     }
     std::vector<std::string> added, gone;

@@ -104,7 +104,6 @@ void main() {
     }
 
 protected:
-
     static engine::Color32 Pixel(int x, int y) { return engine::RenderDevice::ReadPixel(x, y); }
     // A pixel of a render texture, read as the engine reads one: through the
     // active target. The active target is left as it was.
@@ -127,9 +126,9 @@ protected:
         engine::Color32 e(expected);
         for (int c = 0; c < 3; ++c)
             if (std::abs(int(actual[c]) - int(e[c])) > tolerance)
-                return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                                     << int(actual.b) << ") is not (" << int(e.r) << ", "
-                                                     << int(e.g) << ", " << int(e.b) << ")";
+                return ::testing::AssertionFailure()
+                       << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ") is not ("
+                       << int(e.r) << ", " << int(e.g) << ", " << int(e.b) << ")";
         return ::testing::AssertionSuccess();
     }
 

@@ -15,7 +15,8 @@ class TempContent {
 public:
     TempContent() : previous_(engine::Assets::contentRoot()) {
         std::random_device rd;
-        root_ = std::filesystem::temp_directory_path() / ("ridgeway-test-" + std::to_string(rd()) + std::to_string(rd()));
+        root_ =
+            std::filesystem::temp_directory_path() / ("ridgeway-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root_);
         engine::Assets::set_contentRoot(root_);
     }

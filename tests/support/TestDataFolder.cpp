@@ -34,8 +34,7 @@ private:
 };
 
 // gtest owns and deletes the environment.
-[[maybe_unused]] ::testing::Environment* const registered =
-    ::testing::AddGlobalTestEnvironment(new TestDataFolder);
+[[maybe_unused]] ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(new TestDataFolder);
 
 }  // namespace
 }  // namespace testing_support

@@ -106,8 +106,7 @@ TEST_F(Coroutines, NextFrameResumesAfterUpdateOfTheFollowingFrame) {
     Coroutine c = runner->StartCoroutine(runner->Steps());
     Frames(1);
     Frames(1);
-    EXPECT_EQ(Journal(),
-              (std::vector<std::string>{"step 1", "step 2 frame 2", "LateUpdate", "step 3", "LateUpdate"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"step 1", "step 2 frame 2", "LateUpdate", "step 3", "LateUpdate"}));
     EXPECT_TRUE(c.isDone());
     EXPECT_EQ(world.coroutineCount(), 0u);
 }
@@ -124,8 +123,8 @@ TEST_F(Coroutines, NestedCoroutineIsAwaited) {
     runner->StartCoroutine(runner->Parent());
     EXPECT_EQ(Journal(), (std::vector<std::string>{"parent start", "child start"}));
     Frames(1);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"parent start", "child start", "child end", "parent end",
-                                                   "LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"parent start", "child start", "child end", "parent end", "LateUpdate"}));
 }
 
 TEST_F(Coroutines, KeepRunningWhileTheBehaviourIsDisabled) {

@@ -69,8 +69,10 @@ TEST_F(Events, InvokeWorksOnASnapshot) {
         d += Action<>([&] {
             if (!first) return;
             first = false;
-            if (c.removeOther) d -= other;
-            else d += other;
+            if (c.removeOther)
+                d -= other;
+            else
+                d += other;
         });
         if (c.removeOther) d += other;
         d();

@@ -127,9 +127,9 @@ TEST_F(Lifecycle, BatchOrdersAwakeAndEnableByExecutionOrderAcrossObjects) {
                                                    "Late.Awake", "Late.OnEnable"}));
     Journal().clear();
     Frames(1);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Early.Start", "Plain.Start", "Late.Start", "Early.Update",
-                                                   "Plain.Update", "Late.Update", "Early.LateUpdate",
-                                                   "Plain.LateUpdate", "Late.LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Early.Start", "Plain.Start", "Late.Start", "Early.Update", "Plain.Update",
+                                        "Late.Update", "Early.LateUpdate", "Plain.LateUpdate", "Late.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DisableBeforeDestroyAndDestroyIsDeferredToFrameEnd) {

@@ -197,15 +197,18 @@ TEST_F(EventSystemTest, DragBeginsOnlyPastTheThresholdAndIsNeverAClick) {
         EXPECT_FALSE(handlers->last.eligibleForClick) << c.name;
         in.Up(c.pointer, {140, 120});
         // Beyond the threshold: 6,6 is 8.5 px from the press, 7,8 is 10.6.
-        Lines expected = {"A.Enter" + id, "A.Down" + id, "A.InitDrag" + id, "A.BeginDrag" + id, "A.Drag" + id,
-                          "A.Drag" + id, "A.Up" + id, "A.EndDrag" + id};
+        Lines expected = {"A.Enter" + id, "A.Down" + id, "A.InitDrag" + id, "A.BeginDrag" + id,
+                          "A.Drag" + id,  "A.Drag" + id, "A.Up" + id,       "A.EndDrag" + id};
         if (c.touchBuild) expected.push_back("A.Exit" + id);
         Lines seen = Take();
         EXPECT_EQ(expected, seen) << c.name;
     }
 }
 
-class Eager : public MonoBehaviour, public IInitializePotentialDragHandler, public IBeginDragHandler, public IDragHandler {
+class Eager : public MonoBehaviour,
+              public IInitializePotentialDragHandler,
+              public IBeginDragHandler,
+              public IDragHandler {
     ENGINE_OBJECT(Eager, MonoBehaviour)
 public:
     void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }

@@ -96,8 +96,8 @@ TEST_F(InputScriptTest, EventsLandInTheFrameOfTheirTime) {
         {"frame": 74, "scroll": [0, 1]}
     ]})";
     const std::vector<std::string> expected = {
-        "30:down", "30:tap 1", "36:moved 0,60", "54:up", "60:down", "60:tap 1",
-        "61:up", "72:R down", "73:R up", "74:scroll",
+        "30:down",  "30:tap 1", "36:moved 0,60", "54:up",   "60:down",
+        "60:tap 1", "61:up",    "72:R down",     "73:R up", "74:scroll",
     };
     for (bool touchBuild : {false, true}) {
         World fresh;
@@ -190,7 +190,9 @@ TEST_F(InputScriptTest, BadEventsAreReportedAndLeftOut) {
 class InputProbe : public MonoBehaviour {
     ENGINE_OBJECT(InputProbe, MonoBehaviour)
 public:
-    void Awake() override { Note("screen " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height())); }
+    void Awake() override {
+        Note("screen " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
+    }
     void Update() override {
         if (Input::GetMouseButtonDown(0))
             Note("down " + std::to_string(Time::frameCount()) + " at " + std::to_string(int(Input::mousePosition().x)));

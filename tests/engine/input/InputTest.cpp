@@ -40,8 +40,8 @@ struct Seen {
 };
 
 std::string Describe(const Seen& s) {
-    std::string out = std::string(s.down ? "down " : "") + (s.held ? "held " : "") + (s.up ? "up " : "") +
-                      "touches " + std::to_string(s.touchCount);
+    std::string out = std::string(s.down ? "down " : "") + (s.held ? "held " : "") + (s.up ? "up " : "") + "touches " +
+                      std::to_string(s.touchCount);
     if (s.touchCount > 0)
         out += " phase " + std::to_string(int(s.phase)) + " at " + std::to_string(s.position.x) + "," +
                std::to_string(s.position.y) + " delta " + std::to_string(s.delta.x) + "," + std::to_string(s.delta.y);
@@ -60,13 +60,23 @@ TEST_F(InputTest, PointerZeroIsBothMouseButtonAndFirstTouchInEitherBuild) {
         Seen expected;
     };
     const Frame frames[] = {
-        {"press", [](InputDriver& d) { d.Down(0, {100, 100}); },
+        {"press",
+         [](InputDriver& d) {
+             d.Down(0, {100, 100});
+         },
          {true, true, false, 1, TouchPhase::Began, {100, 100}, {0, 0}}},
-        {"hold still", [](InputDriver& d) { d.Frames(1); },
+        {"hold still",
+         [](InputDriver& d) { d.Frames(1); },
          {false, true, false, 1, TouchPhase::Stationary, {100, 100}, {0, 0}}},
-        {"move", [](InputDriver& d) { d.MoveTo(0, {110, 120}); },
+        {"move",
+         [](InputDriver& d) {
+             d.MoveTo(0, {110, 120});
+         },
          {false, true, false, 1, TouchPhase::Moved, {110, 120}, {10, 20}}},
-        {"release", [](InputDriver& d) { d.Up(0, {110, 120}); },
+        {"release",
+         [](InputDriver& d) {
+             d.Up(0, {110, 120});
+         },
          {false, false, true, 1, TouchPhase::Ended, {110, 120}, {0, 0}}},
         {"after", [](InputDriver& d) { d.Frames(1); }, {false, false, false, 0, TouchPhase::Began, {}, {}}},
     };
@@ -75,10 +85,9 @@ TEST_F(InputTest, PointerZeroIsBothMouseButtonAndFirstTouchInEitherBuild) {
         for (const Frame& f : frames) {
             f.act(input);
             Seen seen = Seen::Now();
-            EXPECT_EQ(Describe(f.expected), Describe(seen)) << (touchBuild ? "touch build, " : "desktop build, ")
-                                                            << f.name;
-            EXPECT_EQ(Vector3(f.expected.touchCount ? f.expected.position : Vector2(110, 120)),
-                      Input::mousePosition())
+            EXPECT_EQ(Describe(f.expected), Describe(seen))
+                << (touchBuild ? "touch build, " : "desktop build, ") << f.name;
+            EXPECT_EQ(Vector3(f.expected.touchCount ? f.expected.position : Vector2(110, 120)), Input::mousePosition())
                 << f.name;
         }
     }
@@ -165,12 +174,9 @@ TEST_F(InputTest, TapsInQuickSuccessionCountUp) {
     // Each tap is down for one frame; the wait is between one tap's release
     // and the next press.
     const Case cases[] = {
-        {"first", 1.0f, {100, 100}, 1},
-        {"quick, same place", 0.1f, {100, 100}, 2},
-        {"quick, nearby", 0.1f, {110, 95}, 3},
-        {"quick, far away", 0.1f, {300, 100}, 1},
-        {"quick again", 0.2f, {300, 100}, 2},
-        {"too slow", 0.5f, {300, 100}, 1},
+        {"first", 1.0f, {100, 100}, 1},        {"quick, same place", 0.1f, {100, 100}, 2},
+        {"quick, nearby", 0.1f, {110, 95}, 3}, {"quick, far away", 0.1f, {300, 100}, 1},
+        {"quick again", 0.2f, {300, 100}, 2},  {"too slow", 0.5f, {300, 100}, 1},
     };
     for (const Case& c : cases) {
         input.Frames(int(c.waitSeconds / kDt) - 1);
@@ -276,12 +282,18 @@ TEST(KeyCode, NamesAsFilesWriteThem) {
         KeyCode key;
     };
     const Case cases[] = {
-        {"R", true, KeyCode::R},          {"r", true, KeyCode::R},
-        {"7", true, KeyCode::Alpha7},     {"Alpha7", true, KeyCode::Alpha7},
-        {"LeftArrow", true, KeyCode::LeftArrow}, {"Escape", true, KeyCode::Escape},
-        {"Space", true, KeyCode::Space},  {"Return", true, KeyCode::Return},
-        {"LeftShift", true, KeyCode::LeftShift}, {"", false, KeyCode::None},
-        {"Enter", false, KeyCode::None},  {"?", false, KeyCode::None},
+        {"R", true, KeyCode::R},
+        {"r", true, KeyCode::R},
+        {"7", true, KeyCode::Alpha7},
+        {"Alpha7", true, KeyCode::Alpha7},
+        {"LeftArrow", true, KeyCode::LeftArrow},
+        {"Escape", true, KeyCode::Escape},
+        {"Space", true, KeyCode::Space},
+        {"Return", true, KeyCode::Return},
+        {"LeftShift", true, KeyCode::LeftShift},
+        {"", false, KeyCode::None},
+        {"Enter", false, KeyCode::None},
+        {"?", false, KeyCode::None},
     };
     for (const Case& c : cases) {
         KeyCode key = KeyCode::None;

@@ -183,10 +183,10 @@ TEST_F(PhysicsRaycasterTest, ScriptedTapOverACollider) {
     GameObject* box = Box("Box", {0, 0, 5});
     Vector2 at = Pixel(box);
     std::string error;
-    auto script = InputScript::Parse("{\"events\": [{\"frame\": 2, \"pointer\": 0, \"phase\": \"down\", \"x\": " +
-                                         std::to_string(at.x) + ", \"y\": " + std::to_string(at.y) +
-                                         "}, {\"frame\": 3, \"pointer\": 0, \"phase\": \"up\"}]}",
-                                     "tap.input.json", error);
+    auto script = InputScript::Parse(
+        "{\"events\": [{\"frame\": 2, \"pointer\": 0, \"phase\": \"down\", \"x\": " + std::to_string(at.x) +
+            ", \"y\": " + std::to_string(at.y) + "}, {\"frame\": 3, \"pointer\": 0, \"phase\": \"up\"}]}",
+        "tap.input.json", error);
     ASSERT_TRUE(script) << error;
     script->Play();
     Frames(4);

@@ -1,11 +1,10 @@
-#include "engine/platform/Application.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/Application.h"
 #include "support/TempDataFolder.h"
 
 using namespace engine;

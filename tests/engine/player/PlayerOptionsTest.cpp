@@ -8,9 +8,8 @@ namespace {
 
 TEST(PlayerOptions, AcceptsTheDocumentedArguments) {
     PlayerOptions o;
-    auto error = PlayerOptions::Parse({"--headless", "--frames", "10", "--fixed-dt", "0.02", "--log-level", "2",
-                                       "--seed", "-7"},
-                                      o);
+    auto error = PlayerOptions::Parse(
+        {"--headless", "--frames", "10", "--fixed-dt", "0.02", "--log-level", "2", "--seed", "-7"}, o);
     ASSERT_FALSE(error) << *error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 10);

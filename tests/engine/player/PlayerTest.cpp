@@ -118,10 +118,10 @@ TEST(Player, AScreenshotWithoutARendererFailsTheRun) {
     testing_support::TempContent content;
     content.Write("scenes/s.scene.json", R"({"objects": []})");
     PlayerOptions options;
-    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--no-render", "--scene",
-                                       (content.root() / "scenes/s.scene.json").string(), "--frames", "1",
-                                       "--screenshot", (content.root() / "out.png").string()},
-                                      options));
+    ASSERT_FALSE(
+        PlayerOptions::Parse({"--headless", "--no-render", "--scene", (content.root() / "scenes/s.scene.json").string(),
+                              "--frames", "1", "--screenshot", (content.root() / "out.png").string()},
+                             options));
     EXPECT_EQ(Player(options).Run(), 1);
 }
 
@@ -134,10 +134,10 @@ TEST(Player, HeadlessAudioCanBeWrittenToAWaveFile) {
     content.Write("scenes/quiet.scene.json", R"({"objects": [{"name": "Listener"}]})");
     auto wav = content.root() / "mix.wav";
     PlayerOptions options;
-    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--no-render", "--scene",
-                                       (content.root() / "scenes/quiet.scene.json").string(), "--frames", "30",
-                                       "--audio-out", wav.string()},
-                                      options));
+    ASSERT_FALSE(PlayerOptions::Parse(
+        {"--headless", "--no-render", "--scene", (content.root() / "scenes/quiet.scene.json").string(), "--frames",
+         "30", "--audio-out", wav.string()},
+        options));
     Player player(options);
     EXPECT_EQ(player.Run(), 0);
     auto text = ReadTextFile(wav.string());

@@ -74,8 +74,10 @@ TEST_F(CameraTest, WorldScreenAndViewportRoundTrips) {
     for (const Case& c : cases) {
         Camera* cam = MakeCamera(c.name, c.position, c.euler);
         cam->orthographic = c.orthographic;
-        if (c.orthographic) cam->orthographicSize = c.fovOrSize;
-        else cam->fieldOfView = c.fovOrSize;
+        if (c.orthographic)
+            cam->orthographicSize = c.fovOrSize;
+        else
+            cam->fieldOfView = c.fovOrSize;
         cam->rect = c.rect;
         for (const Vector3& offset : offsets) {
             // Points in front of the camera, in its own frame.
@@ -159,8 +161,8 @@ TEST_F(CameraTest, RaysStartOnTheNearPlane) {
     ExpectNear({0, 1, -10 + 0.3f}, centre.origin, 1e-4f, "perspective origin");
     ExpectNear({0, 0, 1}, centre.direction, 1e-5f, "perspective direction");
     Ray corner = cam->ViewportPointToRay({1, 1, 0});
-    Vector3 expected = Vector3(std::tan(30.0f * Mathf::Deg2Rad) * 1024.0f / 768.0f, std::tan(30.0f * Mathf::Deg2Rad), 1)
-                           .normalized();
+    Vector3 expected =
+        Vector3(std::tan(30.0f * Mathf::Deg2Rad) * 1024.0f / 768.0f, std::tan(30.0f * Mathf::Deg2Rad), 1).normalized();
     ExpectNear(expected, corner.direction, 1e-5f, "perspective corner");
 
     cam->orthographic = true;
@@ -253,9 +255,9 @@ TEST_F(CameraTest, SceneFilesNameFieldsAndEnumsAsTheEngineDoes) {
     Camera* cam = MakeCamera();
     SerializeContext context;
     const TypeInfo& type = Camera::StaticType();
-    const char* fields[] = {"clearFlags",   "backgroundColor", "cullingMask", "orthographic",
-                            "orthographicSize", "fieldOfView", "nearClipPlane", "farClipPlane",
-                            "rect",          "depth",           "targetTexture", "transparencySortMode"};
+    const char* fields[] = {"clearFlags",    "backgroundColor",     "cullingMask",  "orthographic", "orthographicSize",
+                            "fieldOfView",   "nearClipPlane",       "farClipPlane", "rect",         "depth",
+                            "targetTexture", "transparencySortMode"};
     for (const char* name : fields) EXPECT_NE(nullptr, type.FindField(name)) << name;
     type.FindField("clearFlags")->set(static_cast<Object*>(cam), Value("Depth"), context);
     EXPECT_EQ(CameraClearFlags::Depth, cam->clearFlags);

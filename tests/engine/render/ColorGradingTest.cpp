@@ -1,7 +1,6 @@
-#include "engine/render/ColorGrading.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/render/ColorGrading.h"
 #include "support/OffscreenRender.h"
 
 using namespace engine;
@@ -19,7 +18,8 @@ protected:
         for (int y = 0; y < lut->height(); ++y)
             for (int x = 0; x < lut->width(); ++x) {
                 Color c = lut->GetPixel(x, y);
-                lut->SetPixel(x, y, kind == Lut::Purple ? Color(0.5f, 0, 0.5f, 1) : Color(1 - c.r, 1 - c.g, 1 - c.b, 1));
+                lut->SetPixel(x, y,
+                              kind == Lut::Purple ? Color(0.5f, 0, 0.5f, 1) : Color(1 - c.r, 1 - c.g, 1 - c.b, 1));
             }
         lut->Apply(false);
         return lut;

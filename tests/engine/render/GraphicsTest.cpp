@@ -1,9 +1,8 @@
-#include "engine/render/Graphics.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
 #include "engine/render/GL.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Shader.h"
 #include "support/OffscreenRender.h"
 

@@ -27,14 +27,38 @@ TEST(Mesh, BrokenContractsThrowAndLeaveTheMeshAsItWas) {
         std::function<void(Mesh&)> edit;
     };
     const Case cases[] = {
-        {"normals of the wrong count", [](Mesh& m) { m.set_normals({{0, 0, -1}}); }},
-        {"colours of the wrong count", [](Mesh& m) { m.set_colors({Color::red(), Color::red()}); }},
-        {"uv2 of the wrong count", [](Mesh& m) { m.set_uv2({{0, 0}}); }},
-        {"a triangle index past the vertices", [](Mesh& m) { m.set_triangles({0, 1, 4}); }},
-        {"a negative index", [](Mesh& m) { m.SetIndices(std::vector<int>{0, -1}, MeshTopology::Lines, 0); }},
-        {"triangles not in threes", [](Mesh& m) { m.set_triangles({0, 1, 2, 3}); }},
-        {"fewer vertices than the triangles name", [](Mesh& m) { m.set_vertices({{0, 0, 0}, {1, 0, 0}}); }},
-        {"a sub-mesh that does not exist", [](Mesh& m) { m.SetTriangles(std::vector<int>{0, 1, 2}, 1); }},
+        {"normals of the wrong count",
+         [](Mesh& m) {
+             m.set_normals({{0, 0, -1}});
+         }},
+        {"colours of the wrong count",
+         [](Mesh& m) {
+             m.set_colors({Color::red(), Color::red()});
+         }},
+        {"uv2 of the wrong count",
+         [](Mesh& m) {
+             m.set_uv2({{0, 0}});
+         }},
+        {"a triangle index past the vertices",
+         [](Mesh& m) {
+             m.set_triangles({0, 1, 4});
+         }},
+        {"a negative index",
+         [](Mesh& m) {
+             m.SetIndices(std::vector<int>{0, -1}, MeshTopology::Lines, 0);
+         }},
+        {"triangles not in threes",
+         [](Mesh& m) {
+             m.set_triangles({0, 1, 2, 3});
+         }},
+        {"fewer vertices than the triangles name",
+         [](Mesh& m) {
+             m.set_vertices({{0, 0, 0}, {1, 0, 0}});
+         }},
+        {"a sub-mesh that does not exist",
+         [](Mesh& m) {
+             m.SetTriangles(std::vector<int>{0, 1, 2}, 1);
+         }},
         {"a third uv channel", [](Mesh& m) { m.SetUVs(2, std::vector<Vector2>(4)); }},
     };
     for (const Case& c : cases) {
@@ -118,7 +142,10 @@ TEST(Mesh, EveryEditOfTheGeometryChangesTheVersion) {
     };
     const Case cases[] = {
         {"vertices", [](Mesh& mesh) { mesh.set_vertices(mesh.vertices()); }},
-        {"triangles", [](Mesh& mesh) { mesh.set_triangles({0, 1, 2}); }},
+        {"triangles",
+         [](Mesh& mesh) {
+             mesh.set_triangles({0, 1, 2});
+         }},
         {"uv", [](Mesh& mesh) { mesh.set_uv(std::vector<Vector2>(4)); }},
         {"clear", [](Mesh& mesh) { mesh.Clear(); }},
     };

@@ -1,8 +1,7 @@
-#include "engine/render/ParticleSystemRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "support/OffscreenRender.h"
 
 using namespace engine;

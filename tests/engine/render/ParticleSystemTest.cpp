@@ -1,5 +1,3 @@
-#include "engine/render/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/math/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "support/TestWorld.h"
 
@@ -34,8 +33,8 @@ protected:
 
     static bool SameBits(const ParticleSystem::Particle& a, const ParticleSystem::Particle& b) {
         auto bits = [](const ParticleSystem::Particle& p) {
-            float f[10] = {p.position.x, p.position.y, p.position.z,      p.velocity.x,      p.velocity.y,
-                           p.velocity.z, p.startLifetime, p.remainingLifetime, p.startSize, 0};
+            float f[10] = {p.position.x, p.position.y,    p.position.z,        p.velocity.x, p.velocity.y,
+                           p.velocity.z, p.startLifetime, p.remainingLifetime, p.startSize,  0};
             return std::vector<uint32_t>(reinterpret_cast<uint32_t*>(f), reinterpret_cast<uint32_t*>(f) + 10);
         };
         return bits(a) == bits(b) && a.startColor == b.startColor && a.randomSeed == b.randomSeed;
@@ -238,17 +237,27 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimTheirParticles) {
     };
     const Case cases[] = {
         {"a cone of no angle and no radius fires along +z", ParticleSystemShapeType::Cone, 0, 0, 1, Vector3::one(),
-         [](const Vector3& p, const Vector3& d) { return p.magnitude() < 1e-6f && Vector3::Distance(d, {0, 0, 1}) < 1e-5f; }},
+         [](const Vector3& p, const Vector3& d) {
+             return p.magnitude() < 1e-6f && Vector3::Distance(d, {0, 0, 1}) < 1e-5f;
+         }},
         {"a cone of 30 degrees stays inside its angle", ParticleSystemShapeType::Cone, 30, 1, 1, Vector3::one(),
-         [](const Vector3& p, const Vector3& d) { return p.z == 0 && p.magnitude() <= 1.0001f && d.z >= std::cos(0.5236f) - 1e-5f; }},
+         [](const Vector3& p, const Vector3& d) {
+             return p.z == 0 && p.magnitude() <= 1.0001f && d.z >= std::cos(0.5236f) - 1e-5f;
+         }},
         {"a sphere's rim", ParticleSystemShapeType::Sphere, 0, 2, 0, Vector3::one(),
-         [](const Vector3& p, const Vector3& d) { return std::abs(p.magnitude() - 2) < 1e-4f && Vector3::Distance(p.normalized(), d) < 1e-4f; }},
+         [](const Vector3& p, const Vector3& d) {
+             return std::abs(p.magnitude() - 2) < 1e-4f && Vector3::Distance(p.normalized(), d) < 1e-4f;
+         }},
         {"a hemisphere faces +z", ParticleSystemShapeType::Hemisphere, 0, 1, 1, Vector3::one(),
          [](const Vector3& p, const Vector3& d) { return p.z >= 0 && d.z >= 0 && p.magnitude() <= 1.0001f; }},
         {"a box keeps inside its size", ParticleSystemShapeType::Box, 0, 0, 1, Vector3(2, 4, 6),
-         [](const Vector3& p, const Vector3& d) { return std::abs(p.x) <= 1 && std::abs(p.y) <= 2 && std::abs(p.z) <= 3 && d == Vector3(0, 0, 1); }},
+         [](const Vector3& p, const Vector3& d) {
+             return std::abs(p.x) <= 1 && std::abs(p.y) <= 2 && std::abs(p.z) <= 3 && d == Vector3(0, 0, 1);
+         }},
         {"a circle's rim in the xy plane, outward", ParticleSystemShapeType::Circle, 0, 3, 0, Vector3::one(),
-         [](const Vector3& p, const Vector3& d) { return p.z == 0 && std::abs(p.magnitude() - 3) < 1e-4f && Vector3::Distance(p.normalized(), d) < 1e-4f; }},
+         [](const Vector3& p, const Vector3& d) {
+             return p.z == 0 && std::abs(p.magnitude() - 3) < 1e-4f && Vector3::Distance(p.normalized(), d) < 1e-4f;
+         }},
     };
     for (const Case& c : cases) {
         World fresh;
@@ -263,8 +272,8 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimTheirParticles) {
         ps->Emit(50);
         ASSERT_EQ(ps->particleCount(), 50) << c.name;
         for (const auto& p : ps->particles())
-            EXPECT_TRUE(c.holds(p.position, p.velocity)) << c.name << ": at " << p.position.x << "," << p.position.y
-                                                         << "," << p.position.z;
+            EXPECT_TRUE(c.holds(p.position, p.velocity))
+                << c.name << ": at " << p.position.x << "," << p.position.y << "," << p.position.z;
     }
 }
 

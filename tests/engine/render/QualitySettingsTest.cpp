@@ -1,7 +1,6 @@
-#include "engine/render/QualitySettings.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/render/QualitySettings.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -133,10 +133,10 @@ TEST_F(RenderPipelineTest, AQuadLandsWhereTheCameraProjectsIt) {
         // Just inside each corner is the quad; just outside it, the background.
         for (Vector3 corner : {Vector3(-1, -1, 0), Vector3(1, 1, 0), Vector3(-1, 1, 0), Vector3(1, -1, 0)}) {
             Vector3 inside = p + Vector3::Scale(corner, s * 0.8f), outside = p + Vector3::Scale(corner, s * 1.25f);
-            EXPECT_TRUE(Near(PixelAt(camera, inside), Color::red())) << c.name << ": inside " << corner.x << ","
-                                                                      << corner.y;
-            EXPECT_TRUE(Near(PixelAt(camera, outside), Color::blue())) << c.name << ": outside " << corner.x << ","
-                                                                       << corner.y;
+            EXPECT_TRUE(Near(PixelAt(camera, inside), Color::red()))
+                << c.name << ": inside " << corner.x << "," << corner.y;
+            EXPECT_TRUE(Near(PixelAt(camera, outside), Color::blue()))
+                << c.name << ": outside " << corner.x << "," << corner.y;
         }
     }
 }
@@ -244,13 +244,28 @@ TEST_F(RenderPipelineTest, TransparentQueuesDrawBackToFrontAfterHigherQueuesWait
     const Case cases[] = {
         {"nearer red on top", false, TransparencySortMode::Default, 3000, {0, 0, 0}, {0, 0, 2}, Blend(green, red)},
         {"nearer green on top", false, TransparencySortMode::Default, 3000, {0, 0, 2}, {0, 0, 0}, Blend(red, green)},
-        {"a higher queue draws last though farther", false, TransparencySortMode::Default, 3100, {0, 0, 2},
-         {0, 0, 0}, Blend(green, red)},
+        {"a higher queue draws last though farther",
+         false,
+         TransparencySortMode::Default,
+         3100,
+         {0, 0, 2},
+         {0, 0, 0},
+         Blend(green, red)},
         // Red lies deeper along the view but nearer the camera's position.
-        {"orthographic sorts by view depth", true, TransparencySortMode::Default, 3000, {0, 0, 2}, {9, 0, 1},
+        {"orthographic sorts by view depth",
+         true,
+         TransparencySortMode::Default,
+         3000,
+         {0, 0, 2},
+         {9, 0, 1},
          Blend(red, green)},
-        {"perspective sorting on an orthographic camera", true, TransparencySortMode::Perspective, 3000, {0, 0, 2},
-         {9, 0, 1}, Blend(green, red)},
+        {"perspective sorting on an orthographic camera",
+         true,
+         TransparencySortMode::Perspective,
+         3000,
+         {0, 0, 2},
+         {9, 0, 1},
+         Blend(green, red)},
     };
     for (const Case& c : cases) {
         World fresh;
@@ -281,9 +296,8 @@ TEST_F(RenderPipelineTest, CameraAndRendererMessagesArriveInTheirOrder) {
     Renderer* quad = MakeQuadObject(MakeMaterial("Unlit/Color", Color::red()));
     quad->gameObject()->AddComponent<MessageProbe>();
     Frames(1);
-    EXPECT_EQ(testing_support::Journal(),
-              (std::vector<std::string>{"OnPreCull", "OnWillRenderObject", "OnPreRender", "OnPostRender",
-                                        "OnBecameVisible"}));
+    EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"OnPreCull", "OnWillRenderObject", "OnPreRender",
+                                                                    "OnPostRender", "OnBecameVisible"}));
     testing_support::Journal().clear();
     quad->transform()->set_position({0, 0, -50});
     Frames(1);
@@ -302,7 +316,8 @@ TEST_F(RenderPipelineTest, SubMeshesDrawWithTheirOwnMaterials) {
     go->transform()->set_localScale({2, 2, 1});
     go->AddComponent<MeshFilter>()->sharedMesh = mesh;
     auto* renderer = go->AddComponent<MeshRenderer>();
-    renderer->sharedMaterials = {MakeMaterial("Unlit/Color", Color::red()), MakeMaterial("Unlit/Color", Color::green())};
+    renderer->sharedMaterials = {MakeMaterial("Unlit/Color", Color::red()),
+                                 MakeMaterial("Unlit/Color", Color::green())};
     Frames(1);
     Camera* camera = Camera::allCameras().front();
     EXPECT_TRUE(Near(PixelAt(camera, {-1, 0, 0}), Color::red()));
@@ -357,12 +372,24 @@ TEST_F(RenderPipelineTest, ImageEffectsChainInComponentOrder) {
     };
     const Rect whole(0, 0, 1, 1), leftHalf(0, 0, 0.5f, 1);
     const Case cases[] = {
-        {"invert, then red to one", true, true, whole, Color(1, 0.6f, 0.4f, 1),
+        {"invert, then red to one",
+         true,
+         true,
+         whole,
+         Color(1, 0.6f, 0.4f, 1),
          {"first to a texture", "second to the screen"}},
-        {"red to one, then invert", false, true, whole, Color(0, 0.6f, 0.4f, 1),
+        {"red to one, then invert",
+         false,
+         true,
+         whole,
+         Color(0, 0.6f, 0.4f, 1),
          {"first to a texture", "second to the screen"}},
         {"the first disabled", true, false, whole, Color(1, 0.4f, 0.6f, 1), {"second to the screen"}},
-        {"in the left half of the screen", true, true, leftHalf, Color(1, 0.6f, 0.4f, 1),
+        {"in the left half of the screen",
+         true,
+         true,
+         leftHalf,
+         Color(1, 0.6f, 0.4f, 1),
          {"first to a texture", "second to the screen"}},
     };
     for (const Case& c : cases) {

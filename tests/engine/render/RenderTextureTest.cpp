@@ -1,8 +1,7 @@
-#include "engine/render/RenderTexture.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
+#include "engine/render/RenderTexture.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -17,8 +16,7 @@ struct Description {
     int antiAliasing = 1;
 
     RenderTexture* Get() const {
-        return RenderTexture::GetTemporary(width, height, depth, format, RenderTextureReadWrite::Default,
-                                           antiAliasing);
+        return RenderTexture::GetTemporary(width, height, depth, format, RenderTextureReadWrite::Default, antiAliasing);
     }
 };
 

@@ -79,8 +79,8 @@ TEST_F(Texture2DTest, BadBlocksAreRefusedWithAMessage) {
     EXPECT_EQ(t->GetPixel(0, 0), Color::red());
     EXPECT_EQ(CountLogs(LogType::Error, "Texture2D.SetPixels"), 1);
     t->SetPixel(9, 9, Color::white());
-    EXPECT_EQ(t->GetPixels(1, 0, 2, 2), (std::vector<Color>{Color::green(), Color::blue(), Color::black(),
-                                                           Color::clear()}));
+    EXPECT_EQ(t->GetPixels(1, 0, 2, 2),
+              (std::vector<Color>{Color::green(), Color::blue(), Color::black(), Color::clear()}));
 }
 
 TEST_F(Texture2DTest, PixelsReleasedByApplyCannotBeRead) {

@@ -74,7 +74,9 @@ public:
 ENGINE_ENUM(scenetest::Mood, {"Calm", 0}, {"Angry", 5})
 ENGINE_DECLARE_RECORD(scenetest::Limits)
 ENGINE_REGISTER_RECORD(scenetest::Limits, SceneTestLimits) {
-    type.Field("low", &scenetest::Limits::low).Field("high", &scenetest::Limits::high).Field("steps", &scenetest::Limits::steps);
+    type.Field("low", &scenetest::Limits::low)
+        .Field("high", &scenetest::Limits::high)
+        .Field("steps", &scenetest::Limits::steps);
 }
 
 namespace scenetest {
@@ -108,7 +110,8 @@ ENGINE_REGISTER(Everything) {
         .Field("limitList", &Everything::limitList)
         .Field("onPoke", &Everything::onPoke)
         .Field("onValue", &Everything::onValue)
-        .Field("renamed", &Everything::renamed).FormerNames({"oldName"})
+        .Field("renamed", &Everything::renamed)
+        .FormerNames({"oldName"})
         .Method("Poke", &Everything::Poke)
         .Method("SetValue", &Everything::SetValue);
 }

@@ -74,8 +74,8 @@ TEST_F(SceneManagement, TheBuildListNamesTheProjectsLayersAndReportsBadEntries) 
     struct Case {
         const char* name;
         int layer;
-    } cases[] = {{"BuildPath", 8}, {"BuildOccluder", 31}, {"TooLow", -1}, {"TooHigh", -1}, {"Fraction", -1},
-                 {"Text", -1}, {"Default", 0}};
+    } cases[] = {{"BuildPath", 8}, {"BuildOccluder", 31}, {"TooLow", -1}, {"TooHigh", -1},
+                 {"Fraction", -1}, {"Text", -1},          {"Default", 0}};
     for (const Case& c : cases) EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer) << c.name;
     EXPECT_EQ(CountLogs(LogType::Error, "needs a layer number from 8 to 31"), 4);
     LayerMask::SetLayerName(8, "");
@@ -92,7 +92,8 @@ TEST_F(SceneManagement, LoadSceneWaitsForTheFrameEndAndTearsTheOldSceneDownFirst
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
 
     std::vector<std::string> loaded;
-    SceneManager::sceneLoaded += Action<Scene*, LoadSceneMode>([&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+    SceneManager::sceneLoaded +=
+        Action<Scene*, LoadSceneMode>([&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
     Journal().clear();
     SceneManager::LoadScene(2);
     EXPECT_TRUE(Journal().empty()) << "nothing happens before the end of the frame";

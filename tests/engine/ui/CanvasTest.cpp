@@ -129,10 +129,10 @@ namespace {
 TEST_F(CanvasTest, ThePlayerGradesTheEffectsSamplesWorldBehindItsCanvas) {
     auto shot = std::filesystem::temp_directory_path() / ("ridgeway-fx-sample-" + std::to_string(::getpid()) + ".png");
     PlayerOptions options;
-    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--scene",
-                                       Assets::Resolve("scenes/effects-sample.scene.json").string(), "--frames", "2",
-                                       "--screenshot", shot.string()},
-                                      options));
+    ASSERT_FALSE(
+        PlayerOptions::Parse({"--headless", "--scene", Assets::Resolve("scenes/effects-sample.scene.json").string(),
+                              "--frames", "2", "--screenshot", shot.string()},
+                             options));
     EXPECT_EQ(Player(options).Run(), 0);
     auto png = ReadTextFile(shot.string());
     std::filesystem::remove(shot);

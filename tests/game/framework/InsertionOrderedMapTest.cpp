@@ -1,9 +1,9 @@
-#include "game/framework/InsertionOrderedMap.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "game/framework/InsertionOrderedMap.h"
 
 namespace {
 

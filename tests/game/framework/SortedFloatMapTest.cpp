@@ -1,11 +1,11 @@
-#include "game/framework/SortedFloatMap.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "game/framework/SortedFloatMap.h"
 
 namespace {
 

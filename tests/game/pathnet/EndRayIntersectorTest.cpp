@@ -1,9 +1,8 @@
-#include "game/pathnet/EndRayIntersector.h"
-
 #include <gtest/gtest.h>
 
 #include "../splines/HillTestSupport.h"
 #include "PathNetFixture.h"
+#include "game/pathnet/EndRayIntersector.h"
 
 namespace pathnet_test {
 namespace {
@@ -18,8 +17,8 @@ protected:
     }
 
     EndRayIntersector* MakeBridge(int direction, bool collider = false) {
-        auto* bridge =
-            MakePath<EndRayIntersector>({"Bridge", {{-3, 0}, {0, 0}}, 0.0f, Spline::InterpolationMode::Linear, collider});
+        auto* bridge = MakePath<EndRayIntersector>(
+            {"Bridge", {{-3, 0}, {0, 0}}, 0.0f, Spline::InterpolationMode::Linear, collider});
         bridge->direction = direction;
         return bridge;
     }
@@ -136,8 +135,10 @@ TEST_F(EndRayIntersectorTest, ABridgeGoingAfterTheGameCameraStillLeavesTheOthers
         Object::DestroyImmediate(camera->gameObject());
         camera = nullptr;
         Debug::ClearLogs();
-        if (c.destroy) Object::DestroyImmediate(bridge->gameObject());
-        else bridge->set_enabled(false);
+        if (c.destroy)
+            Object::DestroyImmediate(bridge->gameObject());
+        else
+            bridge->set_enabled(false);
         EXPECT_EQ(CountLogs(LogType::Exception, ""), 0);
         EXPECT_TRUE(CrossingsWith(nearer, bridge).empty());
         EXPECT_TRUE(CrossingsWith(rightGround, bridge).empty());

@@ -1,9 +1,8 @@
-#include "game/pathnet/Intersection.h"
-
 #include <gtest/gtest.h>
 
 #include "PathNetFixture.h"
 #include "game/framework/Exceptions.h"
+#include "game/pathnet/Intersection.h"
 
 namespace pathnet_test {
 namespace {
@@ -50,23 +49,22 @@ TEST_F(IntersectionTest, NeighboursFollowTheDirectionAndThePlace) {
         int direction;
         const char* expected;
     } cases[] = {
-        {"stored node", -1, 0, "partner 0 2 "},      {"stored node", -1, 1, "partner 2 "},
-        {"stored node", -1, -1, "partner 0 "},       {"stored node", -1, 10, "partner 0 2 "},
-        {"before the first", 0.1f, 0, "0 "},         {"before the first", 0.1f, 1, "0 "},
-        {"before the first", 0.1f, -1, ""},          {"before the first", 0.1f, 10, "0 "},
-        {"on a node", 0.5f, 0, "1 "},                {"on a node", 0.5f, 1, "1 "},
-        {"on a node", 0.5f, -1, "1 "},               {"on a node", 0.5f, 10, "1 "},
-        {"between nodes", 0.6f, 0, "1 2 "},          {"between nodes", 0.6f, 1, "2 "},
-        {"between nodes", 0.6f, -1, "1 "},           {"between nodes", 0.6f, 10, "1 2 "},
-        {"after the last", 0.9f, 0, "2 "},           {"after the last", 0.9f, 1, ""},
-        {"after the last", 0.9f, -1, "2 "},          {"after the last", 0.9f, 10, "2 "},
+        {"stored node", -1, 0, "partner 0 2 "}, {"stored node", -1, 1, "partner 2 "},
+        {"stored node", -1, -1, "partner 0 "},  {"stored node", -1, 10, "partner 0 2 "},
+        {"before the first", 0.1f, 0, "0 "},    {"before the first", 0.1f, 1, "0 "},
+        {"before the first", 0.1f, -1, ""},     {"before the first", 0.1f, 10, "0 "},
+        {"on a node", 0.5f, 0, "1 "},           {"on a node", 0.5f, 1, "1 "},
+        {"on a node", 0.5f, -1, "1 "},          {"on a node", 0.5f, 10, "1 "},
+        {"between nodes", 0.6f, 0, "1 2 "},     {"between nodes", 0.6f, 1, "2 "},
+        {"between nodes", 0.6f, -1, "1 "},      {"between nodes", 0.6f, 10, "1 2 "},
+        {"after the last", 0.9f, 0, "2 "},      {"after the last", 0.9f, 1, ""},
+        {"after the last", 0.9f, -1, "2 "},     {"after the last", 0.9f, 10, "2 "},
     };
     for (const Case& c : cases) {
         path->direction = c.direction;
         Intersection temporary(0, path, c.parameter);
         Intersection& node = c.parameter < 0 ? *nodes[1] : temporary;
-        EXPECT_EQ(Names(node.GetNeighbours(false, false)), c.expected)
-            << c.place << ", direction " << c.direction;
+        EXPECT_EQ(Names(node.GetNeighbours(false, false)), c.expected) << c.place << ", direction " << c.direction;
     }
 }
 
@@ -79,7 +77,8 @@ TEST_F(IntersectionTest, AddNeighboursAtTakesOnlyTheSideAskedFor) {
     } cases[] = {{-1, 0.6f, 1, "1 "}, {1, 0.6f, 1, "2 "}, {0, 0.6f, 2, "1 2 "}, {1, 0.5f, 1, "1 "}, {-1, 0.1f, 0, ""}};
     for (const Case& c : cases) {
         Intersector::NodeList list;
-        EXPECT_EQ(path->AddNeighboursAt(list, c.side, c.parameter), c.count) << "side " << c.side << " at " << c.parameter;
+        EXPECT_EQ(path->AddNeighboursAt(list, c.side, c.parameter), c.count)
+            << "side " << c.side << " at " << c.parameter;
         EXPECT_EQ(Names(list), c.expected) << "side " << c.side << " at " << c.parameter;
     }
 }

@@ -1,10 +1,9 @@
-#include "game/pathnet/Intersector.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "PathNetFixture.h"
+#include "game/pathnet/Intersector.h"
 #include "game/splines/SplineMeshHill.h"
 
 namespace pathnet_test {
@@ -82,22 +81,32 @@ TEST_F(IntersectorTest, APathGoingAfterTheGameCameraStillLeavesItsPeers) {
         ASSERT_EQ(CrossingsWith(right, crossing).size(), 1u);
         GameObject* cameraObject = camera->gameObject();
         auto* gameCamera = cameraObject->GetComponent<game::GameCamera>();
-        if (c.camera == CameraGone::Destroyed) Object::DestroyImmediate(cameraObject);
-        else gameCamera->set_enabled(false);
+        if (c.camera == CameraGone::Destroyed)
+            Object::DestroyImmediate(cameraObject);
+        else
+            gameCamera->set_enabled(false);
         ASSERT_EQ(game::GameCamera::GetCamera(), nullptr);
         Debug::ClearLogs();
         switch (c.path) {
-            case PathGone::Disabled: crossing->set_enabled(false); break;
-            case PathGone::Deactivated: crossing->gameObject()->SetActive(false); break;
-            case PathGone::Destroyed: Object::DestroyImmediate(crossing->gameObject()); break;
+            case PathGone::Disabled:
+                crossing->set_enabled(false);
+                break;
+            case PathGone::Deactivated:
+                crossing->gameObject()->SetActive(false);
+                break;
+            case PathGone::Destroyed:
+                Object::DestroyImmediate(crossing->gameObject());
+                break;
         }
         EXPECT_EQ(CountLogs(LogType::Exception, ""), 0);
         EXPECT_TRUE(CrossingsWith(left, crossing).empty());
         EXPECT_TRUE(CrossingsWith(right, crossing).empty());
         EXPECT_EQ(CrossingsWith(left, flat).size(), 1u) << "the other crossings stay";
         EXPECT_EQ(CrossingsWith(right, flat).size(), 1u);
-        if (c.camera == CameraGone::Destroyed) camera = MakeGameCamera();
-        else gameCamera->set_enabled(true);
+        if (c.camera == CameraGone::Destroyed)
+            camera = MakeGameCamera();
+        else
+            gameCamera->set_enabled(true);
     }
 }
 

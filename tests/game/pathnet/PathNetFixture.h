@@ -142,7 +142,8 @@ protected:
     static std::vector<float> CrossingsWith(const Intersector* on, const Intersector* with) {
         std::vector<float> out;
         for (const auto& [key, node] : on->intersections)
-            if (auto other = node->GetOther(); other && other->GetIntersector() == with) out.push_back(node->Parameter());
+            if (auto other = node->GetOther(); other && other->GetIntersector() == with)
+                out.push_back(node->Parameter());
         return out;
     }
 

@@ -1,5 +1,3 @@
-#include "game/pathnet/RouteFinder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/Exceptions.h"
 #include "game/pathnet/IRouteWalker.h"
+#include "game/pathnet/RouteFinder.h"
 #include "game/splines/SplineAttachedObject.h"
 
 namespace pathnet_test {
@@ -131,7 +130,8 @@ TEST_F(RouteFinderTest, SectionFactorsScaleTheCostAlongTheirSpline) {
     AddSection(ground, 2.0f, 1.0f);
     EXPECT_NEAR(CostTo(On(upper, 0.5f)), plain - groundRun / 2.0f, 1e-3f) << "the ground section is twice as fast";
     AddSection(upper, 1.0f, 2.0f);
-    EXPECT_NEAR(CostTo(On(upper, 0.5f)), plain - groundRun / 2.0f + upperRun, 1e-3f) << "the upper section costs double";
+    EXPECT_NEAR(CostTo(On(upper, 0.5f)), plain - groundRun / 2.0f + upperRun, 1e-3f)
+        << "the upper section costs double";
 }
 
 TEST_F(RouteFinderTest, ARouteAcrossThreeCrossings) {

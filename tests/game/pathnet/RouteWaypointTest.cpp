@@ -1,10 +1,9 @@
-#include "game/pathnet/RouteWaypoint.h"
-
 #include <gtest/gtest.h>
 
 #include "../splines/SplineTestSupport.h"
 #include "PathNetFixture.h"
 #include "game/framework/Exceptions.h"
+#include "game/pathnet/RouteWaypoint.h"
 
 namespace pathnet_test {
 namespace {

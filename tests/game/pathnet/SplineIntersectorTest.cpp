@@ -1,9 +1,8 @@
-#include "game/pathnet/SplineIntersector.h"
-
 #include <gtest/gtest.h>
 
 #include "PathNetFixture.h"
 #include "game/framework/Exceptions.h"
+#include "game/pathnet/SplineIntersector.h"
 
 namespace pathnet_test {
 namespace {
@@ -16,8 +15,8 @@ TEST(SplineIntersectorRelationTest, OppositeRelationSwapsTheLowAndHighBits) {
     struct Case {
         int relation;
         int opposite;
-    } cases[] = {{0, 0},       {1, 1024},    {2, 2048},    {1024, 1},   {1025, 1025},
-                 {1026, 2049}, {2048, 2},    {2049, 1026}, {2050, 2050}, {7, 7}};
+    } cases[] = {{0, 0},       {1, 1024}, {2, 2048},    {1024, 1},    {1025, 1025},
+                 {1026, 2049}, {2048, 2}, {2049, 1026}, {2050, 2050}, {7, 7}};
     for (const Case& c : cases)
         EXPECT_EQ(SplineIntersector::GetOppositeRelation(c.relation), c.opposite) << "relation " << c.relation;
 }
@@ -146,8 +145,7 @@ TEST_F(SplineIntersectorTest, PathsAtDifferentDepthsCrossWhereTheyOverlapOnScree
 
 TEST_F(SplineIntersectorTest, AnArchCrossesAFlatPathTwice) {
     SplineIntersector* flat = MakePath({"Flat", {{-6, 0}, {6, 0}}});
-    SplineIntersector* arch =
-        MakePath({"Arch", {{-5, -2}, {0, 2}, {5, -2}}, 2.0f, Spline::InterpolationMode::Hermite});
+    SplineIntersector* arch = MakePath({"Arch", {{-5, -2}, {0, 2}, {5, -2}}, 2.0f, Spline::InterpolationMode::Hermite});
     Settle();
     EXPECT_EQ(flat->intersections.Count(), 2u);
     EXPECT_EQ(arch->intersections.Count(), 2u);
@@ -211,10 +209,9 @@ TEST_F(SplineIntersectorTest, EveryOverlappingSegmentPairIsTested) {
     IntersectorSegment c2 = Segment({1, 0}, {2, 0}, {1, -0.2f}, {2, -0.2f});
     IntersectorSegment f1 = Segment({0.5f, -1}, {3, 1}, {0.5f, -1.2f}, {3, 0.8f});
     for (IntersectorSegment* s : {&c1, &c2, &f1})
-        s->rect = s->worldRect = Rect::MinMaxRect(std::min(s->startPoints[1].x, s->startPoints[0].x),
-                                                  std::min(s->startPoints[1].y, s->endPoints[1].y),
-                                                  std::max(s->endPoints[0].x, s->endPoints[1].x),
-                                                  std::max(s->endPoints[0].y, s->startPoints[0].y));
+        s->rect = s->worldRect = Rect::MinMaxRect(
+            std::min(s->startPoints[1].x, s->startPoints[0].x), std::min(s->startPoints[1].y, s->endPoints[1].y),
+            std::max(s->endPoints[0].x, s->endPoints[1].x), std::max(s->endPoints[0].y, s->startPoints[0].y));
     own->segments = {c1, c2};
     other->segments = {f1};
     own->screenRect = Rect::MinMaxRect(0, -1, 10, 6);

@@ -143,7 +143,8 @@ TEST_F(DraggableSplineTest, EveryLockTakenIsReleased) {
         EXPECT_GE(disabled, 1) << c.name;
         EXPECT_EQ(disabled, enabled) << c.name;
         EXPECT_EQ(CountLogs(LogType::Exception, ""), 0) << c.name;
-        if (auto* hill = GameObject::Find("Hill") ? GameObject::Find("Hill")->GetComponent<DraggableSpline>() : nullptr) {
+        if (auto* hill =
+                GameObject::Find("Hill") ? GameObject::Find("Hill")->GetComponent<DraggableSpline>() : nullptr) {
             EXPECT_FALSE(hill->dragging) << c.name;
         }
         GameController::set_SceneActive(false);

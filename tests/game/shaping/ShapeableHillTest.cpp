@@ -162,7 +162,8 @@ TEST_F(ShapeableHillTest, EverySpringBackStaysFiniteWhateverItsHalfWaves) {
         Input::set_touchBuild(true);
         testing_support::TempContent own;
         InputDriver drive(level, kDt);
-        LoadLevel(drive, own, {Hill("Hill", 0, 0, "ShapeableHill", "\"snapHalfWaves\": " + std::to_string(c.halfWaves))});
+        LoadLevel(drive, own,
+                  {Hill("Hill", 0, 0, "ShapeableHill", "\"snapHalfWaves\": " + std::to_string(c.halfWaves))});
         auto* hill = GameObject::Find("Hill")->GetComponent<ShapeableHill>();
         BoundsLimits* handle = Handle("Hill");
         const Vector2 start = ScreenOf(handle->transform()->position());

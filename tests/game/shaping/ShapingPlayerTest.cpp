@@ -38,10 +38,10 @@ TEST(ShapingPlayer, AScriptedDragRaisesTheHillAndLeavesWalkingUnlocked) {
         {"t": 0.90, "pointer": 0, "phase": "up", "x": 512, "y": 323}]})");
     const auto dump = content.root() / "dump.json";
     PlayerOptions options;
-    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--no-render", "--scene", scene.string(), "--input",
-                                       script.string(), "--frames", "70", "--dump-scene", dump.string(), "--data-dir",
-                                       (content.root() / "data").string()},
-                                      options));
+    ASSERT_FALSE(PlayerOptions::Parse(
+        {"--headless", "--no-render", "--scene", scene.string(), "--input", script.string(), "--frames", "70",
+         "--dump-scene", dump.string(), "--data-dir", (content.root() / "data").string()},
+        options));
     EXPECT_EQ(Player(options).Run(), 0);
     GameController::set_SceneActive(false);
     auto text = ReadTextFile(dump.string());

@@ -99,7 +99,8 @@ inline std::string SceneText(const std::vector<HillSpec>& hills) {
             s << ",\n        {\"type\": \"MeshFilter\"}, {\"type\": \"MeshRenderer\"},"
                  "\n        {\"type\": \"SplineMeshHill\", \"fields\": {\"spline\": {\"ref\": \""
               << h.name
-              << "\", \"component\": \"Spline\"}, \"segmentCount\": 24, \"size\": [1, 4], \"autoOutlineHeight\": false, "
+              << "\", \"component\": \"Spline\"}, \"segmentCount\": 24, \"size\": [1, 4], \"autoOutlineHeight\": "
+                 "false, "
                  "\"layers\": [{\"shader\": \"Ridgeway/Hill\", \"relativeHeight\": 1, \"fillRemaining\": true, "
                  "\"color\": [0.1, 0.8, 0.2, 1]}]}},"
                  "\n        {\"type\": \""

@@ -8,9 +8,9 @@
 #include "engine/physics/Physics.h"
 #include "game/camera/ShaderIds.h"
 #include "game/pathnet/Intersector.h"
+#include "game/shaping/ShapingScene.h"
 #include "game/splines/ISplineOccupant.h"
 #include "game/splines/SplineAttachedObject.h"
-#include "game/shaping/ShapingScene.h"
 
 // A player that is not a walker but answers, as a walker does, for a spline
 // it is about to reach.

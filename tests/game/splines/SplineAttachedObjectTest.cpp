@@ -1,5 +1,3 @@
-#include "game/splines/SplineAttachedObject.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeBuilder.h"
@@ -8,6 +6,7 @@
 #include "game/framework/debug/DebugLogger.h"
 #include "game/splines/ISplineShapingListener.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplineAttachedObject.h"
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineTestSupport.h"
 #include "game/splines/SplineWalkOffset.h"

@@ -1,5 +1,3 @@
-#include "game/splines/SplineEvents.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,6 +6,7 @@
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplineEvents.h"
 #include "game/splines/SplineTestSupport.h"
 #include "support/TempDataFolder.h"
 #include "support/TestWorld.h"

@@ -1,9 +1,8 @@
-#include "game/splines/SplineGameUtil.h"
-
 #include <gtest/gtest.h>
 
 #include "../pathnet/PathNetFixture.h"
 #include "game/framework/Exceptions.h"
+#include "game/splines/SplineGameUtil.h"
 #include "game/splines/SplinePosition.h"
 #include "game/splines/SplineSegment.h"
 

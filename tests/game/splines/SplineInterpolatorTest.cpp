@@ -1,5 +1,3 @@
-#include "game/splines/SplineInterpolator.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "game/framework/Exceptions.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplineInterpolator.h"
 #include "game/splines/SplineTestSupport.h"
 #include "support/TestWorld.h"
 
@@ -143,12 +142,12 @@ TEST_F(SplineInterpolatorNodes, HermiteNodeRotationsStartAndEndAtTheirNodes) {
                                     Quaternion::Euler(40, 80, 0), Quaternion::Euler(40, 80, 60)};
     for (int i = 0; i < 4; ++i) Node(spline, i)->set_Rotation(rotations[i]);
     HermiteSplineInterpolator hermite;
-    EXPECT_LT(Quaternion::Angle(hermite.InterpolateNodeRotation(0.0, *spline, 1, false, spline->liveNodes, 0),
-                                rotations[1]),
-              0.1f);
-    EXPECT_LT(Quaternion::Angle(hermite.InterpolateNodeRotation(1.0, *spline, 1, false, spline->liveNodes, 0),
-                                rotations[2]),
-              0.1f);
+    EXPECT_LT(
+        Quaternion::Angle(hermite.InterpolateNodeRotation(0.0, *spline, 1, false, spline->liveNodes, 0), rotations[1]),
+        0.1f);
+    EXPECT_LT(
+        Quaternion::Angle(hermite.InterpolateNodeRotation(1.0, *spline, 1, false, spline->liveNodes, 0), rotations[2]),
+        0.1f);
 }
 
 TEST_F(SplineInterpolatorNodes, HermiteCustomValuesUseTension) {

@@ -1,10 +1,9 @@
-#include "game/splines/SplineNode.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
 #include "game/framework/Exceptions.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplineNode.h"
 #include "game/splines/SplineTestSupport.h"
 #include "support/TestWorld.h"
 

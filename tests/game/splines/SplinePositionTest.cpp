@@ -1,5 +1,3 @@
-#include "game/splines/SplinePosition.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "game/framework/Exceptions.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplinePosition.h"
 #include "game/splines/SplinePositionExtensions.h"
 #include "game/splines/SplineRegistry.h"
 #include "game/splines/SplineTestSupport.h"

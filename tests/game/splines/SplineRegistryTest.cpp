@@ -1,9 +1,8 @@
-#include "game/splines/SplineRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include "game/framework/debug/DebugLogger.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplineRegistry.h"
 #include "game/splines/SplineTestSupport.h"
 #include "support/TestWorld.h"
 
@@ -42,11 +41,11 @@ TEST_F(SplineRegistryTest, FillsFromItsObjectAndChildrenOrElseFromItsParent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::World fresh;
-        GameObject* parent = c.splineOnParent
-                                 ? MakeSpline(SplineSpec{PointsAlongX(2), Spline::InterpolationMode::Hermite, false,
-                                                         "Parent"})
-                                       ->gameObject()
-                                 : GameObject::Create("Parent");
+        GameObject* parent =
+            c.splineOnParent
+                ? MakeSpline(SplineSpec{PointsAlongX(2), Spline::InterpolationMode::Hermite, false, "Parent"})
+                      ->gameObject()
+                : GameObject::Create("Parent");
         if (c.splineOnParent) Under(parent, "Sibling");
         GameObject* holder = GameObject::Create("Holder");
         holder->transform()->SetParent(parent->transform());

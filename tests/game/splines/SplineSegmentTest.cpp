@@ -1,9 +1,8 @@
-#include "game/splines/SplineSegment.h"
-
 #include <gtest/gtest.h>
 
 #include "game/framework/Exceptions.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplineSegment.h"
 #include "game/splines/SplineTestSupport.h"
 #include "support/TestWorld.h"
 
@@ -18,7 +17,8 @@ protected:
     // Linear nodes at x 0, 4, 6 and 10: the middle segment starts at 0.4 and
     // is 0.2 long.
     Spline* MakeSpline() {
-        return splines_test::MakeSpline({{0, 0, 0}, {4, 0, 0}, {6, 0, 0}, {10, 0, 0}}, Spline::InterpolationMode::Linear);
+        return splines_test::MakeSpline({{0, 0, 0}, {4, 0, 0}, {6, 0, 0}, {10, 0, 0}},
+                                        Spline::InterpolationMode::Linear);
     }
 };
 
@@ -79,8 +79,8 @@ TEST_F(SplineSegmentTest, ReadsItsExtentLive) {
 }
 
 TEST_F(SplineSegmentTest, ASegmentOfNoLengthAnswersItsStart) {
-    Spline* spline = splines_test::MakeSpline({{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {10, 0, 0}},
-                                              Spline::InterpolationMode::Linear);
+    Spline* spline =
+        splines_test::MakeSpline({{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {10, 0, 0}}, Spline::InterpolationMode::Linear);
     const SplineSegment empty(spline, Node(spline, 1), Node(spline, 2));
     EXPECT_EQ(empty.Length(), 0.0f);
     const float start = Node(spline, 1)->parameterTable().GetOrCreate(spline).position();

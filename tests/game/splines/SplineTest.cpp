@@ -1,5 +1,3 @@
-#include "game/splines/Spline.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/SceneFile.h"
+#include "game/splines/Spline.h"
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineNode.h"
 #include "game/splines/SplineTestSupport.h"
@@ -169,23 +168,48 @@ TEST_F(SplineTest, PositionsAndTangentsAtSegmentEnds) {
     };
     const auto none = [](Spline&) {};
     const Case cases[] = {
-        {"hermite start: tangent from the repeated first node", {a, b, c}, Mode::Hermite, none, 0.0f, a, (b - a) * 0.5f},
+        {"hermite start: tangent from the repeated first node",
+         {a, b, c},
+         Mode::Hermite,
+         none,
+         0.0f,
+         a,
+         (b - a) * 0.5f},
         {"hermite end: tangent from the repeated last node", {a, b, c}, Mode::Hermite, none, 1.0f, c, (c - b) * 0.5f},
-        {"hermite normalized tangents", {a, b, c}, Mode::Hermite,
-         [](Spline& s) { s.tangentMode = Spline::TangentMode::Normalized; }, 0.0f, a, (b - a).normalized() * 0.5f},
-        {"hermite node forward tangents", {a, b, c}, Mode::Hermite,
-         [](Spline& s) { s.tangentMode = Spline::TangentMode::NodeForward; }, 0.0f, a, Vector3::forward() * 0.5f},
-        {"hermite node tension", {a, b, c}, Mode::Hermite,
+        {"hermite normalized tangents",
+         {a, b, c},
+         Mode::Hermite,
+         [](Spline& s) { s.tangentMode = Spline::TangentMode::Normalized; },
+         0.0f,
+         a,
+         (b - a).normalized() * 0.5f},
+        {"hermite node forward tangents",
+         {a, b, c},
+         Mode::Hermite,
+         [](Spline& s) { s.tangentMode = Spline::TangentMode::NodeForward; },
+         0.0f,
+         a,
+         Vector3::forward() * 0.5f},
+        {"hermite node tension",
+         {a, b, c},
+         Mode::Hermite,
          [](Spline& s) {
              s.useNodeTension = true;
              Node(&s, 0)->tension = 2.0f;
          },
-         0.0f, a, (b - a) * 2.0f},
+         0.0f,
+         a,
+         (b - a) * 2.0f},
         {"bezier start", {a, b, c, d}, Mode::Bezier, none, 0.0f, a, (b - a) * 3.0f},
         {"bezier end", {a, b, c, d}, Mode::Bezier, none, 1.0f, d, (d - c) * 3.0f},
         {"linear start", {a, b, c}, Mode::Linear, none, 0.0f, a, b - a},
         {"linear end", {a, b, c}, Mode::Linear, none, 1.0f, c, c - b},
-        {"b-spline start approximates its nodes", {a, b, c, d}, Mode::BSpline, none, 0.0f, (a * 5.0f + b) / 6.0f,
+        {"b-spline start approximates its nodes",
+         {a, b, c, d},
+         Mode::BSpline,
+         none,
+         0.0f,
+         (a * 5.0f + b) / 6.0f,
          (b - a) * 0.5f},
     };
     for (const Case& k : cases) {
@@ -233,8 +257,13 @@ TEST_F(SplineTest, FindsTheClosestParameter) {
         {"straight, before the start", straight, Mode::Linear, false, {-4, 1, 0}, 0.0f, 0.0f},
         {"straight, past the end", straight, Mode::Linear, false, {14, 0, 0}, 1.0f, 0.0f},
         {"curved, above the apex", arch, Mode::Hermite, false, {5, 10, 0}, 0.5f, 1e-3f},
-        {"closed, outside the first node: the same point at 1 loses the tie", square, Mode::Hermite, true,
-         {-1, -1, 0}, 0.0f, 0.0f},
+        {"closed, outside the first node: the same point at 1 loses the tie",
+         square,
+         Mode::Hermite,
+         true,
+         {-1, -1, 0},
+         0.0f,
+         0.0f},
         {"closed, outside the second node", square, Mode::Hermite, true, {5, -1, 0}, 0.25f, 1e-3f},
         {"closed, beside the closing segment", square, Mode::Linear, true, {-1, 2, 0}, 0.875f, 1e-3f},
     };
@@ -307,7 +336,8 @@ TEST_F(SplineTest, OrientationInEachRotationMode) {
         Vector3 up;
     };
     const Case cases[] = {
-        {"none is identity", Spline::RotationMode::None, Spline::NormalMode::FixedUp, Vector3::forward(), Vector3::up()},
+        {"none is identity", Spline::RotationMode::None, Spline::NormalMode::FixedUp, Vector3::forward(),
+         Vector3::up()},
         {"tangent looks along the curve, up from the nodes even with a fixed up", Spline::RotationMode::Tangent,
          Spline::NormalMode::FixedUp, Vector3::right(), nodeUp},
         {"tangent with node up normals", Spline::RotationMode::Tangent, Spline::NormalMode::NodeUp, Vector3::right(),
@@ -360,10 +390,18 @@ TEST_F(SplineTest, NormalInEachNormalMode) {
     const Case cases[] = {
         {"fixed up is normalised", Mode::Hermite, Spline::NormalMode::FixedUp, {0, 2, 0}, Expect::Given, {0, 1, 0}},
         {"fixed up of zero is zero", Mode::Hermite, Spline::NormalMode::FixedUp, {0, 0, 0}, Expect::Given, {0, 0, 0}},
-        {"node direction in world space", Mode::Linear, Spline::NormalMode::NodeDirection, {0, 1, 0},
-         Expect::NodeDirection, {}},
-        {"node direction with hermite", Mode::Hermite, Spline::NormalMode::NodeDirection, {0, 1, 0},
-         Expect::NodeDirection, {}},
+        {"node direction in world space",
+         Mode::Linear,
+         Spline::NormalMode::NodeDirection,
+         {0, 1, 0},
+         Expect::NodeDirection,
+         {}},
+        {"node direction with hermite",
+         Mode::Hermite,
+         Spline::NormalMode::NodeDirection,
+         {0, 1, 0},
+         Expect::NodeDirection,
+         {}},
         {"node up", Mode::Linear, Spline::NormalMode::NodeUp, {0, 1, 0}, Expect::NodeUp, {}},
     };
     for (const Case& c : cases) {
@@ -407,7 +445,12 @@ TEST_F(SplineTest, RebuildsByItsUpdateMode) {
         {"every 0th frame never", Spline::UpdateMode::EveryNthFrame, 0, 0.1f, 0, {}},
         {"every 0.05 s of real time", Spline::UpdateMode::TimeInterval, 1, 0.05f, 0, {3, 6, 9}},
         {"when nodes changed: their placement, then a move", Spline::UpdateMode::WhenNodesChanged, 1, 0.1f, 5, {1, 5}},
-        {"when nodes changed: moving their parent moves them", Spline::UpdateMode::WhenNodesChanged, 1, 0.1f, 5, {1, 5},
+        {"when nodes changed: moving their parent moves them",
+         Spline::UpdateMode::WhenNodesChanged,
+         1,
+         0.1f,
+         5,
+         {1, 5},
          true},
     };
     for (const Case& c : cases) {
@@ -442,10 +485,19 @@ TEST_F(SplineTest, RebuildsAreNeverMissedWithinAFrame) {
     };
     const auto moveNode = [](Spline& s) { Node(&s, 2)->transform()->set_position({8, 3, 0}); };
     const Case cases[] = {
-        {"rebuild, then a node move, then the node's poll", [&](Spline& s) { s.UpdateSpline(); moveNode(s); }, nullptr,
-         1, 0, true},
+        {"rebuild, then a node move, then the node's poll",
+         [&](Spline& s) {
+             s.UpdateSpline();
+             moveNode(s);
+         },
+         nullptr, 1, 0, true},
         {"a rebuild after the events check", nullptr, [](Spline& s) { s.UpdateSpline(); }, 0, 1, false},
-        {"two rebuilds in one frame", [](Spline& s) { s.UpdateSpline(); s.UpdateSpline(); }, nullptr, 1, 0, false},
+        {"two rebuilds in one frame",
+         [](Spline& s) {
+             s.UpdateSpline();
+             s.UpdateSpline();
+         },
+         nullptr, 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -504,7 +556,8 @@ TEST_F(SplineTest, AllNodesOnOnePointGiveThatPointNeverNaN) {
     }
     EXPECT_EQ(spline->DistanceToParameter(1.0f), 0.0f);
     EXPECT_FALSE(std::isnan(spline->GetClosestPointParam({0, 0, 0}, 3, 0.0f, 1.0f, 0.01f)));
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(std::isnan(Node(spline, i)->parameterTable().GetOrCreate(spline).position()));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(std::isnan(Node(spline, i)->parameterTable().GetOrCreate(spline).position()));
 }
 
 TEST_F(SplineTest, AFailedRebuildEmptiesTheSplineButKeepsLengthAndStamp) {
@@ -577,8 +630,10 @@ TEST_F(SplineTest, AddsAndInsertsNodeObjects) {
         auto* node = inserted->GetComponent<SplineNode>();
         const auto at = std::find(spline->nodes.begin(), spline->nodes.end(), Ref<SplineNode>(node));
         ASSERT_NE(at, spline->nodes.end());
-        if (c.before) EXPECT_EQ(std::prev(at)->get(), c.before);
-        else EXPECT_EQ(at, spline->nodes.begin());
+        if (c.before)
+            EXPECT_EQ(std::prev(at)->get(), c.before);
+        else
+            EXPECT_EQ(at, spline->nodes.begin());
         spline->RemoveSplineNode(node);
         EXPECT_EQ(node->spline, nullptr);
     }
@@ -626,11 +681,23 @@ TEST_F(SplineTest, WritesEachNodesPlaceOnTheSpline) {
         std::vector<float> lengths;
     };
     const Case cases[] = {
-        {"open: the last node is at exactly 1", {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}}, Mode::Linear, false,
-         {0, 0.25f, 1}, {0.25f, 0.75f, 0}},
-        {"closed: the last node starts the closing segment", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}},
-         Mode::Linear, true, {0, 0.25f, 0.5f, 0.75f}, {0.25f, 0.25f, 0.25f, 0.25f}},
-        {"bezier handles copy their knot", PointsAlongX(7), Mode::Bezier, false, {0, 0, 0, 0.5f, 0.5f, 0.5f, 1},
+        {"open: the last node is at exactly 1",
+         {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}},
+         Mode::Linear,
+         false,
+         {0, 0.25f, 1},
+         {0.25f, 0.75f, 0}},
+        {"closed: the last node starts the closing segment",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}},
+         Mode::Linear,
+         true,
+         {0, 0.25f, 0.5f, 0.75f},
+         {0.25f, 0.25f, 0.25f, 0.25f}},
+        {"bezier handles copy their knot",
+         PointsAlongX(7),
+         Mode::Bezier,
+         false,
+         {0, 0, 0, 0.5f, 0.5f, 0.5f, 1},
          {0.5f, 0, 0, 0.5f, 0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -20,11 +20,11 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/SceneManager.h"
-#include "support/TempDataFolder.h"
 #include "game/app/levels/LevelExitTrigger.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "game/framework/GameController.h"
 #include "game/tween/TweenManager.h"
+#include "support/TempDataFolder.h"
 
 using namespace engine;
 

@@ -5,12 +5,12 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/SavedSettings.h"
-#include "support/TempDataFolder.h"
 #include "game/app/levels/LevelList.h"
 #include "game/app/levels/LoadLevelAction.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
+#include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
