@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -166,7 +167,20 @@ World::~World() {
         auto last = std::move(adopted_.back());
         adopted_.pop_back();
     }
+    // Module state goes last, newest first: everything torn down above may
+    // still reach it. A module first asked for while another is destroyed
+    // joins the end of the order and goes too.
+    while (!moduleOrder_.empty()) {
+        const size_t slot = moduleOrder_.back();
+        moduleOrder_.pop_back();
+        auto state = std::move(modules_[slot]);
+    }
     currentWorld = previous_;
+}
+
+size_t detail::NextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World& World::current() {

@@ -8,6 +8,7 @@
 // frame coroutines, deferred destroys, then a pending scene change.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,25 @@ class Object;
 class Scene;
 struct MethodInfo;
 struct ObjectLife;
+
+namespace detail {
+// One module's state in one world, type-erased so that the world can destroy it.
+struct ModuleStateBase {
+    virtual ~ModuleStateBase() = default;
+};
+template <class T>
+struct ModuleState final : ModuleStateBase {
+    T value{};
+};
+size_t NextModuleSlot();
+// The slot a module type's state takes in every world. A number fixed per
+// type for the life of the program: it names a place, it holds no state.
+template <class T>
+size_t ModuleSlot() {
+    static const size_t slot = NextModuleSlot();
+    return slot;
+}
+}  // namespace detail
 
 // Places where engine modules hook into the frame.
 enum class FramePhase {
@@ -66,6 +86,28 @@ public:
     // their phase hooks on first use hook each world once, also when a world
     // made inside another hands the outer one back.
     bool MarkOnce(const void* key);
+
+    // The state one module keeps for this world (its live lists, caches and
+    // settings): made on first use, destroyed with the world after every
+    // scene is torn down, the last made first. `T` must be default
+    // constructible; nothing of it is shared with any other world.
+    template <class T>
+    T& Module() {
+        const size_t slot = detail::ModuleSlot<T>();
+        if (slot >= modules_.size()) modules_.resize(slot + 1);
+        if (!modules_[slot]) {
+            modules_[slot] = std::make_unique<detail::ModuleState<T>>();
+            moduleOrder_.push_back(slot);
+        }
+        return static_cast<detail::ModuleState<T>&>(*modules_[slot]).value;
+    }
+    // The module's state if this world has made it, else null.
+    template <class T>
+    T* FindModule() const {
+        const size_t slot = detail::ModuleSlot<T>();
+        if (slot >= modules_.size() || !modules_[slot]) return nullptr;
+        return &static_cast<detail::ModuleState<T>&>(*modules_[slot]).value;
+    }
 
     Scene& activeScene() const { return *activeScene_; }
     void SetActiveScene(Scene* scene);
@@ -177,6 +219,8 @@ private:
     int hookWalks_ = 0;
     int nextHookId_ = 1;
     std::vector<const void*> onceKeys_;
+    std::vector<std::unique_ptr<detail::ModuleStateBase>> modules_;
+    std::vector<size_t> moduleOrder_;  // slots in the order their state was made
 
     int batchDepth_ = 0;
     std::vector<std::shared_ptr<ObjectLife>> batch_;
