@@ -26,10 +26,6 @@ public:
     int lastTick = 0;
 };
 
-struct Sample {
-    float value = 0;
-};
-
 ENGINE_REGISTER(Gauge) {
     type.Field("scale", &Gauge::scale)
         .Field("reading", &Gauge::reading)
@@ -74,19 +70,17 @@ TEST(TypeInfo, RuntimeStateIsLeftOutOfAuthoredFieldsOnly) {
 TEST(TypeInfo, RuntimeStateMarksFieldsOnly) {
     struct Case {
         const char* name;
-        void (*describe)(TypeBuilder<Sample>&);
+        void (*describe)(TypeBuilder<Gauge>&);
     };
     const Case cases[] = {
-        {"before any member", [](TypeBuilder<Sample>& b) { b.RuntimeState(); }},
+        {"before any member", [](TypeBuilder<Gauge>& b) { b.RuntimeState(); }},
         {"after a property",
-         [](TypeBuilder<Sample>& b) {
-             b.Property("twice", [](const Sample& s) { return s.value * 2; }).RuntimeState();
-         }},
+         [](TypeBuilder<Gauge>& b) { b.Property("twice", [](const Gauge& g) { return g.scale * 2; }).RuntimeState(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TypeInfo info("Sample", nullptr);
-        TypeBuilder<Sample> builder(info);
+        TypeInfo info("Probe", nullptr);
+        TypeBuilder<Gauge> builder(info);
         EXPECT_THROW(c.describe(builder), std::logic_error);
     }
 }

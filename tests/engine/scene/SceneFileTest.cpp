@@ -391,7 +391,9 @@ TEST_F(SceneFiles, RuntimeStateLoadsAndOnlyDumpsWriteIt) {
         EXPECT_EQ(fields->Find("speed")->asDouble(), 2.5);
         EXPECT_EQ(fields->Find("steps") != nullptr, c.runtimeState);
         EXPECT_EQ(fields->Find("stuck") != nullptr, c.runtimeState);
-        if (c.runtimeState) EXPECT_EQ(fields->Find("steps")->asInt(), 9) << "the dump shows the live value";
+        if (c.runtimeState) {
+            EXPECT_EQ(fields->Find("steps")->asInt(), 9) << "the dump shows the live value";
+        }
         EXPECT_EQ(object.Find("worldPosition") != nullptr, c.runtimeState);
     }
 }
