@@ -76,6 +76,9 @@ struct FieldInfo {
     std::function<void(void* owner, uint64_t key)> removeListener;
     // For event fields: the event's arguments, in order.
     std::vector<EventArgument> eventArguments;
+    // State the component writes while it runs and no author sets: saved
+    // scenes and the inspector leave it out, code and scene dumps still see it.
+    bool runtimeState = false;
     MemberMeta meta;
 
     bool Answers(std::string_view n) const;

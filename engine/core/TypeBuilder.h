@@ -12,6 +12,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <stdexcept>
 #include <type_traits>
 
 #include "engine/core/Event.h"
@@ -208,6 +209,16 @@ public:
     TypeBuilder& FormerNames(std::initializer_list<const char*> names) {
         if (lastField_)
             for (const char* n : names) lastField_->formerNames.emplace_back(n);
+        return *this;
+    }
+    // Marks the field registered last as run-time state: saved scenes and the
+    // inspector leave it out, while code, Instantiate, scene loading and scene
+    // dumps still reach it. Only fields of objects carry the mark: a plain
+    // record is written whole wherever a field holds it.
+    TypeBuilder& RuntimeState() {
+        static_assert(std::is_base_of_v<Object, T>, "run-time state is marked on fields of objects");
+        if (!lastField_) throw std::logic_error(info_.name() + ": RuntimeState must follow a field");
+        lastField_->runtimeState = true;
         return *this;
     }
     TypeBuilder& Header(std::string text) {

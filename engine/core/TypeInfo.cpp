@@ -40,6 +40,12 @@ std::vector<const FieldInfo*> TypeInfo::fields() const {
     return out;
 }
 
+std::vector<const FieldInfo*> TypeInfo::authoredFields() const {
+    std::vector<const FieldInfo*> out = fields();
+    std::erase_if(out, [](const FieldInfo* f) { return f->runtimeState; });
+    return out;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     // Current names win over former ones anywhere in the chain.
     for (const TypeInfo* t = this; t; t = t->base_)

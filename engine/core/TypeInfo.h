@@ -44,6 +44,9 @@ public:
     const std::vector<MethodInfo>& ownMethods() const { return methods_; }
     // Every field, the base's first, in declaration order.
     std::vector<const FieldInfo*> fields() const;
+    // The fields an author sets, as saved scenes and an inspector list them:
+    // every field but those marked as run-time state.
+    std::vector<const FieldInfo*> authoredFields() const;
 
     // These search this type, then its bases. Fields answer to former names too.
     const FieldInfo* FindField(std::string_view name) const;

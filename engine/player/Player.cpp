@@ -106,7 +106,7 @@ bool Player::DumpScenes(const std::string& file) {
     for (const auto& s : world_.scenes())
         if (s.get() != &world_.residentScene()) scenes.push_back(s.get());
     std::string error;
-    if (!WriteFileAtomically(file, WriteJson(SceneFile::Write(scenes, true), true), error)) {
+    if (!WriteFileAtomically(file, WriteJson(SceneFile::Dump(scenes), true), error)) {
         std::fprintf(stderr, "ridgeway: cannot write %s: %s\n", file.c_str(), error.c_str());
         return false;
     }

@@ -335,7 +335,9 @@ private:
 // another component of the same type before it.
 class Writer : public SerializeContext {
 public:
-    explicit Writer(bool worldPositions) : worldPositions_(worldPositions) {}
+    enum class Purpose { Save, Dump };
+
+    explicit Writer(Purpose purpose) : purpose_(purpose) {}
 
     void Number(const std::vector<const Scene*>& scenes) {
         for (const Scene* s : scenes)
@@ -356,7 +358,7 @@ public:
         rotation.Set("q", Value::Array{Value(q.x), Value(q.y), Value(q.z), Value(q.w)});
         out.Set("rotation", rotation);
         out.Set("scale", Serializer<Vector3>::ToValue(t->localScale(), *this));
-        if (worldPositions_) out.Set("worldPosition", Serializer<Vector3>::ToValue(t->position(), *this));
+        if (purpose_ == Purpose::Dump) out.Set("worldPosition", Serializer<Vector3>::ToValue(t->position(), *this));
         Value::Array components;
         for (const auto& c : go->components()) {
             if (c.get() == t) continue;
@@ -365,7 +367,8 @@ public:
             if (auto it = componentIds_.find(c.get()); it != componentIds_.end()) entry.Set("id", it->second);
             if (auto* b = dynamic_cast<const Behaviour*>(c.get())) entry.Set("enabled", b->enabled());
             Value fields = Value(Value::Members{});
-            for (const FieldInfo* f : c->GetType().fields())
+            const TypeInfo& type = c->GetType();
+            for (const FieldInfo* f : purpose_ == Purpose::Dump ? type.fields() : type.authoredFields())
                 fields.Set(f->name, f->get(static_cast<const Object*>(c.get()), *this));
             entry.Set("fields", std::move(fields));
             components.push_back(std::move(entry));
@@ -423,10 +426,22 @@ private:
         for (int i = 0; i < t->childCount(); ++i) NumberObject(t->GetChild(i)->gameObject());
     }
 
-    bool worldPositions_;
+    Purpose purpose_;
     std::map<const GameObject*, std::string> ids_;
     std::map<const Component*, std::string> componentIds_;
 };
+
+Value WriteScenes(const std::vector<const Scene*>& scenes, Writer::Purpose purpose) {
+    Writer writer(purpose);
+    writer.Number(scenes);
+    Value::Array objects;
+    for (const Scene* s : scenes)
+        for (const GameObject* root : s->GetRootGameObjects()) objects.push_back(writer.WriteObject(root));
+    Value out;
+    out.Set("format", 1);
+    out.Set("objects", std::move(objects));
+    return out;
+}
 
 }  // namespace
 
@@ -469,16 +484,8 @@ GameObject* SceneFile::LoadPrefab(const std::filesystem::path& file, Scene& scen
     return made.empty() ? nullptr : made.front();
 }
 
-Value SceneFile::Write(const std::vector<const Scene*>& scenes, bool worldPositions) {
-    Writer writer(worldPositions);
-    writer.Number(scenes);
-    Value::Array objects;
-    for (const Scene* s : scenes)
-        for (const GameObject* root : s->GetRootGameObjects()) objects.push_back(writer.WriteObject(root));
-    Value out;
-    out.Set("format", 1);
-    out.Set("objects", std::move(objects));
-    return out;
-}
+Value SceneFile::Write(const std::vector<const Scene*>& scenes) { return WriteScenes(scenes, Writer::Purpose::Save); }
+
+Value SceneFile::Dump(const std::vector<const Scene*>& scenes) { return WriteScenes(scenes, Writer::Purpose::Dump); }
 
 }  // namespace engine

@@ -31,9 +31,13 @@ public:
     static GameObject* LoadPrefab(const std::filesystem::path& file, Scene& scene, Transform* parent,
                                   LoadReport& report, std::string& fatal);
 
-    // Writes scenes as one file of their root objects, in order. With
-    // `worldPositions`, every object also gets its world position.
-    static Value Write(const std::vector<const Scene*>& scenes, bool worldPositions);
+    // Writes scenes as one file of their root objects, in order, as an author
+    // saves them: fields marked as run-time state are left out.
+    static Value Write(const std::vector<const Scene*>& scenes);
+
+    // Writes scenes as Write does, for looking at a run rather than for
+    // loading again: run-time state too, and every object's world position.
+    static Value Dump(const std::vector<const Scene*>& scenes);
 };
 
 }  // namespace engine

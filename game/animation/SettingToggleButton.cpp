@@ -32,6 +32,7 @@ ENGINE_REGISTER(SettingToggleButton) {
         .Field("offIcon", &SettingToggleButton::offIcon)
         .Tooltip("Shown while the setting is off")
         .Field("isOn", &SettingToggleButton::isOn)
+        .RuntimeState()
         .Method("Toggle", &SettingToggleButton::Toggle);
 }
 

@@ -29,7 +29,9 @@ ENGINE_REGISTER(SleepEvents) {
         .Field("onWokeUp", &SleepEvents::onWokeUp)
         .Tooltip("The body woke up")
         .Field("body", &SleepEvents::body)
-        .Field("isAwake", &SleepEvents::isAwake);
+        .RuntimeState()
+        .Field("isAwake", &SleepEvents::isAwake)
+        .RuntimeState();
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@ ENGINE_REGISTER(TagSwitcher) {
         .Field("restoreSubscription", &TagSwitcher::restoreSubscription)
         .Tooltip("The event that restores the tag the object had at start")
         .Field("originalTag", &TagSwitcher::originalTag)
+        .RuntimeState()
         .Method("SwitchTag", &TagSwitcher::SwitchTag)
         .Method("RestoreTag", &TagSwitcher::RestoreTag);
 }

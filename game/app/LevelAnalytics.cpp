@@ -57,6 +57,7 @@ LevelAnalytics::ObjectRecord* LevelAnalytics::FindRecord(int instanceId) {
 
 ENGINE_REGISTER(LevelAnalytics) {
     type.Field("levelStart", &LevelAnalytics::levelStart)
+        .RuntimeState()
         .Method("StartLevelTiming", &LevelAnalytics::StartLevelTiming)
         .Method("SetCurrentObject", &LevelAnalytics::SetCurrentObject);
 }

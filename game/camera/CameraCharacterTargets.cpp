@@ -129,6 +129,7 @@ ENGINE_REGISTER(CameraCharacterTargets) {
     type.Field("horizontal", &CameraCharacterTargets::horizontal)
         .Tooltip("Compare positions along x; off: along y")
         .Field("hasLeftPair", &CameraCharacterTargets::hasLeftPair)
+        .RuntimeState()
         .Field("ignoreWalking", &CameraCharacterTargets::ignoreWalking)
         .Tooltip("Act at once instead of waiting until the character stops")
         .Field("forgetOnExit", &CameraCharacterTargets::forgetOnExit)

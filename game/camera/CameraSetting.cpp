@@ -106,6 +106,7 @@ ENGINE_REGISTER(CameraSetting) {
         .Field("characterParameter", &CameraSetting::characterParameter)
         .Range(0, 1)
         .Field("characterWalker", &CameraSetting::characterWalker)
+        .RuntimeState()
         .Hidden()
         .Field("includeInAnalytics", &CameraSetting::includeInAnalytics)
         .Tooltip("List the shot in the level report of time per shot")

@@ -14,6 +14,8 @@ Camera* GameCamera::GetCamera() {
 
 Camera* GameCamera::CurrentCamera() { return Application::isPlaying() ? GetCamera() : Camera::main(); }
 
-ENGINE_REGISTER(GameCamera) { type.ExecutionOrder(-100).Require<Camera>().Field("camera", &GameCamera::camera); }
+ENGINE_REGISTER(GameCamera) {
+    type.ExecutionOrder(-100).Require<Camera>().Field("camera", &GameCamera::camera).RuntimeState();
+}
 
 }  // namespace game

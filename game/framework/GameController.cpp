@@ -135,6 +135,7 @@ ENGINE_REGISTER(GameController) {
         .Field("onHillHighlightCleared", &GameController::onHillHighlightCleared)
         .Field("onSplineSnappedAway", &GameController::onSplineSnappedAway)
         .Field("walkingLockCount", &GameController::walkingLockCount)
+        .RuntimeState()
         .Field("highlightSuppressed", &GameController::highlightSuppressed)
         .Field("onCharacterTargetChanged", &GameController::onCharacterTargetChanged)
         .Field("onControlsTaken", &GameController::onControlsTaken)

@@ -139,8 +139,11 @@ ENGINE_REGISTER(EndRayIntersector) {
     type.Field("rayOffset", &EndRayIntersector::rayOffset)
         .Tooltip("How many metres along x beyond each end of the path the ray passes")
         .Field("rayGizmoStart", &EndRayIntersector::rayGizmoStart)
+        .RuntimeState()
         .Field("rayGizmoEnd", &EndRayIntersector::rayGizmoEnd)
-        .Field("hillMesh", &EndRayIntersector::hillMesh);
+        .RuntimeState()
+        .Field("hillMesh", &EndRayIntersector::hillMesh)
+        .RuntimeState();
 }
 
 }  // namespace game

@@ -306,6 +306,7 @@ bool Intersector::RectsOverlap(const Intersector& other) const { return screenRe
 
 ENGINE_REGISTER(Intersector) {
     type.Field("screenRect", &Intersector::screenRect)
+        .RuntimeState()
         .Field("direction", &Intersector::direction)
         .Tooltip(
             "0 both ways, 1 towards higher parameters only, -1 towards lower ones only, 10 both ways and no end rays")
@@ -317,19 +318,25 @@ ENGINE_REGISTER(Intersector) {
         .Tooltip("When set, only objects with this tag may use the path")
         .Field("peers", &Intersector::peers)
         .Field("spline", &Intersector::spline)
+        .RuntimeState()
         .Field("refreshSubscription", &Intersector::refreshSubscription)
         .Tooltip("An event that makes the crossings refresh")
         .Field("initialised", &Intersector::initialised)
+        .RuntimeState()
         .Field("splineEvents", &Intersector::splineEvents)
+        .RuntimeState()
         .Field("useHillRangeStart", &Intersector::useHillRangeStart)
         .Field("useHillRangeEnd", &Intersector::useHillRangeEnd)
         .Field("parameterRange", &Intersector::parameterRange)
         .Tooltip("The usable part of the path")
         .Field("activeRange", &Intersector::activeRange)
+        .RuntimeState()
         .Field("overrideDragFactor", &Intersector::overrideDragFactor)
         .Tooltip("When positive, replaces the hill selector's maximum drag factor")
         .Field("cameraComponent", &Intersector::cameraComponent)
+        .RuntimeState()
         .Field("sectionSettings", &Intersector::sectionSettings)
+        .RuntimeState()
         .Method("Rebuild", &Intersector::Rebuild)
         .Method("RecomputeAll", &Intersector::RecomputeAll)
         .Method("Refresh", &Intersector::Refresh);

@@ -303,6 +303,7 @@ ENGINE_REGISTER(RouteFinder) {
         .Field("keepOnScreen", &RouteFinder::keepOnScreen)
         .Tooltip("Every waypoint must lie inside the camera's view")
         .Field("walker", &RouteFinder::walker)
+        .RuntimeState()
         .Method("LogRoute", &RouteFinder::LogRoute);
 }
 

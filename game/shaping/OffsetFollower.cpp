@@ -77,11 +77,17 @@ ENGINE_REGISTER(OffsetFollower) {
         .Field("invertRange", &OffsetFollower::invertRange)
         .Tooltip("Run the line from the top of the handle's limits to the bottom")
         .Field("startLocalPosition", &OffsetFollower::startLocalPosition)
+        .RuntimeState()
         .Field("rangeFrom", &OffsetFollower::rangeFrom)
+        .RuntimeState()
         .Field("rangeTo", &OffsetFollower::rangeTo)
+        .RuntimeState()
         .Field("targetStart", &OffsetFollower::targetStart)
+        .RuntimeState()
         .Field("ownStart", &OffsetFollower::ownStart)
+        .RuntimeState()
         .Field("ownLimits", &OffsetFollower::ownLimits)
+        .RuntimeState()
         .Method("FollowStep", &OffsetFollower::FollowStep);
 }
 

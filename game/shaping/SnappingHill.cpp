@@ -163,14 +163,23 @@ ENGINE_REGISTER(SnappingHill) {
         .Field("snapEase", &SnappingHill::snapEase)
         .Tooltip("Ease kind of the glide")
         .Field("zoneBottom", &SnappingHill::zoneBottom)
+        .RuntimeState()
         .Field("zoneTop", &SnappingHill::zoneTop)
+        .RuntimeState()
         .Field("virtualPositions", &SnappingHill::virtualPositions)
+        .RuntimeState()
         .Field("lastSnappedY", &SnappingHill::lastSnappedY)
+        .RuntimeState()
         .Field("snapTweenRunning", &SnappingHill::snapTweenRunning)
+        .RuntimeState()
         .Field("inSnapZone", &SnappingHill::inSnapZone)
+        .RuntimeState()
         .Field("atSnapHeight", &SnappingHill::atSnapHeight)
+        .RuntimeState()
         .Field("releasePosition", &SnappingHill::releasePosition)
+        .RuntimeState()
         .Field("releasePointerId", &SnappingHill::releasePointerId)
+        .RuntimeState()
         .Method("FinishSnapTween", &SnappingHill::FinishSnapTween);
 }
 

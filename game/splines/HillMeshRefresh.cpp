@@ -101,8 +101,10 @@ ENGINE_REGISTER(HillMeshTimedRefresh) {
         .Field("hill", &HillMeshTimedRefresh::hill)
         .Tooltip("The hill; taken from this object at start")
         .Field("elapsed", &HillMeshTimedRefresh::elapsed)
+        .RuntimeState()
         .Hidden()
         .Field("armed", &HillMeshTimedRefresh::armed)
+        .RuntimeState()
         .Hidden()
         .Method("Arm", &HillMeshTimedRefresh::Arm)
         .Method("RefreshNow", &HillMeshTimedRefresh::RefreshNow);

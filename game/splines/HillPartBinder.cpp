@@ -85,8 +85,10 @@ ENGINE_REGISTER(HillPartBinder) {
         .Field("copyFlipU", &HillPartBinder::copyFlipU)
         .Tooltip("Copy flipU")
         .Field("hill", &HillPartBinder::hill)
+        .RuntimeState()
         .Hidden()
         .Field("parentHill", &HillPartBinder::parentHill)
+        .RuntimeState()
         .Hidden()
         .Method("SyncParameters", &HillPartBinder::SyncParameters)
         .Button("SyncParameters", "Sync parameters to parent.SplineMeshHill");

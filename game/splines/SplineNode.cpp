@@ -54,8 +54,10 @@ ENGINE_REGISTER(SplineNode) {
         .Field("direction", &SplineNode::direction)
         .Tooltip("Local direction giving the spline's normal in normal mode NodeDirection")
         .Field("spline", &SplineNode::spline)
+        .RuntimeState()
         .Hidden()
         .Field("lastChangedFrame", &SplineNode::lastChangedFrame)
+        .RuntimeState()
         .Hidden()
         .Method("MarkChanged", &SplineNode::MarkChanged);
 }

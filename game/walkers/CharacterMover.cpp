@@ -267,6 +267,7 @@ ENGINE_REGISTER(CharacterMover) {
     type.Field("tapTolerance", &CharacterMover::tapTolerance)
         .Tooltip("Factor of the drag threshold a tap may move, by press duration over the longest tap")
         .Field("targetMarker", &CharacterMover::targetMarker)
+        .RuntimeState()
         .Tooltip("The marker where a route ends; found by its tag at start")
         .Field("leapStarted", &CharacterMover::leapStarted)
         .Tooltip("Raised when a leap has begun and switched the collider off")

@@ -158,6 +158,7 @@ ENGINE_REGISTER(MoveCharacterToTarget) {
         .Tooltip("Ignore the command while walking is not allowed")
         .Field("arrived", &MoveCharacterToTarget::arrived)
         .Field("player", &MoveCharacterToTarget::player)
+        .RuntimeState()
         .Method("MoveToTarget", &MoveCharacterToTarget::MoveToTarget)
         .Method("MoveToTransform", &MoveCharacterToTarget::MoveToTransform)
         .Method("MoveToWorldPoint", &MoveCharacterToTarget::MoveToWorldPoint);

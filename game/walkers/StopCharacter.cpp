@@ -31,6 +31,7 @@ void StopCharacterOnPointerDown::StopPlayer() {
 ENGINE_REGISTER(StopCharacterOnDrag) {
     type.MenuPath("Deprecated/StopCharacterOnDrag")
         .Field("player", &StopCharacterOnDrag::player)
+        .RuntimeState()
         .Method("StopPlayer", &StopCharacterOnDrag::StopPlayer)
         .Deprecated()
         .Tooltip(kStopDeprecation);
@@ -39,6 +40,7 @@ ENGINE_REGISTER(StopCharacterOnDrag) {
 ENGINE_REGISTER(StopCharacterOnPointerDown) {
     type.MenuPath("Deprecated/StopCharacterOnPointerDown")
         .Field("player", &StopCharacterOnPointerDown::player)
+        .RuntimeState()
         .Method("StopPlayer", &StopCharacterOnPointerDown::StopPlayer)
         .Deprecated()
         .Tooltip(kStopDeprecation);

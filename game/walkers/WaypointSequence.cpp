@@ -128,9 +128,11 @@ ENGINE_REGISTER(WaypointSequence) {
         .Field("sendCantReach", &WaypointSequence::sendCantReach)
         .Tooltip("wheter or not MOveOnSpline should send out cantReach event if no route was found")
         .Field("commandAccepted", &WaypointSequence::commandAccepted)
+        .RuntimeState()
         .Field("reachedTarget", &WaypointSequence::reachedTarget)
         .Tooltip("Sent when 'mover' reached the target it's moving to")
         .Field("currentIndex", &WaypointSequence::currentIndex)
+        .RuntimeState()
         .Method("Move", &WaypointSequence::Move)
         .Method("GoToCurrentTarget", &WaypointSequence::GoToCurrentTarget)
         .Deprecated()
@@ -139,6 +141,6 @@ ENGINE_REGISTER(WaypointSequence) {
         .Method("ResetSequence", &WaypointSequence::ResetSequence);
 }
 
-ENGINE_REGISTER(WaypointSequenceState) { type.Field("sequence", &WaypointSequenceState::sequence); }
+ENGINE_REGISTER(WaypointSequenceState) { type.Field("sequence", &WaypointSequenceState::sequence).RuntimeState(); }
 
 }  // namespace game

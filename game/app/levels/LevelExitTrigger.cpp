@@ -69,7 +69,8 @@ ENGINE_REGISTER(LevelExitTrigger) {
         .Field("endOverlay", &LevelExitTrigger::endOverlay)
         .Field("revealObject", &LevelExitTrigger::revealObject)
         .Field("exitSound", &LevelExitTrigger::exitSound)
-        .Field("triggered", &LevelExitTrigger::triggered);
+        .Field("triggered", &LevelExitTrigger::triggered)
+        .RuntimeState();
 }
 
 }  // namespace game

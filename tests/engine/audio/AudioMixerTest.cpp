@@ -232,7 +232,7 @@ TEST(AudioMixerTest, ScenesReferToGroupsThroughTheirMixer) {
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems[0].find("has no group 'Strings'"), std::string::npos) << report.problems[0];
 
-    const std::string written = WriteJson(SceneFile::Write({&rig.world.activeScene()}, false), false);
+    const std::string written = WriteJson(SceneFile::Write({&rig.world.activeScene()}), false);
     EXPECT_NE(written.find(R"("outputAudioMixerGroup":{"asset":"audio/main.mixer.json","group":"Drums"})"),
               std::string::npos)
         << written;

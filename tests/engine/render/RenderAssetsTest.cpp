@@ -252,7 +252,7 @@ TEST_F(RenderAssetsTest, ScenesAuthorCameraTargetsEffectsAndParticles) {
     EXPECT_FLOAT_EQ(ps->shape.radius, 0.3f);
 
     // What is read is written back the same way.
-    Value written = SceneFile::Write({&world.activeScene()}, false);
+    Value written = SceneFile::Write({&world.activeScene()});
     std::string text = WriteJson(written, false);
     for (const char* piece : {"\"targetTexture\"", "\"blendAmount\"", "\"bursts\"", "\"shapeType\":\"Sphere\"",
                               "\"simulationSpace\":\"World\""})

@@ -69,6 +69,15 @@ public:
     float received = 0;
 };
 
+// A walker whose step count and stuck flag are its own run-time state.
+class Stepper : public MonoBehaviour {
+    ENGINE_OBJECT(Stepper, MonoBehaviour)
+public:
+    float speed = 1;
+    int steps = 0;
+    bool stuck = false;
+};
+
 }  // namespace scenetest
 
 ENGINE_ENUM(scenetest::Mood, {"Calm", 0}, {"Angry", 5})
@@ -114,6 +123,14 @@ ENGINE_REGISTER(Everything) {
         .FormerNames({"oldName"})
         .Method("Poke", &Everything::Poke)
         .Method("SetValue", &Everything::SetValue);
+}
+
+ENGINE_REGISTER(Stepper) {
+    type.Field("speed", &Stepper::speed)
+        .Field("steps", &Stepper::steps)
+        .RuntimeState()
+        .Field("stuck", &Stepper::stuck)
+        .RuntimeState();
 }
 
 namespace {
@@ -165,7 +182,7 @@ protected:
         return *scene;
     }
 
-    static std::string Dump(const Scene& scene) { return WriteJson(SceneFile::Write({&scene}, false), true); }
+    static std::string Dump(const Scene& scene) { return WriteJson(SceneFile::Write({&scene}), true); }
 
     testing_support::TempContent content;
 };
@@ -336,6 +353,59 @@ TEST_F(SceneFiles, InstantiateRemapsReferencesInsideTheCopy) {
     auto* fromPrefab = Instantiate(prefab->GetComponent<Everything>());
     EXPECT_EQ(fromPrefab->peer.get(), fromPrefab);
     EXPECT_TRUE(fromPrefab->gameObject()->activeInHierarchy());
+}
+
+// Files written before the mark existed hold run-time state; they still load it.
+const char* kStepperScene = R"({"format": 1, "objects": [
+  {"id": "s", "name": "Stepper", "position": [1, 2, 3],
+   "components": [{"type": "Stepper", "fields": {"speed": 2.5, "steps": 7, "stuck": true}}]}
+]})";
+
+TEST_F(SceneFiles, RuntimeStateLoadsAndOnlyDumpsWriteIt) {
+    LoadReport report;
+    Scene& scene = LoadText(kStepperScene, report);
+    EXPECT_TRUE(report.ok()) << report.problems.front();
+    auto* stepper = scene.GetRootGameObjects()[0]->GetComponent<Stepper>();
+    ASSERT_NE(stepper, nullptr);
+    EXPECT_EQ(stepper->speed, 2.5f);
+    EXPECT_EQ(stepper->steps, 7);
+    EXPECT_TRUE(stepper->stuck);
+    stepper->steps = 9;
+
+    struct Case {
+        const char* name;
+        Value (*write)(const std::vector<const Scene*>&);
+        bool runtimeState;
+    };
+    const Case cases[] = {
+        {"a saved scene", &SceneFile::Write, false},
+        {"a dump", &SceneFile::Dump, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value written = c.write({&scene});
+        const Value& object = written.Find("objects")->asArray().at(0);
+        const Value* fields = object.Find("components")->asArray().at(0).Find("fields");
+        ASSERT_NE(fields, nullptr);
+        ASSERT_NE(fields->Find("speed"), nullptr) << "authored fields are always written";
+        EXPECT_EQ(fields->Find("speed")->asDouble(), 2.5);
+        EXPECT_EQ(fields->Find("steps") != nullptr, c.runtimeState);
+        EXPECT_EQ(fields->Find("stuck") != nullptr, c.runtimeState);
+        if (c.runtimeState) {
+            EXPECT_EQ(fields->Find("steps")->asInt(), 9) << "the dump shows the live value";
+        }
+        EXPECT_EQ(object.Find("worldPosition") != nullptr, c.runtimeState);
+    }
+}
+
+TEST_F(SceneFiles, InstantiateCopiesRuntimeState) {
+    LoadReport report;
+    Scene& scene = LoadText(kStepperScene, report);
+    auto* original = scene.GetRootGameObjects()[0]->GetComponent<Stepper>();
+    original->steps = 11;
+    auto* copy = Instantiate(original);
+    EXPECT_EQ(copy->steps, 11) << "a copy of a live object goes on from the same state";
+    EXPECT_TRUE(copy->stuck);
 }
 
 }  // namespace
