@@ -46,8 +46,10 @@ void BM_ParticlesSimulate(benchmark::State& state) {
 }
 
 void BM_ParticlesDraw(benchmark::State& state) {
-    if (!bench_support::StartHeadlessRendering(state)) return;
+    auto device = bench_support::StartHeadlessRendering(state);
+    if (!device) return;
     World world;
+    device->Attach(world);
     GameObject* eye = GameObject::Create("Camera");
     eye->transform()->set_position({0, 0, -30});
     auto* camera = eye->AddComponent<Camera>();

@@ -44,8 +44,10 @@ std::vector<int> SheetTriangles() {
 }
 
 void BM_RenderMeshes(benchmark::State& state) {
-    if (!bench_support::StartHeadlessRendering(state)) return;
+    auto device = bench_support::StartHeadlessRendering(state);
+    if (!device) return;
     World world;
+    device->Attach(world);
     const int n = int(state.range(0));
     GameObject* eye = GameObject::Create("Camera");
     eye->transform()->set_position({0, 0, -60});

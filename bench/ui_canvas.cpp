@@ -35,8 +35,10 @@ RectTransform* Rect(Transform* parent, const char* name, Vector2 position, Vecto
 }
 
 void BM_UICanvas(benchmark::State& state) {
-    if (!bench_support::StartHeadlessRendering(state)) return;
+    auto device = bench_support::StartHeadlessRendering(state);
+    if (!device) return;
     World world;
+    device->Attach(world);
     const int n = int(state.range(0));
     GameObject::Create("Camera")->AddComponent<Camera>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();

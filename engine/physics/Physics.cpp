@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/internal/Geometry.h"
 #include "engine/physics/internal/Simulation.h"
+#include "engine/render/ParticlePhysics.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ using physics::Simulation;
 // Unbounded queries are cut here: far beyond any scene, short enough for
 // float maths in the broadphase.
 constexpr float kLongest = 1e6f;
+
+// Particles fall by the simulation's gravity.
+[[maybe_unused]] const bool particleGravityAnswered = (ParticlePhysics::AnswerGravity(&Physics::gravity), true);
 
 void CheckLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is not in 0..31");

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Screen.h"
+#include "engine/player/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Json.h"
@@ -40,23 +42,35 @@ bool StartScreenAndInput(const PlayerOptions& o) {
     script->Play();
     return true;
 }
-// A window, or headless an EGL context, unless --no-render. Headless runs
-// without a driver go on without drawing (a screenshot then fails); a window
-// that cannot open ends the run. True when this call made the device.
-bool StartRenderer(const PlayerOptions& o, bool& failed) {
-    failed = false;
-    if (o.noRender || RenderDevice::active()) return false;
+
+// What the run draws with: a window and a device in it, or headless an EGL
+// device, unless --no-render. Headless runs without a driver go on without
+// drawing (a screenshot then fails); a window that cannot open ends the run.
+// The device is released before the window it draws in.
+struct Display {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderDevice> device;
+    bool failed = false;
+};
+
+Display OpenDisplay(const PlayerOptions& o) {
+    Display display;
+    if (o.noRender) return display;
     std::string error;
     if (o.headless) {
-        if (RenderDevice::StartHeadless(error)) return true;
-        std::fprintf(stderr, "ridgeway: no headless renderer, running without drawing: %s\n", error.c_str());
-        return false;
+        display.device = RenderDevice::StartHeadless(error);
+        if (!display.device)
+            std::fprintf(stderr, "ridgeway: no headless renderer, running without drawing: %s\n", error.c_str());
+        return display;
     }
-    if (RenderDevice::OpenWindow(Application::productName(), error)) return true;
-    std::fprintf(stderr, "ridgeway: cannot open the window: %s; run with --headless to play without one\n",
-                 error.c_str());
-    failed = true;
-    return false;
+    display.window = Window::Open(Application::productName(), Screen::width(), Screen::height(), error);
+    if (display.window) display.device = RenderDevice::StartInWindow(*display.window, error);
+    if (!display.device) {
+        std::fprintf(stderr, "ridgeway: cannot open the window: %s; run with --headless to play without one\n",
+                     error.c_str());
+        display.failed = true;
+    }
+    return display;
 }
 }  // namespace
 
@@ -115,16 +129,10 @@ bool Player::DumpScenes(const std::string& file) {
 
 int Player::Run() {
     if (!StartScreenAndInput(options_)) return 1;
-    bool windowFailed = false;
-    bool ownsRenderer = StartRenderer(options_, windowFailed);
-    if (windowFailed) return 1;
-    // The device belongs to whoever made it; a test may run a player on its own.
-    struct RendererOwner {
-        bool owns;
-        ~RendererOwner() {
-            if (owns) RenderDevice::Shutdown();
-        }
-    } owner{ownsRenderer};
+    // Both end with the run; the world outlives them and draws nothing after.
+    Display display = OpenDisplay(options_);
+    if (display.failed) return 1;
+    if (display.device) display.device->Attach(world_);
     // Headless runs mix on the null device, whose clock follows the frames; a
     // window plays through the sound card, or silently when there is none.
     struct AudioOwner {
@@ -148,7 +156,7 @@ int Player::Run() {
     int frames = 0;
     double elapsed = 0;
     while (!Finished(frames, elapsed)) {
-        if (!RenderDevice::PumpEvents()) break;
+        if (display.window && !display.window->PumpEvents()) break;
         float dt;
         if (step) {
             dt = *step;

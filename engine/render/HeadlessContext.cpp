@@ -29,14 +29,16 @@ std::string EglError(const char* what) {
 class HeadlessContext final : public Context {
 public:
     HeadlessContext(EGLDisplay display, EGLContext context) : display_(display), context_(context) {}
+    // The display stays initialised: every headless context of the process
+    // shares it, and terminating it would take the others' contexts along.
     ~HeadlessContext() override {
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (IsCurrent()) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
-        eglTerminate(display_);
     }
     RenderMode mode() const override { return RenderMode::Headless; }
+    void MakeCurrent() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+    bool IsCurrent() const override { return eglGetCurrentContext() == context_; }
     void Present(GLuint, int, int) override {}
-    bool PumpEvents() override { return true; }
 
 private:
     EGLDisplay display_;
@@ -66,7 +68,6 @@ std::unique_ptr<Context> CreateHeadlessContext(std::string& error) {
     }
     auto fail = [&](const char* what) {
         error = EglError(what);
-        eglTerminate(display);
         return nullptr;
     };
     if (!eglBindAPI(EGL_OPENGL_API)) return fail("eglBindAPI");

@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/core/math/Random.h"
-#include "engine/physics/Physics.h"
+#include "engine/render/ParticlePhysics.h"
 #include "engine/render/ParticleSystemRenderer.h"
 
 ENGINE_REGISTER_RECORD(engine::MinMaxCurve, MinMaxCurve) {
@@ -246,7 +246,7 @@ void ParticleSystem::Advance(float dt) {
     // they are born.
     Vector3 gravity;
     if (main.gravityModifier != 0.0f) {
-        gravity = Physics::gravity() * main.gravityModifier;
+        gravity = ParticlePhysics::gravity() * main.gravityModifier;
         if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
             gravity = transform()->InverseTransformDirection(gravity);
     }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/World.h"
 #include "engine/render/internal/Context.h"
 #include "engine/render/internal/GL.h"
 #include "engine/render/internal/GpuMesh.h"
@@ -39,41 +39,64 @@ struct BoundState {
     BoundState() { std::fill(std::begin(textures), std::end(textures), kUnknown); }
 };
 
+}  // namespace
+
+namespace gl {
+
 struct Device {
-    std::unique_ptr<gl::Context> context;
+    std::unique_ptr<Context> context;
     uint32_t generation = 0;
     RenderStats stats;
     FrameTarget frame;
     BoundState bound;
 };
 
-// Never freed: GPU objects held by statics may be released at exit, after
-// any ordinary static would be gone.
-Device& D() {
-    static Device* device = new Device;
-    return *device;
+}  // namespace gl
+
+namespace {
+
+using gl::Device;
+
+// The device a world draws with.
+struct WorldDevice {
+    std::shared_ptr<Device> device;
+};
+
+// The current world's device while it has a context, made current on this
+// thread: another device may have drawn since, for another world.
+Device* Current() {
+    if (!World::exists()) return nullptr;
+    const WorldDevice* slot = World::current().FindModule<WorldDevice>();
+    if (!slot || !slot->device || !slot->device->context) return nullptr;
+    Device* d = slot->device.get();
+    if (!d->context->IsCurrent()) {
+        d->context->MakeCurrent();
+        d->bound = BoundState{};
+    }
+    return d;
 }
 
-void ReleaseFrame() {
-    FrameTarget& f = D().frame;
+void ReleaseFrame(Device& d) {
+    FrameTarget& f = d.frame;
     if (f.framebuffer) glDeleteFramebuffers(1, &f.framebuffer);
     if (f.color) glDeleteTextures(1, &f.color);
     if (f.depth) glDeleteRenderbuffers(1, &f.depth);
     f = FrameTarget{};
 }
 
-bool Started(std::unique_ptr<gl::Context> context, std::string& error) {
-    if (!context) return false;
+std::shared_ptr<Device> Started(std::unique_ptr<gl::Context> context, std::string& error) {
+    if (!context) return nullptr;
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
-        return false;
+        return nullptr;
     }
-    Device& d = D();
-    d.context = std::move(context);
-    ++d.generation;
-    d.bound = BoundState{};
-    d.frame = FrameTarget{};
+    // Numbers every context the process makes, as World numbers worlds: GPU
+    // names made under one generation are never used under another.
+    static uint32_t nextGeneration = 1;
+    auto d = std::make_shared<Device>();
+    d->context = std::move(context);
+    d->generation = nextGeneration++;
     // Set once for the context, so draws into render textures before any
     // frame see them too. Front faces wind clockwise on screen, as the
     // engine's meshes do.
@@ -83,30 +106,41 @@ bool Started(std::unique_ptr<gl::Context> context, std::string& error) {
     glVertexAttrib4f(detail::kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib4f(detail::kAttribNormal, 0.0f, 0.0f, -1.0f, 0.0f);
     glVertexAttrib4f(detail::kAttribTangent, 1.0f, 0.0f, 0.0f, 1.0f);
-    return true;
+    return d;
 }
 
 }  // namespace
 
 namespace gl {
 
-bool Ready() { return D().context != nullptr; }
+bool Ready() { return Current() != nullptr; }
 
-uint32_t Generation() { return D().generation; }
+uint32_t Generation() {
+    Device* d = Current();
+    return d ? d->generation : 0;
+}
 
-RenderStats& Stats() { return D().stats; }
+// Only called while Ready.
+RenderStats& Stats() { return Current()->stats; }
 
-GLuint FrameBuffer() { return D().frame.framebuffer; }
+GLuint FrameBuffer() {
+    Device* d = Current();
+    return d ? d->frame.framebuffer : 0;
+}
 
-GLuint FrameColorTexture() { return D().frame.color; }
+GLuint FrameColorTexture() {
+    Device* d = Current();
+    return d ? d->frame.color : 0;
+}
 
 void BeginFrame(int width, int height) {
-    if (!Ready()) return;
-    FrameTarget& f = D().frame;
+    Device* d = Current();
+    if (!d) return;
+    FrameTarget& f = d->frame;
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (!f.framebuffer || f.width != width || f.height != height) {
-        ReleaseFrame();
+        ReleaseFrame(*d);
         Invalidate();
         f.width = width;
         f.height = height;
@@ -132,21 +166,23 @@ void BeginFrame(int width, int height) {
 }
 
 void UseProgram(GLuint program) {
-    BoundState& b = D().bound;
-    if (b.program == program) return;
+    Device* d = Current();
+    if (!d || d->bound.program == program) return;
     glUseProgram(program);
-    b.program = program;
+    d->bound.program = program;
 }
 
 void BindVertexArray(GLuint vao) {
-    BoundState& b = D().bound;
-    if (b.vao == vao) return;
+    Device* d = Current();
+    if (!d || d->bound.vao == vao) return;
     glBindVertexArray(vao);
-    b.vao = vao;
+    d->bound.vao = vao;
 }
 
 void BindTexture(int unit, GLuint texture) {
-    BoundState& b = D().bound;
+    Device* d = Current();
+    if (!d) return;
+    BoundState& b = d->bound;
     if (b.textures[unit] == texture) return;
     if (b.activeUnit != unit) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
@@ -157,16 +193,20 @@ void BindTexture(int unit, GLuint texture) {
 }
 
 void BindFrameBuffer(GLuint framebuffer) {
-    BoundState& b = D().bound;
-    if (b.framebuffer == framebuffer) return;
+    Device* d = Current();
+    if (!d || d->bound.framebuffer == framebuffer) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    b.framebuffer = framebuffer;
+    d->bound.framebuffer = framebuffer;
 }
 
-void Invalidate() { D().bound = BoundState{}; }
+void Invalidate() {
+    if (Device* d = Current()) d->bound = BoundState{};
+}
 
 void ApplyRasterState(const RasterState& s) {
-    BoundState& b = D().bound;
+    Device* d = Current();
+    if (!d) return;
+    BoundState& b = d->bound;
     bool all = !b.rasterKnown;
     const RasterState& r = b.raster;
     if (all || s.blend != r.blend) (s.blend ? glEnable : glDisable)(GL_BLEND);
@@ -193,10 +233,10 @@ void ApplyRasterState(const RasterState& s) {
 }
 
 void Present() {
-    Device& d = D();
-    if (!d.context || !d.frame.framebuffer) return;
-    d.context->Present(d.frame.framebuffer, d.frame.width, d.frame.height);
-    ++d.stats.framesPresented;
+    Device* d = Current();
+    if (!d || !d->frame.framebuffer) return;
+    d->context->Present(d->frame.framebuffer, d->frame.width, d->frame.height);
+    ++d->stats.framesPresented;
 }
 
 void CheckErrors(const char* where) {
@@ -223,36 +263,31 @@ bool ReadFramebuffer(GLuint framebuffer, int framebufferWidth, int framebufferHe
 
 }  // namespace gl
 
-bool RenderDevice::StartHeadless(std::string& error) {
-    if (mode() == RenderMode::Headless) return true;
-    if (active()) {
-        error = "a window is open";
-        return false;
-    }
-    return Started(gl::CreateHeadlessContext(error), error);
+RenderDevice::RenderDevice(std::shared_ptr<gl::Device> device) : device_(std::move(device)) {}
+
+std::unique_ptr<RenderDevice> RenderDevice::StartHeadless(std::string& error) {
+    auto device = Started(gl::CreateHeadlessContext(error), error);
+    return device ? std::unique_ptr<RenderDevice>(new RenderDevice(std::move(device))) : nullptr;
 }
 
-bool RenderDevice::OpenWindow(std::string_view title, std::string& error) {
-    if (mode() == RenderMode::Window) return true;
-    if (active()) {
-        error = "a headless context is running";
-        return false;
-    }
-    return Started(gl::CreateWindowContext(title, Screen::width(), Screen::height(), error), error);
+std::unique_ptr<RenderDevice> RenderDevice::StartInWindow(RenderWindow& window, std::string& error) {
+    auto device = Started(gl::CreateWindowContext(window), error);
+    return device ? std::unique_ptr<RenderDevice>(new RenderDevice(std::move(device))) : nullptr;
 }
 
-void RenderDevice::Shutdown() {
-    Device& d = D();
-    if (!d.context) return;
-    ReleaseFrame();
+RenderDevice::~RenderDevice() {
+    Device& d = *device_;
+    if (!d.context->IsCurrent()) d.context->MakeCurrent();
+    ReleaseFrame(d);
     d.context.reset();
     d.bound = BoundState{};
 }
 
-RenderMode RenderDevice::mode() { return D().context ? D().context->mode() : RenderMode::None; }
+RenderMode RenderDevice::mode() const { return device_->context->mode(); }
 
-std::string RenderDevice::description() {
-    if (!gl::Ready()) return "no renderer";
+std::string RenderDevice::description() const {
+    if (!device_->context->IsCurrent()) device_->context->MakeCurrent();
+    device_->bound = BoundState{};
     auto text = [](GLenum name) {
         const GLubyte* s = glGetString(name);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
@@ -260,10 +295,18 @@ std::string RenderDevice::description() {
     return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
 }
 
-bool RenderDevice::PumpEvents() { return !D().context || D().context->PumpEvents(); }
+void RenderDevice::Attach(World& world) { world.Module<WorldDevice>().device = device_; }
+
+void RenderDevice::Detach(World& world) {
+    if (WorldDevice* slot = world.FindModule<WorldDevice>()) slot->device.reset();
+}
+
+bool RenderDevice::active() { return Current() != nullptr; }
 
 bool RenderDevice::ReadPixels(int x, int y, int width, int height, std::vector<Color32>& out) {
-    const FrameTarget& f = D().frame;
+    const Device* d = Current();
+    if (!d) return false;
+    const FrameTarget& f = d->frame;
     return gl::ReadFramebuffer(f.framebuffer, f.width, f.height, x, y, width, height, out);
 }
 
@@ -272,10 +315,19 @@ Color32 RenderDevice::ReadPixel(int x, int y) {
     return ReadPixels(x, y, 1, 1, one) ? one[0] : Color32();
 }
 
-int RenderDevice::frameWidth() { return D().frame.width; }
+int RenderDevice::frameWidth() {
+    const Device* d = Current();
+    return d ? d->frame.width : 0;
+}
 
-int RenderDevice::frameHeight() { return D().frame.height; }
+int RenderDevice::frameHeight() {
+    const Device* d = Current();
+    return d ? d->frame.height : 0;
+}
 
-const RenderStats& RenderDevice::stats() { return D().stats; }
+RenderStats RenderDevice::stats() {
+    const Device* d = Current();
+    return d ? d->stats : RenderStats{};
+}
 
 }  // namespace engine

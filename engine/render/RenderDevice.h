@@ -1,7 +1,9 @@
-// The graphics device: an OpenGL 3.3 core context in a window (SDL2) or
-// headless (EGL surfaceless), or none at all. Without a device every renderer
-// call is a no-op, though cameras still cull and send their messages, so that
-// a run behaves the same with and without --no-render.
+// The graphics device: an OpenGL 3.3 core context in a window that the
+// player opened, or headless (EGL surfaceless). Whoever starts a device owns
+// it (the player, or a test) and attaches it to the worlds it draws for.
+// A world without a device draws nothing: every renderer call is a no-op,
+// though cameras still cull and send their messages, so that a run behaves
+// the same with and without --no-render.
 //
 // Cameras draw into an offscreen frame the size of the screen; the window
 // shows it when the frame ends. So the last frame can always be read back,
@@ -9,13 +11,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/math/Color32.h"
 
 namespace engine {
+
+class RenderWindow;
+class World;
+
+namespace gl {
+struct Device;
+}
 
 enum class RenderMode { None, Headless, Window };
 
@@ -33,24 +42,31 @@ struct RenderStats {
 
 class RenderDevice {
 public:
-    // An EGL surfaceless context on the default device (Mesa); false, with
+    // An EGL surfaceless context on the default device (Mesa); null, with
     // the reason, where there is no driver.
-    static bool StartHeadless(std::string& error);
-    // A resizable window of the screen's size; the screen follows the window.
-    static bool OpenWindow(std::string_view title, std::string& error);
-    // Releases the context. GPU copies of meshes, textures and shaders are
-    // made again if a device starts later.
-    static void Shutdown();
+    static std::unique_ptr<RenderDevice> StartHeadless(std::string& error);
+    // Draws with the window's context and shows frames in it; the window
+    // must outlive the device.
+    static std::unique_ptr<RenderDevice> StartInWindow(RenderWindow& window, std::string& error);
+    // Releases the context. Worlds it drew for draw nothing from then on;
+    // GPU copies of their meshes, textures and shaders are made again if
+    // they get another device.
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
 
-    static RenderMode mode();
-    static bool active() { return mode() != RenderMode::None; }
+    RenderMode mode() const;
     // The driver's renderer and version strings.
-    static std::string description();
+    std::string description() const;
 
-    // Hands the window's events to the input module; false once the user has
-    // asked to close the window. Nothing to do headless.
-    static bool PumpEvents();
+    // The device draws the world's frames from now on, in place of any
+    // device the world had; one device may draw for many worlds.
+    void Attach(World& world);
+    // The world draws nothing from now on.
+    static void Detach(World& world);
 
+    // What follows is about the current world's device.
+    static bool active();
     // The last frame drawn (or the one being drawn), in pixels with the origin
     // at the lower left, row by row from the bottom. False when there is no
     // device or the rectangle leaves the frame.
@@ -59,8 +75,14 @@ public:
     static Color32 ReadPixel(int x, int y);
     static int frameWidth();
     static int frameHeight();
+    // All zero without a device.
+    static RenderStats stats();
 
-    static const RenderStats& stats();
+private:
+    explicit RenderDevice(std::shared_ptr<gl::Device> device);
+
+    // Shared with the worlds it draws for, which see it released.
+    std::shared_ptr<gl::Device> device_;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Material.h"
-#include "engine/ui/internal/UIDraw.h"
+#include "engine/ui/UIDraw.h"
 #include "engine/ui/internal/UITree.h"
 
 namespace engine {

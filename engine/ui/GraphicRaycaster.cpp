@@ -11,10 +11,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/internal/UITree.h"
 
 namespace engine {
 
 ENGINE_REGISTER(GraphicRaycaster) { type.Require<Canvas>(); }
+
+GraphicRaycaster::GraphicRaycaster() = default;
+GraphicRaycaster::~GraphicRaycaster() = default;
 
 namespace {
 

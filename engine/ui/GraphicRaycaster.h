@@ -10,15 +10,21 @@
 #include <vector>
 
 #include "engine/input/BaseRaycaster.h"
-#include "engine/ui/internal/UITree.h"
 
 namespace engine {
 
 class Canvas;
+namespace detail {
+struct UIElement;
+}
 
 class GraphicRaycaster : public BaseRaycaster {
     ENGINE_OBJECT(GraphicRaycaster, BaseRaycaster)
 public:
+    // Out of line: the elements' type is the module's own.
+    GraphicRaycaster();
+    ~GraphicRaycaster() override;
+
     Canvas* canvas() const;
 
     Camera* eventCamera() const override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,19 @@ protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
 
-    static void SetUpTestSuite() {
-        if (!engine::RenderDevice::active()) engine::RenderDevice::StartHeadless(Reason());
-    }
+    // One device serves every test of a suite, each test's world in turn.
+    static void SetUpTestSuite() { Device() = engine::RenderDevice::StartHeadless(Reason()); }
+    static void TearDownTestSuite() { Device().reset(); }
 
     void SetUp() override {
-        if (!engine::RenderDevice::active()) GTEST_SKIP() << "no headless OpenGL here: " << Reason();
+        if (!Device()) GTEST_SKIP() << "no headless OpenGL here: " << Reason();
+        Device()->Attach(world);
         engine::Screen::SetResolution(kWidth, kHeight, false);
+    }
+
+    static std::unique_ptr<engine::RenderDevice>& Device() {
+        static std::unique_ptr<engine::RenderDevice> device;
+        return device;
     }
 
     // A camera at `position` looking along +z, clearing to `background`.

@@ -19,7 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Assets.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/internal/UIDraw.h"
+#include "engine/ui/UIDraw.h"
 
 namespace engine::detail {
 

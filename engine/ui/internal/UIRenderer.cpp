@@ -8,11 +8,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/internal/Pipeline.h"
+#include "engine/render/ScreenDraw.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUIText.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/internal/UIDraw.h"
+#include "engine/ui/UIDraw.h"
 #include "engine/ui/internal/UITree.h"
 
 namespace engine::detail {
@@ -107,7 +107,7 @@ void RenderUI() {
 
 void EnsureUIHooks() {
     if (!World::exists()) return;
-    EnsureRenderHooks();
+    ScreenDraw::EnsureFrame();
     UIFrame& f = Frame();
     World& world = World::current();
     if (f.world == world.serial()) return;

@@ -8,6 +8,7 @@
 namespace engine {
 class GameObject;
 class Graphic;
+class GUIText;
 }  // namespace engine
 
 namespace engine::detail {
@@ -21,6 +22,8 @@ struct UIElement {
 // The live graphics of `root`'s active subtree, depth first (parents before
 // children, siblings in order), skipping what a disabled canvas hides.
 void CollectUIElements(GameObject* root, std::vector<UIElement>& out);
+
+void GetLiveGUITexts(std::vector<GUIText*>& out);
 
 // Puts the UI drawing into the current world's render phase, after the cameras.
 void EnsureUIHooks();

@@ -80,8 +80,7 @@ TEST(Player, AWindowedRunWithoutADisplayExitsWithOneAndSaysWhy) {
 
 TEST(Player, WritesTheLastFrameHeadlessAsAScreenshot) {
     std::string reason;
-    if (!RenderDevice::active() && !RenderDevice::StartHeadless(reason))
-        GTEST_SKIP() << "no headless OpenGL here: " << reason;
+    if (!RenderDevice::StartHeadless(reason)) GTEST_SKIP() << "no headless OpenGL here: " << reason;
     testing_support::TempContent content;
     content.Write("materials/red.mat.json", R"({"shader": "Unlit/Color", "properties": {"_Color": [1, 0, 0, 1]}})");
     content.Write("meshes/quad.mesh.json", R"({"vertices": [[-1, -1, 0], [1, -1, 0], [-1, 1, 0], [1, 1, 0]],
@@ -113,8 +112,6 @@ TEST(Player, WritesTheLastFrameHeadlessAsAScreenshot) {
 }
 
 TEST(Player, AScreenshotWithoutARendererFailsTheRun) {
-    // A device another test of this process made would otherwise draw.
-    RenderDevice::Shutdown();
     testing_support::TempContent content;
     content.Write("scenes/s.scene.json", R"({"objects": []})");
     PlayerOptions options;

@@ -62,6 +62,7 @@ TEST_F(ColorGradingTest, TheGradingBlendsByItsAmountAndMask) {
     };
     for (const Case& c : cases) {
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         Camera* camera = MakeCamera({0, 0, -10}, false, original);
         auto* grading = camera->gameObject()->AddComponent<ColorGrading>();

@@ -23,6 +23,7 @@ TEST_F(ParticleSystemRendererTest, ParticlesAreQuadsFacingEachCamera) {
     };
     for (const Case& c : cases) {
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         Camera* camera = MakeCamera(c.cameraPosition, false, Color::black());
         camera->transform()->set_eulerAngles(c.cameraEuler);

@@ -124,6 +124,7 @@ TEST_F(RenderPipelineTest, AQuadLandsWhereTheCameraProjectsIt) {
     };
     for (const Case& c : cases) {
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         Camera* camera = MakeCamera({0, 0, -10}, c.orthographic, Color::blue());
         MakeQuadObject(MakeMaterial("Unlit/Color", Color::red()), c.quadPosition, c.quadScale);
@@ -173,6 +174,7 @@ TEST_F(RenderPipelineTest, CamerasDrawInDepthOrderAndClearByTheirFlags) {
     };
     for (const Case& c : cases) {
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         Camera* first = MakeCamera({0, 0, -10}, false, Color::blue());
         first->depth = c.firstDepth;
@@ -269,6 +271,7 @@ TEST_F(RenderPipelineTest, TransparentQueuesDrawBackToFrontAfterHigherQueuesWait
     };
     for (const Case& c : cases) {
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         Camera* camera = MakeCamera({0, 0, -10}, c.orthographic, Color::black());
         camera->transparencySortMode = c.mode;
@@ -325,7 +328,7 @@ TEST_F(RenderPipelineTest, SubMeshesDrawWithTheirOwnMaterials) {
 }
 
 TEST_F(RenderPipelineTest, WithoutADeviceCamerasStillCullAndSendMessages) {
-    RenderDevice::Shutdown();
+    RenderDevice::Detach(world);
     MakeCamera();
     Renderer* quad = MakeQuadObject(MakeMaterial("Unlit/Color", Color::red()));
     quad->gameObject()->AddComponent<MessageProbe>();
@@ -334,14 +337,13 @@ TEST_F(RenderPipelineTest, WithoutADeviceCamerasStillCullAndSendMessages) {
     EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"OnWillRenderObject", "OnBecameVisible"}));
     std::vector<Color32> pixels;
     EXPECT_FALSE(RenderDevice::ReadPixels(0, 0, 1, 1, pixels));
-    std::string error;
-    ASSERT_TRUE(RenderDevice::StartHeadless(error)) << error;
+    Device()->Attach(world);
     Frames(1);
     EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), Color::red())) << "GPU copies are made again";
 }
 
 TEST_F(RenderPipelineTest, WithoutADeviceImageEffectsStillRunOnPooledTextures) {
-    RenderDevice::Shutdown();
+    RenderDevice::Detach(world);
     Camera* camera = MakeCamera({0, 0, -10}, false, Color(0.2f, 0.4f, 0.6f, 1));
     auto* first = camera->gameObject()->AddComponent<BlitEffect>();
     first->label = "first";
@@ -355,8 +357,7 @@ TEST_F(RenderPipelineTest, WithoutADeviceImageEffectsStillRunOnPooledTextures) {
     EXPECT_EQ(first->sources[0], first->sources[2]) << "the pool serves the same texture each frame";
     EXPECT_EQ(second->sources[0], second->sources[2]);
     EXPECT_NE(first->sources[0], second->sources[0]);
-    std::string error;
-    ASSERT_TRUE(RenderDevice::StartHeadless(error)) << error;
+    Device()->Attach(world);
     Frames(1);
     EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), Color(1, 0.6f, 0.4f, 1))) << "GPU storage is made on first use";
 }
@@ -394,6 +395,7 @@ TEST_F(RenderPipelineTest, ImageEffectsChainInComponentOrder) {
     };
     for (const Case& c : cases) {
         World fresh;
+        Device()->Attach(fresh);
         testing_support::Journal().clear();
         Screen::SetResolution(kWidth, kHeight, false);
         Camera* camera = MakeCamera({0, 0, -10}, false, Color(0.2f, 0.4f, 0.6f, 1));
@@ -447,6 +449,7 @@ TEST_F(RenderPipelineTest, AReplacementPassDrawsOnlyTheTaggedObjects) {
     Shader* taggedB = MaskTagged("Test/MaskB", "B");
     for (const Case& c : cases) {
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         Camera* camera = MakeCamera({0, 0, -10}, true, background);
         camera->set_enabled(false);

@@ -84,14 +84,13 @@ TEST_F(ScreenCaptureTest, AFrameAsATextureIsTheScreenWhileARenderTextureIsActive
 }
 
 TEST_F(ScreenCaptureTest, WithoutADeviceAScreenshotFailsWithTheReason) {
-    RenderDevice::Shutdown();
+    RenderDevice::Detach(world);
     std::string error;
     EXPECT_FALSE(ScreenCapture::WriteFrame(folder.root() / "none.png", error));
     EXPECT_NE(error.find("no renderer"), std::string::npos) << error;
     ScreenCapture::CaptureScreenshot("none.png");
     Frames(1);
     EXPECT_EQ(CountLogs(LogType::Error, "cannot capture a screenshot"), 1);
-    ASSERT_TRUE(RenderDevice::StartHeadless(error)) << error;
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST_F(CanvasTest, TheHigherSortingOrderIsDrawnInFrontAndTakesThePointer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         MakeCamera();
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();

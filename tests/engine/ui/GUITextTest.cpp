@@ -21,6 +21,7 @@ TEST_F(GUITextTest, TextSitsAtItsViewportPointInItsMaterialsColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         MakeCamera();
         GameObject* go = GameObject::Create("Fps");

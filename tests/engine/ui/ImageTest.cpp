@@ -54,6 +54,7 @@ TEST_F(ImageTest, ASlicedImageKeepsItsCornersAtTheirSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         Draw(c.size, Image::Type::Sliced);
         int right = 1 + int(c.size.x), top = 1 + int(c.size.y);
@@ -92,6 +93,7 @@ TEST_F(ImageTest, SimpleStretchesTheWholeSpriteAndSlicedCanLeaveTheMiddleOut) {
     EXPECT_TRUE(Near(Pixel(13, 13), kMiddle));
 
     World fresh;
+    Device()->Attach(fresh);
     Screen::SetResolution(kWidth, kHeight, false);
     Draw({24, 24}, Image::Type::Sliced, false);
     EXPECT_TRUE(Near(Pixel(13, 13), Color::black()));

@@ -71,6 +71,7 @@ TEST_F(TextTest, AGlyphFillsItsBoxAndNothingOutsideIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World fresh;
+        Device()->Attach(fresh);
         Screen::SetResolution(kWidth, kHeight, false);
         Box box = DrawGlyph(c.glyph, c.size);
         ASSERT_GT(box.maxX - box.minX, 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/render/RenderDevice.h"
@@ -13,11 +14,17 @@ class ShapingRenderTest : public ShapingTest {
 protected:
     static void SetUpTestSuite() {
         std::string reason;
-        if (!RenderDevice::active()) RenderDevice::StartHeadless(reason);
+        Device() = RenderDevice::StartHeadless(reason);
     }
+    static void TearDownTestSuite() { Device().reset(); }
     void SetUp() override {
-        if (!RenderDevice::active()) GTEST_SKIP() << "no headless OpenGL here";
+        if (!Device()) GTEST_SKIP() << "no headless OpenGL here";
+        Device()->Attach(world);
         Screen::SetResolution(1024, 768, false);
+    }
+    static std::unique_ptr<RenderDevice>& Device() {
+        static std::unique_ptr<RenderDevice> device;
+        return device;
     }
     static Color32 PixelAt(Vector3 world) {
         const Vector2 p = ScreenOf(world);

@@ -1,14 +1,13 @@
-#include "engine/ui/internal/UIDraw.h"
+#include "engine/ui/UIDraw.h"
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ScreenDraw.h"
 #include "engine/render/Shader.h"
-#include "engine/render/internal/Draw.h"
-#include "engine/render/internal/GL.h"
-#include "engine/render/internal/Target.h"
 
 namespace engine::detail {
 
@@ -72,42 +71,19 @@ Material* UIMaterial() {
     return s.material.get();
 }
 
-bool BeginUIDraw() {
-    if (!gl::Ready()) return false;
-    // Through the target state, so that the active render texture reads as
-    // the screen while the UI draws there.
-    detail::BindTarget(nullptr);
-    return true;
-}
+bool BeginUIDraw() { return ScreenDraw::Begin(); }
 
 void DrawUIMesh(Mesh& mesh, int submesh, Texture* texture, const Matrix4x4& localToWorld,
                 const Matrix4x4& viewProjection, const Rect& viewport, const Rect* scissor) {
-    if (!gl::Ready()) return;
+    if (!RenderDevice::active()) return;
     static const int mainTex = Shader::PropertyToID("_MainTex");
     static const int vp = Shader::PropertyToID("_MatrixVP");
     UIDrawState& s = State();
     s.textures.SetTexture(mainTex, texture);
     s.matrices.SetMatrix(vp, viewProjection);
-    glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
-    if (scissor) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(GLint(scissor->x), GLint(scissor->y), GLsizei(std::max(scissor->width, 0.0f)),
-                  GLsizei(std::max(scissor->height, 0.0f)));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    DrawCall call;
-    call.mesh = &mesh;
-    call.submesh = submesh;
-    call.material = UIMaterial();
-    call.localToWorld = localToWorld;
-    call.block = &s.textures;
-    call.builtin = &s.matrices;
-    Draw(call);
+    ScreenDraw::DrawMesh(mesh, submesh, *UIMaterial(), localToWorld, s.textures, s.matrices, viewport, scissor);
 }
 
-void EndUIDraw() {
-    if (gl::Ready()) glDisable(GL_SCISSOR_TEST);
-}
+void EndUIDraw() { ScreenDraw::End(); }
 
 }  // namespace engine::detail

@@ -1,14 +1,11 @@
-// Private to engine/ui and engine/gui: drawing screen-space geometry into
-// the frame after the cameras, through the renderer's own draw path.
+// Meshes drawn over the frame with the UI material, for engine/ui's canvases
+// and the immediate GUI of engine/gui above it.
 #pragma once
-
-#include <vector>
 
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/core/math/Rect.h"
 
 namespace engine {
-class GUIText;
 class Material;
 class Mesh;
 class Texture;
@@ -28,7 +25,5 @@ void DrawUIMesh(Mesh& mesh, int submesh, Texture* texture, const Matrix4x4& loca
                 const Matrix4x4& viewProjection, const Rect& viewport, const Rect* scissor = nullptr);
 // Leaves the render state as the renderer expects it.
 void EndUIDraw();
-
-void GetLiveGUITexts(std::vector<GUIText*>& out);
 
 }  // namespace engine::detail
