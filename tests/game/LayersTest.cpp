@@ -39,22 +39,17 @@ fs::path GameFolder() {
 // Upward includes that are still there, as "file -> header" relative to game/.
 const std::set<std::string>& StillUpward() {
     static const std::set<std::string> known = {
-        "animation/ChildComponentGroup.cpp -> shaping/DraggableSpline.h",
-        "animation/SettingToggleButton.cpp -> app/SavedSettings.h",
         "camera/CameraController.cpp -> app/LevelAnalytics.h",
         "framework/GameController.cpp -> app/HapticFeedback.h",
         "framework/GameController.cpp -> app/SavedSettings.h",
         "framework/GameController.cpp -> app/levels/LevelList.h",
         "framework/Hoverable.cpp -> app/HapticFeedback.h",
-        "framework/TapToContinue.cpp -> app/levels/LevelList.h",
         "framework/Tappable.cpp -> app/HapticFeedback.h",
         "pathnet/Intersection.cpp -> camera/GameCamera.h",
         "pathnet/Intersector.cpp -> camera/GameCamera.h",
         "pathnet/IntersectorTargets.cpp -> camera/GameCamera.h",
         "pathnet/TargetSearchSettings.cpp -> camera/GameCamera.h",
         "shaping/SplineSelector.cpp -> app/LevelAnalytics.h",
-        "splines/HillShader.cpp -> camera/ShaderIds.h",
-        "splines/SplineMeshHill.cpp -> camera/ShaderIds.h",
         "walkers/CharacterMover.cpp -> app/HapticFeedback.h",
     };
     return known;

@@ -6,7 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "game/camera/ShaderIds.h"
+#include "game/framework/ShaderIds.h"
 #include "game/pathnet/Intersector.h"
 #include "game/shaping/ShapingScene.h"
 #include "game/splines/ISplineOccupant.h"

@@ -1,4 +1,4 @@
-#include "game/framework/TapToContinue.h"
+#include "game/app/levels/TapToContinue.h"
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
