@@ -45,10 +45,6 @@ const std::set<std::string>& StillUpward() {
         "framework/GameController.cpp -> app/levels/LevelList.h",
         "framework/Hoverable.cpp -> app/HapticFeedback.h",
         "framework/Tappable.cpp -> app/HapticFeedback.h",
-        "pathnet/Intersection.cpp -> camera/GameCamera.h",
-        "pathnet/Intersector.cpp -> camera/GameCamera.h",
-        "pathnet/IntersectorTargets.cpp -> camera/GameCamera.h",
-        "pathnet/TargetSearchSettings.cpp -> camera/GameCamera.h",
         "shaping/SplineSelector.cpp -> app/LevelAnalytics.h",
         "walkers/CharacterMover.cpp -> app/HapticFeedback.h",
     };
