@@ -38,14 +38,7 @@ fs::path GameFolder() {
 
 // Upward includes that are still there, as "file -> header" relative to game/.
 const std::set<std::string>& StillUpward() {
-    static const std::set<std::string> known = {
-        "framework/GameController.cpp -> app/HapticFeedback.h",
-        "framework/GameController.cpp -> app/SavedSettings.h",
-        "framework/GameController.cpp -> app/levels/LevelList.h",
-        "framework/Hoverable.cpp -> app/HapticFeedback.h",
-        "framework/Tappable.cpp -> app/HapticFeedback.h",
-        "walkers/CharacterMover.cpp -> app/HapticFeedback.h",
-    };
+    static const std::set<std::string> known = {};
     return known;
 }
 
