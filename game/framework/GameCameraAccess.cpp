@@ -25,7 +25,7 @@ Component* GameCameraAccess::Current() { return Entry().owner.get(); }
 
 Camera* GameCameraAccess::CurrentCamera() { return Application::isPlaying() ? GetCamera() : Camera::main(); }
 
-void GameCameraAccess::Enter(Component* owner, const Ref<Camera>* camera) { Entry() = {owner, camera}; }
+void GameCameraAccess::Enter(Component* owner, const Ref<Camera>* camera) { Entry() = {Ref<Component>(owner), camera}; }
 
 void GameCameraAccess::Leave(const Component* owner) {
     GameCameraEntry& entry = Entry();

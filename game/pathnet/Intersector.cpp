@@ -42,7 +42,7 @@ void Intersector::Awake() {
     UpdateActiveRange();
     if (!GameCameraAccess::GetCamera())
         throw NullReferenceError("an intersector needs the game camera: " + GameUtil::Describe(this));
-    cameraComponent = GameCameraAccess::Current();
+    cameraComponent = Ref<Component>(GameCameraAccess::Current());
     splineEvents = GetComponent<SplineEvents>();
     sectionSettings = GetComponent<PathSectionSettings>();
     GameController* controller = GameController::Instance();
