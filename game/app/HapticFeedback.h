@@ -1,8 +1,9 @@
 // The app's haptic manager: pulses by type, each type switchable, all of
 // them behind one master switch that the game controller sets from the saved
-// settings when a level starts. The framework's Haptics pulse through it. It keeps its own static instance (the last
-// one awoken) and makes one on demand; it owns the native generators of the
-// enabled types from its Awake to its OnDestroy.
+// settings when a level starts. The framework's Haptics pulse through it. It
+// keeps its own static instance (the last one awoken) and makes one on
+// demand; it owns the native generators of the enabled types from its Awake
+// to its OnDestroy.
 #pragma once
 
 #include "engine/core/Serializer.h"

@@ -43,6 +43,7 @@ public:
     Event<> onPlayerChanged;
     Event<> onLevelFinished;
     Event<> onLevelEnded;
+    // The game's level list (the app's LevelList), which the level's components load scenes through.
     Ref<LevelSequence> levelList;
 
     void LockWalking();
