@@ -1,5 +1,6 @@
 #include "game/app/HapticFeedback.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/TypeBuilder.h"
@@ -13,6 +14,20 @@ std::string TypeName(int type) {
     const char* name = engine::EnumTraits<HapticType>::Info().NameOf(type);
     return name ? name : std::to_string(type);
 }
+}  // namespace
+
+namespace {
+
+class ManagerHaptics final : public Haptics {
+public:
+    void Pulse(HapticType type) override { HapticFeedback::Instance()->Trigger(int(type)); }
+    void PulseIfManaged(HapticType type) override {
+        if (HapticFeedback* manager = HapticFeedback::Existing()) manager->Trigger(int(type));
+    }
+};
+
+[[maybe_unused]] const bool provided = (Haptics::Provide(std::make_unique<ManagerHaptics>()), true);
+
 }  // namespace
 
 HapticFeedback* HapticFeedback::Instance() {

@@ -1,25 +1,17 @@
 // The app's haptic manager: pulses by type, each type switchable, all of
 // them behind one master switch that the game controller sets from the saved
-// settings when a level starts. It keeps its own static instance (the last
-// one awoken) and makes one on demand; it owns the native generators of the
-// enabled types from its Awake to its OnDestroy.
+// settings when a level starts. The framework's Haptics pulse through it. It
+// keeps its own static instance (the last one awoken) and makes one on
+// demand; it owns the native generators of the enabled types from its Awake
+// to its OnDestroy.
 #pragma once
 
 #include "engine/core/Serializer.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/Common.h"
+#include "game/framework/Haptics.h"
 
 namespace game {
-
-enum class HapticType {
-    Selection = 0,
-    LightImpact = 1,
-    MediumImpact = 2,
-    HeavyImpact = 3,
-    Success = 4,
-    Warning = 5,
-    Error = 6
-};
 
 // One switch per type. The three notification types share one generator, so
 // any of their switches enables all three.
@@ -80,6 +72,4 @@ class HapticFeedbackPlatform : public HapticFeedback {
 
 }  // namespace game
 
-ENGINE_ENUM(game::HapticType, {"Selection", 0}, {"LightImpact", 1}, {"MediumImpact", 2}, {"HeavyImpact", 3},
-            {"Success", 4}, {"Warning", 5}, {"Error", 6})
 ENGINE_DECLARE_RECORD(game::HapticTypeSettings)

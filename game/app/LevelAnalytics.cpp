@@ -48,6 +48,16 @@ void LevelAnalytics::StartLevelTiming() {
     levelStart = Time::realtimeSinceStartup();
 }
 
+void LevelAnalytics::OnEnable() {
+    Singleton::OnEnable();
+    AnalyticsSink::Enter(this);
+}
+
+void LevelAnalytics::OnDisable() {
+    Singleton::OnDisable();
+    AnalyticsSink::Leave(this);
+}
+
 LevelAnalytics::ObjectRecord* LevelAnalytics::FindRecord(int instanceId) {
     if (instanceId == 0) return nullptr;
     for (ObjectRecord& record : objectTimes)

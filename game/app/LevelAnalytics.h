@@ -1,13 +1,14 @@
 // The level's figures for analytics: how often the player grabbed each hill,
-// and which camera shot is current with the time spent in each. The camera
-// controller hands it every shot it moves to; whoever needs the current shot
-// reads it here. Times are real seconds since start-up, so slow motion and
+// and which camera shot is current with the time spent in each. While enabled
+// it is the world's analytics sink: the camera controller hands it every shot
+// it moves to; whoever needs the current shot reads it there. Times are real seconds since start-up, so slow motion and
 // the time scale do not change them.
 #pragma once
 
 #include <unordered_map>
 #include <vector>
 
+#include "game/framework/AnalyticsSink.h"
 #include "game/framework/Singleton.h"
 
 namespace game {
@@ -20,7 +21,7 @@ struct ObjectTime {
     friend bool operator==(const ObjectTime&, const ObjectTime&) = default;
 };
 
-class LevelAnalytics : public Singleton<LevelAnalytics> {
+class LevelAnalytics : public Singleton<LevelAnalytics>, public AnalyticsSink {
     ENGINE_OBJECT(LevelAnalytics, Singleton<LevelAnalytics>)
 public:
     struct InteractionCount {
@@ -47,21 +48,24 @@ public:
 
     // One more interaction with the component's game object; a null component
     // throws NullReferenceError.
-    void CountInteraction(const Component* component);
+    void CountInteraction(const Component* component) override;
     int InteractionsWith(const GameObject* object) const;
 
     // The object being timed (the current camera shot); null when none, or
     // when it has been destroyed.
-    Object* CurrentObject() const { return currentObject_.get(); }
+    Object* CurrentObject() const override { return currentObject_.get(); }
     // Closes the timing of the current object (its seconds and one
     // activation), then times obj from now. Handing over the current object
     // again changes nothing; null leaves no object current.
-    void SetCurrentObject(Object* obj);
+    void SetCurrentObject(Object* obj) override;
     // The object's record: zero for one that was never current.
     ObjectTime TimeOf(const Object* obj) const;
 
     // A level's timing starts: no current object, and the level clock from now.
     void StartLevelTiming();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     ObjectRecord* FindRecord(int instanceId);

@@ -4,8 +4,8 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
-#include "game/app/LevelAnalytics.h"
 #include "game/camera/CameraSetting.h"
+#include "game/framework/AnalyticsSink.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/framework/debug/DebugLogger.h"
@@ -28,13 +28,10 @@ float CameraController::rotationDuration() const { return std::min(rotationTime,
 float CameraController::rotationDelay() const { return std::max(nextMoveDuration - rotationTime, 0.0f); }
 
 CameraSetting* CameraController::GetCurrentSetting() {
-    LevelAnalytics* analytics = LevelAnalytics::Instance();
-    return analytics ? dynamic_cast<CameraSetting*>(analytics->CurrentObject()) : nullptr;
+    return dynamic_cast<CameraSetting*>(analytics::CurrentObject());
 }
 
-void CameraController::ReportCurrentSetting(CameraSetting* shot) {
-    if (LevelAnalytics* analytics = LevelAnalytics::Instance()) analytics->SetCurrentObject(shot);
-}
+void CameraController::ReportCurrentSetting(CameraSetting* shot) { analytics::SetCurrentObject(shot); }
 
 void CameraController::Start() {
     Init();

@@ -6,11 +6,10 @@
 // back when the move ends, and walkers react to both moments by their camera
 // reaction.
 //
-// The current shot is not kept here: it is the object that the level
-// analytics times (LevelAnalytics::CurrentObject), where every reader finds
-// it. A camera that also carries a path walker travels along the walker's
-// spline when a shot lies on it; that walker must not react to the camera's
-// own hand-over (its cameraReaction is None).
+// The current shot is not kept here: it is the object that the analytics
+// sink times (AnalyticsSink::CurrentObject), where every reader finds it. A camera that also carries a path walker
+// travels along the walker's spline when a shot lies on it; that walker must not react to the camera's own hand-over
+// (its cameraReaction is None).
 //
 // The camera never leaves the player without control: with no current shot
 // a blend has no rotation part, and a call that starts nothing leaves a
@@ -40,10 +39,10 @@ public:
     float rotationDuration() const;
     float rotationDelay() const;
 
-    // The current shot as the level analytics holds it; null without one, or
-    // without a LevelAnalytics.
+    // The current shot as the analytics sink holds it; null without one, or
+    // without a sink.
     static CameraSetting* GetCurrentSetting();
-    // Hands the shot (or null) to the level analytics when there is one.
+    // Hands the shot (or null) to the analytics sink when there is one.
     static void ReportCurrentSetting(CameraSetting* shot);
 
     // Puts the main camera at the shot at once (its rotation unchanged): the

@@ -1,18 +1,24 @@
 #include "game/camera/GameCamera.h"
 
 #include "engine/core/TypeBuilder.h"
-#include "engine/platform/Application.h"
 
 namespace game {
 
 void GameCamera::Awake() { camera = GetComponent<Camera>(); }
 
-Camera* GameCamera::GetCamera() {
-    GameCamera* instance = Instance();
-    return instance ? instance->camera.get() : nullptr;
+void GameCamera::OnEnable() {
+    Singleton::OnEnable();
+    GameCameraAccess::Enter(this, &camera);
 }
 
-Camera* GameCamera::CurrentCamera() { return Application::isPlaying() ? GetCamera() : Camera::main(); }
+void GameCamera::OnDisable() {
+    Singleton::OnDisable();
+    GameCameraAccess::Leave(this);
+}
+
+Camera* GameCamera::GetCamera() { return GameCameraAccess::GetCamera(); }
+
+Camera* GameCamera::CurrentCamera() { return GameCameraAccess::CurrentCamera(); }
 
 ENGINE_REGISTER(GameCamera) {
     type.ExecutionOrder(-100).Require<Camera>().Field("camera", &GameCamera::camera).RuntimeState();

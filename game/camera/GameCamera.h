@@ -1,8 +1,10 @@
 // The singleton on the game camera: every screen and world conversion of the
-// game reaches the camera through it.
+// game reaches the camera through it. While enabled it is the world's
+// GameCameraAccess entry, through which the lower subsystems reach it.
 #pragma once
 
 #include "engine/render/Camera.h"
+#include "game/framework/GameCameraAccess.h"
 #include "game/framework/Singleton.h"
 
 namespace game {
@@ -14,6 +16,8 @@ public:
     Ref<Camera> camera;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The game camera's Camera; null when there is no live GameCamera.
     static Camera* GetCamera();

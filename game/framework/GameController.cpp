@@ -4,11 +4,9 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
-#include "game/app/HapticFeedback.h"
-#include "game/app/SavedSettings.h"
-#include "game/app/levels/LevelList.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameUtil.h"
+#include "game/framework/LevelServices.h"
 #include "game/framework/debug/DebugLogger.h"
 
 namespace game {
@@ -45,10 +43,10 @@ void GameController::RestoreControls() {
 
 void GameController::LevelFinished() {
     onLevelFinished.Invoke();
-    SavedSettings::UpdateHighestLevel();
+    LevelServices::Get().RecordLevelFinished();
 }
 
-LevelList* GameController::GetLevelList() {
+LevelSequence* GameController::GetLevelList() {
     GameController* controller = Instance();
     if (!controller) throw NullReferenceError("no game controller is registered");
     return controller->levelList.get();
@@ -116,7 +114,7 @@ void GameController::Start() {
     DebugLogger::set_Level(4);
     Application::set_targetFrameRate(60);
     if (Camera* camera = MainCamera()) camera->transparencySortMode = TransparencySortMode::Orthographic;
-    HapticFeedback::Instance()->feedbackEnabled = SavedSettings::GetHapticsOn();
+    LevelServices::Get().ApplySavedSettings();
 }
 
 void GameController::OnApplicationQuit() { sceneActive_ = false; }

@@ -13,11 +13,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/render/Camera.h"
+#include "game/framework/LevelSequence.h"
 #include "game/framework/Singleton.h"
 
 namespace game {
-
-class LevelList;
 
 class GameController : public Singleton<GameController> {
     ENGINE_OBJECT(GameController, Singleton<GameController>)
@@ -44,7 +43,8 @@ public:
     Event<> onPlayerChanged;
     Event<> onLevelFinished;
     Event<> onLevelEnded;
-    Ref<LevelList> levelList;
+    // The game's level list (the app's LevelList), which the level's components load scenes through.
+    Ref<LevelSequence> levelList;
 
     void LockWalking();
     // An unlock below zero is logged as a warning; nothing is raised.
@@ -79,7 +79,7 @@ public:
     void LevelFinished();
 
     // The registered controller's level list; NullReferenceError without one.
-    static LevelList* GetLevelList();
+    static LevelSequence* GetLevelList();
     // True while a level's controller exists; cleared before every scene load.
     static bool SceneActive();
     static void set_SceneActive(bool value);

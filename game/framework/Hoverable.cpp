@@ -2,9 +2,9 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/PointerEventData.h"
-#include "game/app/HapticFeedback.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
+#include "game/framework/Haptics.h"
 #include "game/framework/PointerInputManager.h"
 
 namespace game {
@@ -47,7 +47,7 @@ void Hoverable::FireEntered(const engine::PointerEventData& eventData) {
     // An enter on a disabled component, or without a camera, still counts as entered.
     if (enabled() && eventCamera) {
         pointerId = eventData.pointerId;
-        HapticFeedback::Instance()->Trigger(int(HapticType::Success));
+        Haptics::Get().Pulse(HapticType::Success);
         onEntered.Invoke(PointerPointOf(*transform(), *eventCamera, eventData, convertToWorld));
     }
     entered = true;

@@ -3,9 +3,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/PointerEventData.h"
-#include "game/app/HapticFeedback.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
+#include "game/framework/Haptics.h"
 #include "game/framework/PointerInputManager.h"
 
 namespace game {
@@ -42,7 +42,7 @@ void Tappable::OnPointerClick(engine::PointerEventData& eventData) {
 void Tappable::Raise(PointerPointEvent& event, const engine::PointerEventData& eventData) {
     Camera* camera = eventData.pressEventCamera();
     if (!camera) return;
-    if (haptics) HapticFeedback::Instance()->Trigger(int(HapticType::Success));
+    if (haptics) Haptics::Get().Pulse(HapticType::Success);
     event.Invoke(PointerPointOf(*transform(), *camera, eventData, convertToWorld));
 }
 

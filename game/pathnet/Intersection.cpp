@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/camera/GameCamera.h"
 #include "game/framework/Exceptions.h"
+#include "game/framework/GameCameraAccess.h"
 #include "game/framework/GameUtil.h"
 #include "game/pathnet/Intersector.h"
 #include "game/splines/Spline.h"
@@ -25,7 +25,7 @@ Intersection::Intersection(int kind, Intersector* intersector, float parameter) 
     this->intersector = intersector;
     spline = intersector->spline;
     worldPoint = Position();
-    Camera* camera = GameCamera::GetCamera();
+    Camera* camera = GameCameraAccess::GetCamera();
     if (!camera) throw NullReferenceError("a path network node needs the game camera");
     screenPoint = Vector2(camera->WorldToScreenPoint(worldPoint));
 }
@@ -74,7 +74,7 @@ bool Intersection::IsPairVisible() const {
     const Intersection* farther = this;
     if (std::shared_ptr<Intersection> partner = GetOther(); partner && partner->Position().z > Position().z)
         farther = partner.get();
-    return SplineGameUtil::HasLineOfSight(GameCamera::GetCamera(), farther);
+    return SplineGameUtil::HasLineOfSight(GameCameraAccess::GetCamera(), farther);
 }
 
 const std::vector<std::shared_ptr<Intersection>>& Intersection::GetNeighbours(bool useCache, bool checkVisibility) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/Gizmos.h"
-#include "game/camera/GameCamera.h"
 #include "game/framework/Exceptions.h"
+#include "game/framework/GameCameraAccess.h"
 #include "game/framework/GameController.h"
 #include "game/framework/GameUtil.h"
 #include "game/pathnet/PathSectionSettings.h"
@@ -40,10 +40,9 @@ void Intersector::RaiseIntersectionsUpdated() {
 void Intersector::Awake() {
     spline = GetComponent<game::Spline>();
     UpdateActiveRange();
-    GameCamera* gameCamera = GameCamera::Instance();
-    if (!GameCamera::GetCamera())
+    if (!GameCameraAccess::GetCamera())
         throw NullReferenceError("an intersector needs the game camera: " + GameUtil::Describe(this));
-    cameraComponent = gameCamera;
+    cameraComponent = Ref<Component>(GameCameraAccess::Current());
     splineEvents = GetComponent<SplineEvents>();
     sectionSettings = GetComponent<PathSectionSettings>();
     GameController* controller = GameController::Instance();
@@ -97,7 +96,7 @@ void Intersector::Rebuild() {
     // Crossings are found through the game camera. Without it (it goes first
     // at teardown) the crossings stay as they are: a path that goes still
     // takes its own off its peers.
-    if (!isActiveAndEnabled() || !GameCamera::GetCamera()) return;
+    if (!isActiveAndEnabled() || !GameCameraAccess::GetCamera()) return;
     UpdatePeers();
     UpdateApproximation();
     UpdateScreenRect();
@@ -279,7 +278,7 @@ bool Intersector::IsProjected() {
 }
 
 Camera& Intersector::RequireCamera() {
-    Camera* camera = GameCamera::GetCamera();
+    Camera* camera = GameCameraAccess::GetCamera();
     if (!camera) throw NullReferenceError("the path network needs the game camera");
     return *camera;
 }

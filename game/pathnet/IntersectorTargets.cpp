@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/core/math/Plane.h"
-#include "game/camera/GameCamera.h"
 #include "game/framework/GameUtil.h"
 #include "game/framework/debug/DebugLogger.h"
 #include "game/pathnet/Intersector.h"

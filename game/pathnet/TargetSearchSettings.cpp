@@ -1,6 +1,6 @@
 #include "game/pathnet/TargetSearchSettings.h"
 
-#include "game/camera/GameCamera.h"
+#include "game/framework/GameCameraAccess.h"
 #include "game/splines/SplineGameUtil.h"
 
 namespace game {
@@ -25,7 +25,7 @@ const TargetSearchSettings& TargetSearchSettings::Default() {
 }
 
 bool TargetSearchSettings::HasLineOfSight(const ISplinePosition& candidate, Vector3 point) const {
-    return !checkLineOfSight || SplineGameUtil::HasLineOfSightTo(GameCamera::GetCamera(), &candidate, point);
+    return !checkLineOfSight || SplineGameUtil::HasLineOfSightTo(GameCameraAccess::GetCamera(), &candidate, point);
 }
 
 }  // namespace game

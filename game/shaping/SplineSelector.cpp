@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "game/app/LevelAnalytics.h"
+#include "game/framework/AnalyticsSink.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/framework/GameUtil.h"
@@ -171,9 +171,7 @@ void SplineSelector::Grab(DraggableSpline* spline, const PointerRecord& pointer)
     touch->spline = spline;
     touch->dragging = true;
     ++grabCount;
-    LevelAnalytics* analytics = LevelAnalytics::Instance();
-    if (!analytics) throw NullReferenceError("a grab needs the level analytics");
-    analytics->CountInteraction(spline);
+    analytics::CountInteraction(spline);
     spline->BeginDragAt(pointer.PointerId, pointer.Position);
 }
 

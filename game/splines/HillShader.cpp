@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/camera/ShaderIds.h"
+#include "game/framework/ShaderIds.h"
 
 namespace game {
 

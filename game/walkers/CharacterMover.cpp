@@ -9,8 +9,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "game/animation/ObjectList.h"
-#include "game/app/HapticFeedback.h"
 #include "game/framework/GameController.h"
+#include "game/framework/Haptics.h"
 #include "game/framework/PointerInputManager.h"
 #include "game/pathnet/Intersector.h"
 #include "game/splines/Spline.h"
@@ -97,9 +97,7 @@ void CharacterMover::HideLeapProxy() {
     if (leapProxy) leapProxy->gameObject()->SetActive(false);
 }
 
-void CharacterMover::HapticError() {
-    if (HapticFeedback* haptics = HapticFeedback::Existing()) haptics->Trigger(int(HapticType::Error));
-}
+void CharacterMover::HapticError() { Haptics::Get().PulseIfManaged(HapticType::Error); }
 
 Vector2 CharacterMover::ScreenToViewport(float x, float y) {
     return Vector2(x / float(Screen::width()), y / float(Screen::height()));

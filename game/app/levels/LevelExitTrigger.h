@@ -8,8 +8,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "game/app/levels/TapToContinue.h"
 #include "game/framework/Common.h"
-#include "game/framework/TapToContinue.h"
 
 namespace game {
 

@@ -18,6 +18,7 @@
 #include "engine/core/ScriptableObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/Common.h"
+#include "game/framework/LevelSequence.h"
 
 namespace game {
 
@@ -26,8 +27,8 @@ struct LevelColors {
     Color darkColor = Color::black();
 };
 
-class LevelList : public ScriptableObject {
-    ENGINE_OBJECT(LevelList, ScriptableObject)
+class LevelList : public LevelSequence {
+    ENGINE_OBJECT(LevelList, LevelSequence)
 public:
     std::vector<std::string> levelScenes;
     // Entry n belongs to level n; entry 0 to the scenes without a number.
@@ -61,9 +62,9 @@ public:
     // These clear GameController's scene-active flag first, so that
     // components skip their shared clean-up while the whole scene goes.
     static void LoadSceneByName(const std::string& sceneName, bool useLoadingScreen);
-    void LoadSceneByIndex(int index, bool useLoadingScreen);
+    void LoadSceneByIndex(int index, bool useLoadingScreen) override;
     // After the last scene of the build, wraps to build index 2.
-    void LoadNextScene();
+    void LoadNextScene() override;
     // Does not wrap: from build index 0 it throws.
     void LoadPreviousScene();
     void ReloadScene(bool useLoadingScreen);

@@ -13,14 +13,14 @@ void LoadLevelAction::LoadNext() {
     GameController* controller = GameController::Instance();
     if (!controller) throw NullReferenceError("no game controller is registered");
     if (finishLevel) controller->LevelFinished();
-    LevelList* list = GameController::GetLevelList();
+    LevelSequence* list = GameController::GetLevelList();
     if (!list) throw NullReferenceError("the game controller has no level list");
     list->LoadNextScene();
 }
 
 void LoadLevelAction::LoadAt(int buildIndex) {
     GameController* controller = GameController::Instance();
-    LevelList* list = controller && controller->levelList ? controller->levelList.get() : levelList.get();
+    LevelSequence* list = controller && controller->levelList ? controller->levelList.get() : levelList.get();
     if (!list) {
         DebugLogger::LogWarning(
             GameUtil::Describe(this) + ": no level list to load build index " + std::to_string(buildIndex) + " with",

@@ -6,7 +6,8 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "game/camera/ShaderIds.h"
+#include "game/app/LevelAnalytics.h"
+#include "game/framework/ShaderIds.h"
 #include "game/pathnet/Intersector.h"
 #include "game/shaping/ShapingScene.h"
 #include "game/splines/ISplineOccupant.h"
@@ -95,6 +96,30 @@ TEST_F(SplineSelectorTest, TwoFingersShapeTwoHillsAtOnce) {
     input.Frames(1);
     EXPECT_EQ(controller->walkingLockCount, 0);
     EXPECT_EQ(selector->GetGrabCount(), 2);
+}
+
+// The level analytics only counts grabs: without it a hill is grabbed,
+// dragged and let go as in any other level.
+TEST_F(SplineSelectorTest, ALevelWithoutAnalyticsShapesHillsAsAnyOther) {
+    Load({Hill("Hill")});
+    Object::DestroyImmediate(Find("Game Controller")->GetComponent<game::LevelAnalytics>());
+    ASSERT_EQ(game::LevelAnalytics::Instance(), nullptr);
+    auto* hill = Get<ShapeableHill>("Hill");
+    BoundsLimits* handle = Handle("Hill");
+    const Vector2 start = ScreenOf(handle->transform()->position());
+    input.Down(0, start);
+    input.Frames(10);
+    input.MoveTo(0, start + Vector2(0, kGrabMove));
+    EXPECT_TRUE(selector->IsTouchDragging(0));
+    EXPECT_TRUE(hill->dragging) << "the drag starts";
+    EXPECT_EQ(selector->GetGrabCount(), 1);
+    EXPECT_EQ(controller->walkingLockCount, 1);
+    input.MoveTo(0, start + Vector2(0, kGrabMove + 15.0f), 5);
+    EXPECT_GT(handle->transform()->position().y, -1.0f) << "the handle follows the touch";
+    input.Up(0, start + Vector2(0, kGrabMove + 15.0f));
+    EXPECT_FALSE(hill->dragging);
+    EXPECT_EQ(selector->GetTouch(0), nullptr);
+    EXPECT_EQ(controller->walkingLockCount, 0);
 }
 
 TEST_F(SplineSelectorTest, TheCoolDownBlocksAnImmediateRegrab) {

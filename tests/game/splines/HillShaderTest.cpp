@@ -6,7 +6,7 @@
 
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/camera/ShaderIds.h"
+#include "game/framework/ShaderIds.h"
 #include "game/splines/HillShader.h"
 #include "game/splines/HillTestSupport.h"
 #include "support/OffscreenRender.h"

@@ -1,4 +1,4 @@
-#include "game/animation/SettingToggleButton.h"
+#include "game/app/SettingToggleButton.h"
 
 #include "engine/core/TypeBuilder.h"
 #include "game/app/SavedSettings.h"

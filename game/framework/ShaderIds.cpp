@@ -1,4 +1,4 @@
-#include "game/camera/ShaderIds.h"
+#include "game/framework/ShaderIds.h"
 
 #include <string>
 

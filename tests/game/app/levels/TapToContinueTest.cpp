@@ -8,8 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/app/levels/LevelList.h"
 #include "game/app/levels/LoadingScreen.h"
+#include "game/app/levels/TapToContinue.h"
 #include "game/framework/GameController.h"
-#include "game/framework/TapToContinue.h"
 #include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 

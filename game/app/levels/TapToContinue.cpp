@@ -1,8 +1,7 @@
-#include "game/framework/TapToContinue.h"
+#include "game/app/levels/TapToContinue.h"
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
-#include "game/app/levels/LevelList.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 
@@ -14,7 +13,7 @@ void TapToContinue::Start() {
 
 void TapToContinue::Update() {
     if (!overlay_ || !overlay_->enabled() || !Input::GetMouseButtonUp(0)) return;
-    LevelList* list = GameController::GetLevelList();
+    LevelSequence* list = GameController::GetLevelList();
     if (!list) throw NullReferenceError("the game controller has no level list");
     list->LoadNextScene();
 }

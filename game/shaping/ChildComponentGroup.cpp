@@ -1,4 +1,4 @@
-#include "game/animation/ChildComponentGroup.h"
+#include "game/shaping/ChildComponentGroup.h"
 
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/Exceptions.h"

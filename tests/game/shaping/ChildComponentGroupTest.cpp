@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/animation/ChildComponentGroup.h"
 #include "game/framework/Exceptions.h"
+#include "game/shaping/ChildComponentGroup.h"
 #include "game/shaping/DraggableSpline.h"
 #include "support/TestWorld.h"
 

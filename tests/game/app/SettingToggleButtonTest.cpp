@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "game/animation/SettingToggleButton.h"
 #include "game/app/SavedSettings.h"
+#include "game/app/SettingToggleButton.h"
 #include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
