@@ -1,5 +1,3 @@
-#include "engine/core/World.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -143,7 +142,7 @@ World::World() : previous_(currentWorld) {
     static uint64_t nextSerial = 1;
     serial_ = nextSerial++;
     currentWorld = this;
-    Time::state = Time::State{};
+    Time::Follow(this);
     for (unsigned i = 0; i < unsigned(Message::Count); ++i) lists_.push_back(std::make_unique<MessageList>());
     residentScene_ = CreateScene("DontDestroyOnLoad", "", -1);
     activeScene_ = CreateScene("Untitled", "", -1);
@@ -176,6 +175,7 @@ World::~World() {
         auto state = std::move(modules_[slot]);
     }
     currentWorld = previous_;
+    Time::Follow(previous_);
 }
 
 size_t detail::NextModuleSlot() {
@@ -825,7 +825,7 @@ void World::RunInvokes() {
 // --- the frame -----------------------------------------------------------
 
 void World::Step(float unscaledDelta) {
-    auto& t = Time::state;
+    Time::State& t = time_;
     t.frameCount++;
     t.unscaledDeltaTime = unscaledDelta;
     t.unscaledTime += double(unscaledDelta);

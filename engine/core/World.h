@@ -20,6 +20,7 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Message.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -63,6 +64,8 @@ enum class FramePhase {
 };
 
 class World {
+    friend class Time;
+
 public:
     World();
     ~World();
@@ -227,6 +230,7 @@ private:
     bool tearingDown_ = false;
     MonoBehaviour* guiBehaviour_ = nullptr;
 
+    Time::State time_;
     World* previous_ = nullptr;
     uint64_t serial_;
 };
