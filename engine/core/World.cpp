@@ -207,12 +207,6 @@ int World::AddPhaseHook(FramePhase phase, int order, std::function<void()> hook)
     return id;
 }
 
-bool World::MarkOnce(const void* key) {
-    if (std::find(onceKeys_.begin(), onceKeys_.end(), key) != onceKeys_.end()) return false;
-    onceKeys_.push_back(key);
-    return true;
-}
-
 void World::InsertHook(PhaseHook h) {
     auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const PhaseHook& a, const PhaseHook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;

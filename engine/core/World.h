@@ -85,10 +85,6 @@ public:
 
     int AddPhaseHook(FramePhase phase, int order, std::function<void()> hook);
     void RemovePhaseHook(int id);
-    // True the first time `key` is marked in this world: modules that add
-    // their phase hooks on first use hook each world once, also when a world
-    // made inside another hands the outer one back.
-    bool MarkOnce(const void* key);
 
     // The state one module keeps for this world (its live lists, caches and
     // settings): made on first use, destroyed with the world after every
@@ -221,7 +217,6 @@ private:
     std::vector<PhaseHook> pendingHooks_;
     int hookWalks_ = 0;
     int nextHookId_ = 1;
-    std::vector<const void*> onceKeys_;
     std::vector<std::unique_ptr<detail::ModuleStateBase>> modules_;
     std::vector<size_t> moduleOrder_;  // slots in the order their state was made
 
