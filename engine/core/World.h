@@ -197,6 +197,8 @@ private:
     void Awaken(Component* c);
     void ActivateHierarchy(GameObject* go);
     void DeactivateHierarchy(GameObject* go);
+    // The one way components leave: OnDisable, then OnDestroy, of each.
+    void TearDown(const std::vector<Component*>& all);
     void DestroyNow(Object* object);
     void DestroyGameObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c, bool detach);
