@@ -1,11 +1,10 @@
-// The live components of one kind, in the order they went live, each with
-// the world it went live in, so that a world made while another exists (in a
+// The live components of one kind in the current world, in the order they went
+// live: module state of the world, so a world made while another exists (in a
 // test) sees only its own. Components join in OnEngineEnable and leave in
 // OnEngineDisable, so none listed is ever destroyed.
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -16,51 +15,44 @@ template <class T>
 class LiveList {
 public:
     // Moves `item` to the end (a component enabled again goes last).
-    void Add(T* item) {
-        Remove(item);
-        entries_.push_back({World::current().serial(), item});
+    static void Add(T* item) {
+        auto& items = World::current().Module<LiveList>().items_;
+        std::erase(items, item);
+        items.push_back(item);
     }
-    void Remove(T* item) {
-        std::erase_if(entries_, [item](const Entry& e) { return e.item == item; });
+    static void Remove(T* item) {
+        if (LiveList* list = Find()) std::erase(list->items_, item);
     }
     // Moves `item` to the front of the list.
-    void MoveToFront(T* item) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [item](const Entry& e) { return e.item == item; });
-        if (it != entries_.end()) std::rotate(entries_.begin(), it, it + 1);
+    static void MoveToFront(T* item) {
+        LiveList* list = Find();
+        if (!list) return;
+        auto it = std::find(list->items_.begin(), list->items_.end(), item);
+        if (it != list->items_.end()) std::rotate(list->items_.begin(), it, it + 1);
     }
 
-    // Calls `f` on the current world's items in order while it returns true.
+    // Calls `f` on the items in order while it returns true.
     template <class F>
-    void ForEach(F&& f) const {
-        if (!World::exists()) return;
-        uint64_t world = World::current().serial();
-        for (const Entry& e : entries_)
-            if (e.world == world && !f(e.item)) return;
+    static void ForEach(F&& f) {
+        if (LiveList* list = Find())
+            for (T* item : list->items_)
+                if (!f(item)) return;
     }
 
-    T* First() const {
-        T* found = nullptr;
-        ForEach([&](T* item) {
-            found = item;
-            return false;
-        });
-        return found;
+    static T* First() {
+        LiveList* list = Find();
+        return list && !list->items_.empty() ? list->items_.front() : nullptr;
     }
 
-    void CopyTo(std::vector<T*>& out) const {
+    static void CopyTo(std::vector<T*>& out) {
         out.clear();
-        ForEach([&](T* item) {
-            out.push_back(item);
-            return true;
-        });
+        if (LiveList* list = Find()) out = list->items_;
     }
 
 private:
-    struct Entry {
-        uint64_t world;
-        T* item;
-    };
-    std::vector<Entry> entries_;
+    static LiveList* Find() { return World::exists() ? World::current().FindModule<LiveList>() : nullptr; }
+
+    std::vector<T*> items_;
 };
 
 }  // namespace engine

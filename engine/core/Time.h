@@ -1,9 +1,12 @@
-// The engine's clocks. Every clock advances once per frame; headless runs use
-// a fixed frame step, so a run is repeatable. Inside FixedUpdate, `time` and
-// `deltaTime` read the fixed clock and step.
+// The engine's clocks, one set per world. Every clock advances once per frame;
+// headless runs use a fixed frame step, so a run is repeatable. Inside
+// FixedUpdate, `time` and `deltaTime` read the fixed clock and step. With no
+// world the clocks read their starting values and setting them does nothing.
 #pragma once
 
 namespace engine {
+
+class World;
 
 class Time {
 public:
@@ -29,8 +32,6 @@ public:
     static double timeAsDouble();
     static double unscaledTimeAsDouble();
 
-private:
-    friend class World;
     struct State {
         double time = 0, unscaledTime = 0, fixedTime = 0, fixedUnscaledTime = 0;
         float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0;
@@ -38,7 +39,14 @@ private:
         int frameCount = 0;
         bool inFixedStep = false;
     };
-    static State state;
+
+private:
+    friend class World;
+    // The current world's clocks, kept by the world as it becomes current and
+    // hands back to the one it was made in, so that reading a clock costs one load.
+    static const State* current_;
+    static State* Writable();
+    static void Follow(const World* world);
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Message.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -63,6 +64,8 @@ enum class FramePhase {
 };
 
 class World {
+    friend class Time;
+
 public:
     World();
     ~World();
@@ -82,10 +85,6 @@ public:
 
     int AddPhaseHook(FramePhase phase, int order, std::function<void()> hook);
     void RemovePhaseHook(int id);
-    // True the first time `key` is marked in this world: modules that add
-    // their phase hooks on first use hook each world once, also when a world
-    // made inside another hands the outer one back.
-    bool MarkOnce(const void* key);
 
     // The state one module keeps for this world (its live lists, caches and
     // settings): made on first use, destroyed with the world after every
@@ -198,6 +197,8 @@ private:
     void Awaken(Component* c);
     void ActivateHierarchy(GameObject* go);
     void DeactivateHierarchy(GameObject* go);
+    // The one way components leave: OnDisable, then OnDestroy, of each.
+    void TearDown(const std::vector<Component*>& all);
     void DestroyNow(Object* object);
     void DestroyGameObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c, bool detach);
@@ -218,7 +219,6 @@ private:
     std::vector<PhaseHook> pendingHooks_;
     int hookWalks_ = 0;
     int nextHookId_ = 1;
-    std::vector<const void*> onceKeys_;
     std::vector<std::unique_ptr<detail::ModuleStateBase>> modules_;
     std::vector<size_t> moduleOrder_;  // slots in the order their state was made
 
@@ -227,6 +227,7 @@ private:
     bool tearingDown_ = false;
     MonoBehaviour* guiBehaviour_ = nullptr;
 
+    Time::State time_;
     World* previous_ = nullptr;
     uint64_t serial_;
 };

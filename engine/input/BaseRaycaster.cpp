@@ -11,19 +11,16 @@ ENGINE_REGISTER(BaseRaycaster) {}
 
 namespace {
 
-LiveList<BaseRaycaster>& Live() {
-    static LiveList<BaseRaycaster> raycasters;
-    return raycasters;
-}
+using Live = LiveList<BaseRaycaster>;
 
 }  // namespace
 
-void BaseRaycaster::GetAll(std::vector<BaseRaycaster*>& out) { Live().CopyTo(out); }
+void BaseRaycaster::GetAll(std::vector<BaseRaycaster*>& out) { Live::CopyTo(out); }
 
-void BaseRaycaster::OnEngineEnable() { Live().Add(this); }
+void BaseRaycaster::OnEngineEnable() { Live::Add(this); }
 
-void BaseRaycaster::OnEngineDisable() { Live().Remove(this); }
+void BaseRaycaster::OnEngineDisable() { Live::Remove(this); }
 
-void BaseRaycaster::OnEngineDestroy() { Live().Remove(this); }
+void BaseRaycaster::OnEngineDestroy() { Live::Remove(this); }
 
 }  // namespace engine

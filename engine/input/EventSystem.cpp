@@ -23,10 +23,7 @@ ENGINE_REGISTER(EventSystem) {
 namespace {
 
 // The first live event system of the current world is its current one.
-LiveList<EventSystem>& Live() {
-    static LiveList<EventSystem> systems;
-    return systems;
-}
+using Live = LiveList<EventSystem>;
 
 // True when `a` ranks before `b`.
 bool Before(const RaycastResult& a, const RaycastResult& b) {
@@ -75,20 +72,20 @@ void SetPress(PointerEventData& d, GameObject* press) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return Live().First(); }
+EventSystem* EventSystem::current() { return Live::First(); }
 
-void EventSystem::set_current(EventSystem* value) { Live().MoveToFront(value); }
+void EventSystem::set_current(EventSystem* value) { Live::MoveToFront(value); }
 
-void EventSystem::OnEngineEnable() { Live().Add(this); }
+void EventSystem::OnEngineEnable() { Live::Add(this); }
 
 void EventSystem::OnEngineDisable() {
     ClearPointers();
-    Live().Remove(this);
+    Live::Remove(this);
 }
 
 void EventSystem::OnEngineDestroy() {
     pointers_.clear();
-    Live().Remove(this);
+    Live::Remove(this);
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& raycastResults) const {

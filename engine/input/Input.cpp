@@ -46,8 +46,9 @@ struct Finger {
     bool canceled = false;
 };
 
+// A world's input, updated by its Input hook, which the state adds when made.
 struct InputState {
-    uint64_t worldSerial = 0;
+    bool hooked = false;
     bool touchBuild = kTouchBuildByDefault;
     bool multiTouchEnabled = true;
 
@@ -74,12 +75,17 @@ struct InputState {
 void Update();
 
 InputState& State() {
-    static InputState state;
-    if (!World::exists()) return state;
+    if (!World::exists()) {
+        // Nothing outlives a call without a world: what is read is at rest,
+        // what is fed goes nowhere.
+        static InputState detached;
+        detached = InputState{};
+        return detached;
+    }
     World& world = World::current();
-    if (state.worldSerial != world.serial()) {
-        state = InputState{};
-        state.worldSerial = world.serial();
+    InputState& state = world.Module<InputState>();
+    if (!state.hooked) {
+        state.hooked = true;
         world.AddPhaseHook(FramePhase::Input, Input::kUpdateOrder, Update);
     }
     return state;

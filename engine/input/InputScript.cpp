@@ -18,16 +18,14 @@ namespace {
 // an event at t = 0.5 in frame 30 of 1/60 s steps.
 constexpr double kTimeSlack = 1e-6;
 
+// The script a world plays; its hook is added with the first.
 struct Playback {
-    uint64_t worldSerial = 0;
+    bool hooked = false;
     std::vector<InputScript::Event> events;
     size_t next = 0;
 };
 
-Playback& Current() {
-    static Playback playback;
-    return playback;
-}
+Playback& Current() { return World::current().Module<Playback>(); }
 
 bool Due(const InputScript::Event& e) {
     if (e.frame) return Time::frameCount() >= *e.frame;
@@ -50,7 +48,6 @@ void Feed(const InputScript::Event& e) {
 
 void PlayDue() {
     Playback& p = Current();
-    if (p.worldSerial != World::current().serial()) return;
     while (p.next < p.events.size() && Due(p.events[p.next])) Feed(p.events[p.next++]);
 }
 
@@ -168,9 +165,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 
 void InputScript::Play() const {
     Playback& p = Current();
-    World& world = World::current();
-    if (p.worldSerial != world.serial()) world.AddPhaseHook(FramePhase::Input, kPlayOrder, PlayDue);
-    p.worldSerial = world.serial();
+    if (!p.hooked) {
+        p.hooked = true;
+        World::current().AddPhaseHook(FramePhase::Input, kPlayOrder, PlayDue);
+    }
     p.events = events;
     p.next = 0;
 }

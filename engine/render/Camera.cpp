@@ -39,27 +39,24 @@ ENGINE_REGISTER(Camera) {
 
 namespace {
 
-LiveList<Camera>& LiveCameras() {
-    static LiveList<Camera> cameras;
-    return cameras;
-}
+using LiveCameras = LiveList<Camera>;
 
 template <class F>
 void ForEachLive(F&& f) {
-    LiveCameras().ForEach(std::forward<F>(f));
+    LiveCameras::ForEach(std::forward<F>(f));
 }
 
 }  // namespace
 
 void Camera::OnEngineEnable() {
-    LiveCameras().Add(this);
+    LiveCameras::Add(this);
     // A camera alone is enough for the world's frames to be drawn.
     detail::EnsureRenderHooks();
 }
 
-void Camera::OnEngineDisable() { LiveCameras().Remove(this); }
+void Camera::OnEngineDisable() { LiveCameras::Remove(this); }
 
-void Camera::OnEngineDestroy() { LiveCameras().Remove(this); }
+void Camera::OnEngineDestroy() { LiveCameras::Remove(this); }
 
 Camera* Camera::main() {
     Camera* found = nullptr;

@@ -27,8 +27,11 @@ struct TargetState {
     std::vector<CameraEntry> cameras;
     Ref<Material> passMaterial;
     int pass = -1;
-    uint64_t worldSerial = 0;
-    Ref<Material> copyMaterial;
+};
+
+// The material a blit without one copies with, one a world.
+struct BlitCopy {
+    Ref<Material> material;
 };
 
 TargetState& T() {
@@ -37,14 +40,13 @@ TargetState& T() {
 }
 
 Material* CopyMaterial() {
-    TargetState& t = T();
-    uint64_t serial = World::current().serial();
-    if (t.worldSerial != serial || !t.copyMaterial) {
-        t.worldSerial = serial;
-        t.copyMaterial = World::current().Create<Material>(Shader::Find("Hidden/BlitCopy"));
-        t.copyMaterial->set_name("Hidden/BlitCopy");
+    World& world = World::current();
+    Ref<Material>& material = world.Module<BlitCopy>().material;
+    if (!material) {
+        material = world.Create<Material>(Shader::Find("Hidden/BlitCopy"));
+        material->set_name("Hidden/BlitCopy");
     }
-    return t.copyMaterial.get();
+    return material.get();
 }
 
 // The unit square in the xy plane, drawn under GL::LoadOrtho to cover the

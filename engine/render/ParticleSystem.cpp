@@ -90,10 +90,13 @@ ENGINE_REGISTER(ParticleSystem) {
 
 namespace {
 
-LiveList<ParticleSystem>& LiveSystems() {
-    static LiveList<ParticleSystem> systems;
-    return systems;
-}
+using LiveSystems = LiveList<ParticleSystem>;
+
+struct ParticleWorld {
+    bool hooked = false;
+    // Kept between frames, so that stepping allocates nothing.
+    std::vector<ParticleSystem*> stepping;
+};
 
 }  // namespace
 
@@ -291,27 +294,28 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::Simulate(float t) { Advance(t); }
 
 void ParticleSystem::StepAll() {
-    // Kept between frames, so that stepping allocates nothing.
-    static std::vector<ParticleSystem*> systems;
-    LiveSystems().CopyTo(systems);
+    std::vector<ParticleSystem*>& systems = World::current().Module<ParticleWorld>().stepping;
+    LiveSystems::CopyTo(systems);
     for (ParticleSystem* p : systems)
         if (!p->paused_) p->Advance(Time::deltaTime() * p->main.simulationSpeed);
 }
 
 void ParticleSystem::OnEngineEnable() {
-    LiveSystems().Add(this);
+    LiveSystems::Add(this);
     World& world = World::current();
-    // After LateUpdate, before the cameras (order 0) draw.
-    static const char hooked = 0;
-    if (world.MarkOnce(&hooked)) world.AddPhaseHook(FramePhase::Render, -10, StepAll);
+    if (bool& hooked = world.Module<ParticleWorld>().hooked; !hooked) {
+        hooked = true;
+        // After LateUpdate, before the cameras (order 0) draw.
+        world.AddPhaseHook(FramePhase::Render, -10, StepAll);
+    }
     if (main.playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnEngineDisable() {
-    LiveSystems().Remove(this);
+    LiveSystems::Remove(this);
     Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 
-void ParticleSystem::OnEngineDestroy() { LiveSystems().Remove(this); }
+void ParticleSystem::OnEngineDestroy() { LiveSystems::Remove(this); }
 
 }  // namespace engine

@@ -11,12 +11,20 @@ namespace engine {
 
 ENGINE_REGISTER(ParticleSystemRenderer) {}
 
+namespace {
+
+// Shared by the world's particle renderers that have no material of their own.
+struct DefaultParticleMaterial {
+    Ref<Material> material;
+};
+
+}  // namespace
+
 Material* ParticleSystemRenderer::defaultMaterial() const {
-    static uint64_t world = 0;
-    static Ref<Material> material;
-    if (world != World::current().serial() || !material) {
-        world = World::current().serial();
-        material = World::current().Create<Material>(Shader::Find("Particles/Alpha Blended"));
+    World& world = World::current();
+    Ref<Material>& material = world.Module<DefaultParticleMaterial>().material;
+    if (!material) {
+        material = world.Create<Material>(Shader::Find("Particles/Alpha Blended"));
         material->set_name("Default-Particle");
     }
     return material.get();

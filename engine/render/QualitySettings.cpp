@@ -8,16 +8,17 @@ namespace engine {
 
 namespace {
 
+// A world's settings; without a world they read as the defaults and a
+// setting goes nowhere.
 struct Settings {
-    uint64_t worldSerial = 0;
     int antiAliasing = 0;
 };
 
 Settings& S() {
-    static Settings settings;
-    uint64_t serial = World::exists() ? World::current().serial() : 0;
-    if (settings.worldSerial != serial) settings = Settings{serial, 0};
-    return settings;
+    if (World::exists()) return World::current().Module<Settings>();
+    static Settings detached;
+    detached = Settings{};
+    return detached;
 }
 
 }  // namespace

@@ -66,7 +66,6 @@ struct Scratch {
 
 struct Hook {
     int id;
-    uint64_t worldSerial;
     int order;
     std::function<void(Camera&)> camera;
     std::function<void()> frame;
@@ -78,7 +77,9 @@ constexpr size_t kMaxNesting = 8;
 // A world's render state. The scratch lists keep their storage from frame to
 // frame, so a frame allocates nothing once the scene has settled.
 struct RenderWorld {
-    uint64_t worldSerial = 0;
+    bool hooked = false;
+    // Renderers taking part in the frame; each knows its index.
+    std::vector<Renderer*> live;
     Ref<Material> spriteMaterial;
     Ref<Material> errorMaterial;
     std::vector<std::function<void()>> frameEndTasks;
@@ -86,19 +87,11 @@ struct RenderWorld {
     std::vector<Ref<Camera>> cameraRefs;
     std::vector<std::unique_ptr<Scratch>> scratch;
     size_t nesting = 0;
-    // Of every world; each runs only in its own.
     std::vector<Hook> hooks;
+    int lastHookId = 0;
 };
 
-std::vector<Renderer*>& Live() {
-    static std::vector<Renderer*> live;
-    return live;
-}
-
-RenderWorld& State() {
-    static RenderWorld state;
-    return state;
-}
+RenderWorld& State() { return World::current().Module<RenderWorld>(); }
 
 struct Frustum {
     Vector4 planes[6];
@@ -168,11 +161,10 @@ void Collect(Camera& camera, const Frustum& frustum, Scratch& s, const Shader* r
     uint32_t sequence = 0;
     // By index: OnWillRenderObject may enable or disable renderers, which
     // changes the list, and a renderer that leaves it is never touched again.
-    const uint64_t serial = World::current().serial();
-    const auto& live = Live();
+    const auto& live = State().live;
     for (size_t i = 0; i < live.size(); ++i) {
         Renderer* r = live[i];
-        if (!RendererAccess::InWorld(r, serial) || !r->isActiveAndEnabled()) continue;
+        if (!r->isActiveAndEnabled()) continue;
         if (!(camera.cullingMask & (1 << r->gameObject()->layer()))) continue;
         Renderer::DrawSource source;
         if (!r->GetDrawSource(camera, source) || !source.mesh) continue;
@@ -271,9 +263,7 @@ void RunHooks(Camera* camera) {
     if (s.hooks.empty()) return;
     // A copy: a hook may add or remove hooks.
     std::vector<Hook> hooks = s.hooks;
-    const uint64_t serial = World::current().serial();
     for (Hook& h : hooks) {
-        if (h.worldSerial != serial) continue;
         if (camera && h.camera) World::current().Guard(camera, "camera render hook", [&] { h.camera(*camera); });
         if (!camera && h.frame) World::current().Guard(nullptr, "frame render hook", h.frame);
     }
@@ -300,11 +290,10 @@ void RenderFrame() {
     s.cameraRefs.clear();
     BindTarget(nullptr);
     RunHooks(nullptr);
-    const uint64_t serial = World::current().serial();
-    const auto& live = Live();
+    const auto& live = s.live;
     for (size_t i = 0; i < live.size(); ++i) {
         Renderer* r = live[i];
-        if (!RendererAccess::InWorld(r, serial) || !RendererAccess::SettleVisibility(r)) continue;
+        if (!RendererAccess::SettleVisibility(r)) continue;
         SendToObject(r->gameObject(), r->isVisible() ? Message::OnBecameVisible : Message::OnBecameInvisible);
     }
 }
@@ -320,18 +309,18 @@ void FinishFrame() {
 
 }  // namespace
 
-const std::vector<Renderer*>& LiveRenderers() { return Live(); }
-
 void RendererAccess::Add(Renderer* r) {
     if (r->liveIndex_ >= 0) return;
-    r->worldSerial_ = World::current().serial();
-    r->liveIndex_ = int(Live().size());
-    Live().push_back(r);
+    auto& live = State().live;
+    r->liveIndex_ = int(live.size());
+    live.push_back(r);
 }
 
 void RendererAccess::Remove(Renderer* r) {
     if (r->liveIndex_ < 0) return;
-    auto& live = Live();
+    auto& live = State().live;
+    // Only the world it went live in lists it.
+    if (size_t(r->liveIndex_) >= live.size() || live[size_t(r->liveIndex_)] != r) return;
     // Order among renderers is the draw sort's business, so the last one
     // can take the leaver's place.
     Renderer* last = live.back();
@@ -346,13 +335,8 @@ void EnsureRenderHooks() {
     if (!World::exists()) return;
     World& world = World::current();
     RenderWorld& s = State();
-    if (s.worldSerial == world.serial()) return;
-    s.worldSerial = world.serial();
-    s.spriteMaterial = nullptr;
-    s.errorMaterial = nullptr;
-    s.frameEndTasks.clear();
-    static const char hooked = 0;
-    if (!world.MarkOnce(&hooked)) return;
+    if (s.hooked) return;
+    s.hooked = true;
     world.AddPhaseHook(FramePhase::Render, 0, RenderFrame);
     // Late among the end-of-frame hooks, so the frame shown is the finished one.
     world.AddPhaseHook(FramePhase::EndOfFrame, 1000, FinishFrame);
@@ -434,11 +418,10 @@ void AddFrameEndTask(std::function<void()> task) {
 
 int AddHook(Hook hook) {
     EnsureRenderHooks();
-    static int nextId = 0;
-    const int id = ++nextId;
+    RenderWorld& s = State();
+    const int id = ++s.lastHookId;
     hook.id = id;
-    hook.worldSerial = World::current().serial();
-    auto& hooks = State().hooks;
+    auto& hooks = s.hooks;
     auto at = std::upper_bound(hooks.begin(), hooks.end(), hook.order,
                                [](int order, const Hook& h) { return order < h.order; });
     hooks.insert(at, std::move(hook));
@@ -450,14 +433,15 @@ int AddHook(Hook hook) {
 namespace engine {
 
 int RenderHooks::AddCameraHook(int order, std::function<void(Camera&)> hook) {
-    return detail::AddHook({0, 0, order, std::move(hook), {}});
+    return detail::AddHook({0, order, std::move(hook), {}});
 }
 
 int RenderHooks::AddFrameHook(int order, std::function<void()> hook) {
-    return detail::AddHook({0, 0, order, {}, std::move(hook)});
+    return detail::AddHook({0, order, {}, std::move(hook)});
 }
 
 void RenderHooks::Remove(int id) {
+    if (!World::exists()) return;
     std::erase_if(detail::State().hooks, [id](const detail::Hook& h) { return h.id == id; });
 }
 

@@ -43,17 +43,11 @@ struct Pooled {
 
 // Per world, so a test's textures never reach the next one.
 struct Pool {
-    uint64_t worldSerial = 0;
     std::vector<Pooled> entries;
     int made = 0;
 };
 
-Pool& ThePool() {
-    static Pool pool;
-    uint64_t serial = World::exists() ? World::current().serial() : 0;
-    if (pool.worldSerial != serial) pool = Pool{serial, {}, 0};
-    return pool;
-}
+Pool& ThePool() { return World::current().Module<Pool>(); }
 
 int RoundDepth(int bits) { return bits >= 24 ? 24 : bits >= 16 ? 16 : 0; }
 
@@ -252,12 +246,13 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, Ren
 
 void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
     if (!texture) return;
-    for (Pooled& e : ThePool().entries) {
-        if (e.texture.get() != texture) continue;
-        e.inUse = false;
-        e.releasedFrame = Time::frameCount();
-        return;
-    }
+    if (Pool* pool = World::exists() ? World::current().FindModule<Pool>() : nullptr)
+        for (Pooled& e : pool->entries) {
+            if (e.texture.get() != texture) continue;
+            e.inUse = false;
+            e.releasedFrame = Time::frameCount();
+            return;
+        }
     Debug::LogError("RenderTexture.ReleaseTemporary: '" + texture->name() + "' is not a temporary render texture",
                     texture);
 }

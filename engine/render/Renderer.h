@@ -94,10 +94,8 @@ private:
     MaterialPropertyBlock block_;
     bool visible_ = false;
     bool seen_ = false;
+    // Its place among the renderers of the world it went live in.
     int liveIndex_ = -1;
-    // The world it went live in: a world made while another exists (in a
-    // test) draws only its own.
-    uint64_t worldSerial_ = 0;
 };
 
 }  // namespace engine

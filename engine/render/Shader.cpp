@@ -59,20 +59,17 @@ Library& Lib() {
 }
 
 // Globals belong to the current world, so every test starts without any.
+// Without a world there are none, and one set goes nowhere.
 struct Globals {
-    uint64_t worldSerial = 0;
     MaterialPropertyBlock properties;
     std::vector<std::string> keywords;
 };
 
 Globals& G() {
-    static Globals globals;
-    uint64_t serial = World::exists() ? World::current().serial() : 0;
-    if (globals.worldSerial != serial) {
-        globals = Globals{};
-        globals.worldSerial = serial;
-    }
-    return globals;
+    if (World::exists()) return World::current().Module<Globals>();
+    static Globals detached;
+    detached = Globals{};
+    return detached;
 }
 
 GLenum GlBlend(BlendMode m) {

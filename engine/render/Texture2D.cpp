@@ -29,17 +29,14 @@ std::string& LoadError() {
     return error;
 }
 
+// A world's white and black textures, made when first asked for.
 struct PlainTextures {
-    uint64_t worldSerial = 0;
     Ref<Texture2D> white;
     Ref<Texture2D> black;
 };
 
 Texture2D* Plain(Ref<Texture2D> PlainTextures::*slot, const Color32& color, const char* name) {
-    static PlainTextures plain;
-    World& world = World::current();
-    if (plain.worldSerial != world.serial()) plain = PlainTextures{world.serial(), nullptr, nullptr};
-    Ref<Texture2D>& t = plain.*slot;
+    Ref<Texture2D>& t = World::current().Module<PlainTextures>().*slot;
     if (!t) {
         t = Texture2D::Create(4, 4);
         t->set_name(name);

@@ -18,10 +18,14 @@ namespace engine {
 
 namespace {
 
-// Parsed prefab files, so that many instances parse a file once.
+// Parsed prefab files, so that many instances in a world parse a file once;
+// a new world reads them afresh.
+struct PrefabFiles {
+    std::map<std::string, std::shared_ptr<const Value>> parsed;
+};
+
 std::map<std::string, std::shared_ptr<const Value>>& PrefabCache() {
-    static std::map<std::string, std::shared_ptr<const Value>> cache;
-    return cache;
+    return World::current().Module<PrefabFiles>().parsed;
 }
 
 std::shared_ptr<const Value> ParseFile(const std::filesystem::path& file, std::string& fatal) {

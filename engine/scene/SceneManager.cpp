@@ -53,17 +53,14 @@ struct PendingLoad {
     std::shared_ptr<AsyncOperation> operation;
 };
 
-// Loads wait for the end of the frame; the hook that runs them is installed
-// once per world.
+// A world's loads wait for the end of its frame; the hook that runs them is
+// installed with the first.
 struct LoadQueue {
-    uint64_t worldSerial = 0;
+    bool hooked = false;
     std::vector<PendingLoad> pending;
 };
 
-LoadQueue& Queue() {
-    static LoadQueue queue;
-    return queue;
-}
+LoadQueue& Queue() { return World::current().Module<LoadQueue>(); }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -143,11 +140,9 @@ void RunPending() {
 
 void Enqueue(PendingLoad load) {
     auto& q = Queue();
-    World& world = World::current();
-    if (q.worldSerial != world.serial()) {
-        q.worldSerial = world.serial();
-        q.pending.clear();
-        world.AddPhaseHook(FramePhase::EndOfFrame, 0, RunPending);
+    if (!q.hooked) {
+        q.hooked = true;
+        World::current().AddPhaseHook(FramePhase::EndOfFrame, 0, RunPending);
     }
     q.pending.push_back(std::move(load));
 }

@@ -30,10 +30,7 @@ ENGINE_REGISTER(Canvas) {
 
 namespace {
 
-LiveList<Canvas>& Live() {
-    static LiveList<Canvas> canvases;
-    return canvases;
-}
+using Live = LiveList<Canvas>;
 
 void LayOut(GameObject* go) {
     if (!go->activeSelf()) return;
@@ -100,13 +97,13 @@ void CollectUIElements(GameObject* root, std::vector<UIElement>& out) {
 }  // namespace detail
 
 void Canvas::OnEngineEnable() {
-    Live().Add(this);
+    Live::Add(this);
     detail::EnsureUIHooks();
 }
 
-void Canvas::OnEngineDisable() { Live().Remove(this); }
+void Canvas::OnEngineDisable() { Live::Remove(this); }
 
-void Canvas::OnEngineDestroy() { Live().Remove(this); }
+void Canvas::OnEngineDestroy() { Live::Remove(this); }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
@@ -156,7 +153,7 @@ void Canvas::PlaceRoot() {
 }
 
 void Canvas::GetRootCanvases(std::vector<Canvas*>& out) {
-    Live().CopyTo(out);
+    Live::CopyTo(out);
     std::erase_if(out, [](const Canvas* c) { return !c->isRootCanvas(); });
     // Camera canvases draw first, by their camera's depth; overlays on top.
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {

@@ -99,21 +99,26 @@ bool Font::LoadFromMemory(std::vector<uint8_t> data, std::string& error) {
     return true;
 }
 
+namespace {
+
+// The default font as one world found it: every text without a font asks each
+// frame, and a missing one is reported once a world.
+struct DefaultFont {
+    Ref<Font> found;
+    bool reported = false;
+};
+
+}  // namespace
+
 Font* Font::GetDefault() {
-    // Every text without a font asks each frame: the font found is kept for
-    // its world, and a missing one is reported once a world.
-    static uint64_t world = 0;
-    static Ref<Font> found;
-    static uint64_t reported = 0;
-    const uint64_t serial = World::exists() ? World::current().serial() : 0;
-    if (found && world == serial) return found.get();
+    DefaultFont* state = World::exists() ? &World::current().Module<DefaultFont>() : nullptr;
+    if (state && state->found) return state->found.get();
     std::string error;
     auto* font = static_cast<Font*>(Assets::Load(kDefaultPath, StaticType(), {}, error));
     if (font) {
-        world = serial;
-        found = font;
-    } else if (serial && reported != serial) {
-        reported = serial;
+        if (state) state->found = font;
+    } else if (state && !state->reported) {
+        state->reported = true;
         Debug::LogError(std::string("the default font is missing: ") + error);
     }
     return font;

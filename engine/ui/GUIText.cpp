@@ -28,28 +28,25 @@ ENGINE_REGISTER(GUIText) {
 
 namespace {
 
-LiveList<GUIText>& Live() {
-    static LiveList<GUIText> texts;
-    return texts;
-}
+using Live = LiveList<GUIText>;
 
 }  // namespace
 
 namespace detail {
 
-void GetLiveGUITexts(std::vector<GUIText*>& out) { Live().CopyTo(out); }
+void GetLiveGUITexts(std::vector<GUIText*>& out) { Live::CopyTo(out); }
 
 }  // namespace detail
 
 void GUIText::OnEngineEnable() {
-    Live().Add(this);
+    Live::Add(this);
     detail::EnsureUIHooks();
 }
 
-void GUIText::OnEngineDisable() { Live().Remove(this); }
+void GUIText::OnEngineDisable() { Live::Remove(this); }
 
 void GUIText::OnEngineDestroy() {
-    Live().Remove(this);
+    Live::Remove(this);
     if (material_) Object::Destroy(material_.get());
 }
 

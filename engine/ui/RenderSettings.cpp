@@ -1,8 +1,5 @@
 #include "engine/ui/RenderSettings.h"
 
-#include <cstdint>
-#include <unordered_map>
-
 #include "engine/core/World.h"
 #include "engine/render/Shader.h"
 
@@ -15,11 +12,13 @@ struct Settings {
     float ambientIntensity = 1.0f;
 };
 
-// By world serial: a world made while another lives (in a test) must not
-// disturb the other's settings.
+// A world's own: one made while another lives (in a test) must not disturb
+// the other's settings. Without a world they read as the defaults.
 Settings& Current() {
-    static std::unordered_map<uint64_t, Settings> settings;
-    return settings[World::exists() ? World::current().serial() : 0];
+    if (World::exists()) return World::current().Module<Settings>();
+    static Settings detached;
+    detached = Settings{};
+    return detached;
 }
 
 void Publish(const Settings& s) {
@@ -34,15 +33,17 @@ void Publish(const Settings& s) {
 Color RenderSettings::ambientLight() { return Current().ambientLight; }
 
 void RenderSettings::set_ambientLight(const Color& value) {
-    Current().ambientLight = value;
-    Publish(Current());
+    Settings& s = Current();
+    s.ambientLight = value;
+    Publish(s);
 }
 
 float RenderSettings::ambientIntensity() { return Current().ambientIntensity; }
 
 void RenderSettings::set_ambientIntensity(float value) {
-    Current().ambientIntensity = value;
-    Publish(Current());
+    Settings& s = Current();
+    s.ambientIntensity = value;
+    Publish(s);
 }
 
 }  // namespace engine

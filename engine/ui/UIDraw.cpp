@@ -47,24 +47,20 @@ void main() { out_Color = texture(_MainTex, v_uv) * v_color * _Color; }
     return Shader::Define(std::move(source));
 }
 
+// What a world's UI draws with.
 struct UIDrawState {
-    uint64_t world = 0;
     Ref<Material> material;
     MaterialPropertyBlock textures;
     MaterialPropertyBlock matrices;
 };
 
-UIDrawState& State() {
-    static UIDrawState state;
-    return state;
-}
+UIDrawState& State() { return World::current().Module<UIDrawState>(); }
 
 }  // namespace
 
 Material* UIMaterial() {
     UIDrawState& s = State();
-    if (s.world != World::current().serial() || !s.material) {
-        s.world = World::current().serial();
+    if (!s.material) {
         s.material = World::current().Create<Material>(UIShader());
         s.material->set_name("UI-Default");
     }

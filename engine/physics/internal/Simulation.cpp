@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -19,25 +20,10 @@ namespace engine::physics {
 
 namespace {
 
-struct Registry {
-    std::vector<std::pair<uint64_t, Simulation*>> simulations;
-};
-
-Registry& registry() {
-    static auto* r = new Registry;
-    return *r;
-}
-
-// The world's fixed-step hook holds the owner, so the simulation goes with the
-// world, after every component has left it.
-struct Owner {
-    uint64_t serial = 0;
-    Simulation* simulation = nullptr;
-    ~Owner() {
-        auto& list = registry().simulations;
-        std::erase_if(list, [&](const auto& e) { return e.first == serial; });
-        delete simulation;
-    }
+// A world's simulation, made when the world first needs one. As module state
+// it goes with the world after every scene, so every component has left it.
+struct PhysicsWorld {
+    std::unique_ptr<Simulation> simulation;
 };
 
 // A surface's friction and bounce; colliders without a material have those
@@ -95,15 +81,14 @@ struct Simulation::Filter : btOverlapFilterCallback {
 
 Simulation& Simulation::Current() {
     World& world = World::current();
-    auto& list = registry().simulations;
-    for (const auto& [serial, simulation] : list)
-        if (serial == world.serial()) return *simulation;
-    auto owner = std::make_shared<Owner>();
-    owner->serial = world.serial();
-    owner->simulation = new Simulation();
-    list.emplace_back(owner->serial, owner->simulation);
-    world.AddPhaseHook(FramePhase::FixedStep, 0, [owner] { owner->simulation->Step(Time::fixedDeltaTime()); });
-    return *owner->simulation;
+    std::unique_ptr<Simulation>& owned = world.Module<PhysicsWorld>().simulation;
+    if (!owned) {
+        owned = std::make_unique<Simulation>();
+        // The hook runs only while the world steps, when its state is whole.
+        Simulation* simulation = owned.get();
+        world.AddPhaseHook(FramePhase::FixedStep, 0, [simulation] { simulation->Step(Time::fixedDeltaTime()); });
+    }
+    return *owned;
 }
 
 Simulation::Simulation() : contacts_(*this) {

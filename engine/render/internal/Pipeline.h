@@ -17,14 +17,10 @@ class Shader;
 
 namespace detail {
 
-// Renderers taking part in the frame; each knows its index.
-const std::vector<Renderer*>& LiveRenderers();
-
 struct RendererAccess {
     static void Add(Renderer* r);
     static void Remove(Renderer* r);
     static void See(Renderer* r) { r->seen_ = true; }
-    static bool InWorld(const Renderer* r, uint64_t serial) { return r->worldSerial_ == serial; }
     // Applies this frame's sightings; true when visibility changed.
     static bool SettleVisibility(Renderer* r) {
         bool changed = r->visible_ != r->seen_;

@@ -22,8 +22,9 @@ namespace {
 // After the renderer's cameras (order 0) in the render phase.
 constexpr int kUIRenderOrder = 100;
 
+// A world's UI pass; the lists keep their storage from frame to frame.
 struct UIFrame {
-    uint64_t world = 0;
+    bool hooked = false;
     std::vector<Canvas*> canvases;
     std::vector<UIElement> elements;
     std::vector<GUIText*> texts;
@@ -31,10 +32,7 @@ struct UIFrame {
     std::unique_ptr<Mesh> textMesh;
 };
 
-UIFrame& Frame() {
-    static UIFrame frame;
-    return frame;
-}
+UIFrame& Frame() { return World::current().Module<UIFrame>(); }
 
 Matrix4x4 ScreenProjection() {
     return Matrix4x4::Ortho(0.0f, float(Screen::width()), 0.0f, float(Screen::height()), -100000.0f, 100000.0f);
@@ -109,10 +107,9 @@ void EnsureUIHooks() {
     if (!World::exists()) return;
     ScreenDraw::EnsureFrame();
     UIFrame& f = Frame();
-    World& world = World::current();
-    if (f.world == world.serial()) return;
-    f.world = world.serial();
-    world.AddPhaseHook(FramePhase::Render, kUIRenderOrder, RenderUI);
+    if (f.hooked) return;
+    f.hooked = true;
+    World::current().AddPhaseHook(FramePhase::Render, kUIRenderOrder, RenderUI);
 }
 
 }  // namespace engine::detail

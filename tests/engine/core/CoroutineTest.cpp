@@ -231,8 +231,11 @@ TEST_F(Coroutines, InvokeOfAnUnknownMethodIsAnError) {
 TEST_F(Coroutines, InvokesEndWithTheirBehaviour) {
     runner->InvokeRepeating("Ping", 0.0f, 0.01f);
     Frames(1);
+    EXPECT_NE(std::find(Journal().begin(), Journal().end(), "ping at 1"), Journal().end());
     Object::DestroyImmediate(runner->gameObject());
+    Journal().clear();
     Frames(5);
+    EXPECT_TRUE(Journal().empty()) << "a destroyed behaviour's repeating call still ran: " << Journal().front();
 }
 
 }  // namespace

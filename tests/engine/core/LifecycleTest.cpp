@@ -283,14 +283,4 @@ TEST_F(PhaseHooks, HooksRunInOrderAndMayAddOrRemoveHooksWhileRunning) {
     EXPECT_EQ(CountLogs(LogType::Exception, "hook failure"), 2);
 }
 
-TEST_F(PhaseHooks, AKeyIsMarkedOnceAWorldEvenWhenAnInnerWorldHandsItBack) {
-    static const char key = 0;
-    EXPECT_TRUE(world.MarkOnce(&key));
-    {
-        World inner;
-        EXPECT_TRUE(inner.MarkOnce(&key)) << "a new world has its own marks";
-    }
-    EXPECT_FALSE(world.MarkOnce(&key)) << "the outer world remembers its mark";
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
@@ -78,6 +79,55 @@ TEST(WorldModules, StateOutlivesTheScenesTornDownWithTheWorld) {
         go->AddComponent<ReachesStateOnDestroy>()->seen = &seen;
     }
     EXPECT_EQ(seen, 5);
+}
+
+struct Clocks {
+    int frameCount;
+    float time, unscaledTime, deltaTime, timeScale, fixedDeltaTime;
+};
+
+Clocks Read() {
+    return {Time::frameCount(), Time::time(),      Time::unscaledTime(),
+            Time::deltaTime(),  Time::timeScale(), Time::fixedDeltaTime()};
+}
+
+void ExpectClocks(const Clocks& got, const Clocks& want, const char* when) {
+    EXPECT_EQ(got.frameCount, want.frameCount) << when;
+    EXPECT_FLOAT_EQ(got.time, want.time) << when;
+    EXPECT_FLOAT_EQ(got.unscaledTime, want.unscaledTime) << when;
+    EXPECT_FLOAT_EQ(got.deltaTime, want.deltaTime) << when;
+    EXPECT_FLOAT_EQ(got.timeScale, want.timeScale) << when;
+    EXPECT_FLOAT_EQ(got.fixedDeltaTime, want.fixedDeltaTime) << when;
+}
+
+TEST(WorldModules, EachWorldKeepsItsOwnClocksAndAnInnerWorldHandsTheOuterOnesBack) {
+    const Clocks fresh{0, 0.0f, 0.0f, 0.0f, 1.0f, 0.02f};
+    World outer;
+    Time::set_timeScale(0.5f);
+    Time::set_fixedDeltaTime(0.05f);
+    outer.Run(3, 0.1f);
+    const Clocks outerClocks{3, 0.15f, 0.3f, 0.05f, 0.5f, 0.05f};
+    ExpectClocks(Read(), outerClocks, "after the outer frames");
+    {
+        World inner;
+        ExpectClocks(Read(), fresh, "in a new inner world");
+        inner.Run(2, 0.25f);
+        ExpectClocks(Read(), {2, 0.5f, 0.5f, 0.25f, 1.0f, 0.02f}, "after the inner frames");
+    }
+    ExpectClocks(Read(), outerClocks, "back in the outer world");
+    outer.Step(0.1f);
+    EXPECT_EQ(Time::frameCount(), 4);
+    EXPECT_FLOAT_EQ(Time::time(), 0.2f);
+}
+
+TEST(WorldModules, WithoutAWorldTheClocksReadTheirStartAndIgnoreSettings) {
+    {
+        World gone;
+        gone.Run(2, 0.1f);
+    }
+    ASSERT_FALSE(World::exists());
+    Time::set_timeScale(3.0f);
+    ExpectClocks(Read(), {0, 0.0f, 0.0f, 0.0f, 1.0f, 0.02f}, "with no world");
 }
 
 }  // namespace
