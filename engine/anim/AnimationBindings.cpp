@@ -28,16 +28,20 @@ const ValueShape& ShapeOf() {
     return shape;
 }
 
+// Inlined rather than through the value shapes: transform curves are the
+// animators' hottest path.
 template <class V, V (Transform::*Get)() const, void (Transform::*Set)(const V&)>
 TransformMember Reached(const char* name) {
+    constexpr int parts = std::is_same_v<V, Quaternion> ? 4 : 3;
     return {name,
             [](const Transform& t, float* out) {
                 const V v = (t.*Get)();
-                ShapeOf<V>().read(&v, out);
+                for (int k = 0; k < parts; ++k) out[k] = v[k];
             },
             [](Transform& t, const float* in) {
-                V v;
-                ShapeOf<V>().write(&v, in);
+                V v{};
+                for (int k = 0; k < parts; ++k) v[k] = in[k];
+                if constexpr (std::is_same_v<V, Quaternion>) v = Quaternion::Normalize(v);
                 (t.*Set)(v);
             }};
 }
