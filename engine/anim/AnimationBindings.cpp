@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 enum class Access : uint8_t { Transform, Member, Active, Custom };
+
 // Transform members are reached through its accessors, which keep the
 // world and local values in step.
 struct TransformMember {
@@ -21,12 +22,6 @@ struct TransformMember {
     void (*read)(const Transform& t, float* out);
     void (*write)(Transform& t, const float* in);
 };
-
-template <class V>
-const ValueShape& ShapeOf() {
-    static const ValueShape& shape = *ValueShape::Find(typeid(V));
-    return shape;
-}
 
 // Inlined rather than through the value shapes: transform curves are the
 // animators' hottest path.
@@ -63,7 +58,8 @@ const TransformMember* TransformMemberOf(std::string_view name) {
 // What a member name means for a type, before any object is at hand.
 struct Target {
     Access access = Access::Member;
-    const ValueShape* shape = &ShapeOf<bool>();
+    // One part, as "active" and the float members have.
+    const ValueShape* shape = ValueShape::Find("bool");
     int channel = 0;
     const FieldInfo* field = nullptr;
     const PropertyInfo* property = nullptr;
