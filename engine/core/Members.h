@@ -98,6 +98,22 @@ struct PropertyInfo {
     MemberMeta meta;
 };
 
+// One float a type exposes beyond its registered members (a material float
+// of a renderer), reached through code the type gives.
+struct FloatAccess {
+    std::function<float()> get;
+    std::function<void(float)> set;
+    explicit operator bool() const { return get && set; }
+};
+
+// Members whose names start with `prefix`, which the type's own code
+// resolves for one object and a whole member name; an empty result means the
+// object has no such member.
+struct FloatMembers {
+    std::string prefix;
+    std::function<FloatAccess(Object& owner, std::string_view member)> resolve;
+};
+
 struct MethodInfo {
     std::string name;
     int arity = 0;                       // 0 or 1

@@ -131,6 +131,16 @@ public:
         return *this;
     }
 
+    // Float members the registry holds no field for, named with `prefix`:
+    // `resolve(object, member)` gives the access, or an empty one for none.
+    template <class Resolve>
+    TypeBuilder& FloatMembers(std::string prefix, Resolve resolve) {
+        info_.floatMembers_.push_back({std::move(prefix), [resolve](Object& owner, std::string_view member) {
+                                           return resolve(static_cast<T&>(owner), member);
+                                       }});
+        return *this;
+    }
+
     template <class C, class V>
     TypeBuilder& Field(const char* name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must be a member of the type or a base");

@@ -78,6 +78,13 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name, int arity) const {
     return nullptr;
 }
 
+const FloatMembers* TypeInfo::FindFloatMembers(std::string_view member) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& f : t->floatMembers_)
+            if (member.starts_with(f.prefix)) return &f;
+    return nullptr;
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& r = Registry();
     auto it = r.find(name);

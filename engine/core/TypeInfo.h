@@ -53,6 +53,8 @@ public:
     const PropertyInfo* FindProperty(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name, int arity) const;
+    // The float members (of this type or a base) whose prefix starts `member`.
+    const FloatMembers* FindFloatMembers(std::string_view member) const;
 
     const MemberMeta& meta() const { return meta_; }
 
@@ -71,6 +73,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<PropertyInfo> properties_;
     std::vector<MethodInfo> methods_;
+    std::vector<FloatMembers> floatMembers_;
     MemberMeta meta_;
 };
 

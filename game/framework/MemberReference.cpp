@@ -17,6 +17,12 @@ void MemberReference<void>::Bind(const Member& member, Object* boundTarget) {
     target = boundTarget;
     memberName = member.name();
     memberKind_ = KindOf(member);
+    if (boundTarget && member.field())
+        access_ = MemberAccessor(*boundTarget, *member.field());
+    else if (boundTarget && member.property())
+        access_ = MemberAccessor(*boundTarget, *member.property());
+    else
+        access_ = {};
 }
 
 void MemberReference<void>::BindByName(Object* boundTarget, std::string_view name) {

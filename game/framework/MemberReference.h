@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/MemberAccessor.h"
 #include "engine/core/Serializer.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/Value.h"
@@ -133,6 +134,8 @@ public:
 
 protected:
     Field field_;
+    // Set for fields and properties.
+    MemberAccessor access_;
     int memberKind_ = kNone;
     bool dirty_ = true;
 };
@@ -228,14 +231,13 @@ T MemberReference<T>::GetValue() {
     if constexpr (std::is_same_v<T, EventTarget>) {
         return EventTarget{field_.target, field_.member.field()};
     } else {
-        SerializeContext plain;
         engine::Value v;
-        if (const FieldInfo* f = field_.member.field())
-            v = f->get(o, plain);
-        else if (const PropertyInfo* p = field_.member.property())
-            v = p->get(o, plain);
-        else
+        if (access_) {
+            v = access_.GetValue();
+        } else {
+            SerializeContext plain;
             v = field_.member.method()->call(*o, nullptr, plain);
+        }
         if (v.isNull()) return T{};
         return Cast(v);
     }
@@ -253,10 +255,8 @@ void MemberReference<T>::SetValue(const T& value) {
         v = value;
     else
         v = Serializer<T>::ToValue(value, plain);
-    if (const FieldInfo* f = field_.member.field())
-        f->set(o, v, plain);
-    else if (const PropertyInfo* p = field_.member.property())
-        p->set(o, v, plain);
+    if (access_)
+        access_.SetValue(v);
     else
         field_.member.method()->call(*o, &v, plain);
 }

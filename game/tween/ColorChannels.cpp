@@ -4,18 +4,8 @@
 
 #include "engine/render/Shader.h"
 #include "game/tween/Tween.h"
-#include "game/tween/TweenUtil.h"
 
 namespace game {
-
-bool ColorChannel::AcceptsTarget(Object* target) {
-    setter_ = GetMemberSetter<Color>(target, propertyName_);
-    return static_cast<bool>(setter_);
-}
-
-void ColorChannel::CaptureStart() { CaptureFrom(GetMemberGetter<Color>(ownerTarget(), propertyName_)()); }
-
-void ColorChannel::Apply(float elapsed) { setter_(TweenUtil::AddScaled(startValue_, change_, Eased(elapsed))); }
 
 MaterialColorChannel::MaterialColorChannel(std::string propertyName, bool relative, const Color& value)
     : ColorChannelBase(relative, value),
@@ -31,8 +21,6 @@ void MaterialColorChannel::Bind(Tween& owner) {
 
 void MaterialColorChannel::CaptureStart() { CaptureFrom(Live(material_, "material").GetColor(propertyId_)); }
 
-void MaterialColorChannel::Apply(float elapsed) {
-    Live(material_, "material").SetColor(propertyId_, TweenUtil::AddScaled(startValue_, change_, Eased(elapsed)));
-}
+void MaterialColorChannel::Apply(float elapsed) { Live(material_, "material").SetColor(propertyId_, ValueAt(elapsed)); }
 
 }  // namespace game

@@ -1,34 +1,17 @@
-// Colour channels: a named Color member of the target, or a colour property
-// of a material (the target's own, or its renderer's per-renderer instance).
+// Colour channels: a named Color member of the target (ColorChannel, with the
+// other member channels), or a colour property of a material (the target's
+// own, or its renderer's per-renderer instance).
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "game/tween/MemberAccess.h"
+#include "game/tween/PropertyChannels.h"
 #include "game/tween/TweenChannel.h"
 
 namespace game {
 
 using namespace engine;
-
-class ColorChannel : public ColorChannelBase, public INamedChannel {
-public:
-    ColorChannel(std::string propertyName, bool relative, const Color& value)
-        : ColorChannelBase(relative, value), propertyName_(std::move(propertyName)) {}
-
-    ChannelKind kind() const override { return ChannelKind::Color; }
-    const std::string& PropertyName() const override { return propertyName_; }
-    void set_PropertyName(std::string value) override { propertyName_ = std::move(value); }
-    bool AcceptsTarget(Object* target) override;
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-private:
-    std::string propertyName_;
-    MemberSetter<Color> setter_;
-};
 
 // The colour property is named as the shader names it ("_Color").
 class MaterialColorChannel : public ColorChannelBase {

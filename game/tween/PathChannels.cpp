@@ -71,20 +71,21 @@ void PathScaleChannel::Apply(float elapsed) {
 }
 
 bool PathVector3Channel::AcceptsTarget(Object* target) {
-    setter_ = GetMemberSetter<Vector3>(target, propertyName_);
-    return static_cast<bool>(setter_);
+    member_ = TweenedMember::Writable(target, propertyName_);
+    return static_cast<bool>(member_);
 }
 
 void PathVector3Channel::CaptureStart() {
     TweenPath& path = PathOf(path_);
     OrientAndBuild(path, isFromTween());
-    startValue_ = isFromTween() ? path.LastNode() : GetMemberGetter<Vector3>(ownerTarget(), propertyName_)();
+    startValue_ =
+        isFromTween() ? path.LastNode() : TweenedMember::Readable(ownerTarget(), propertyName_).Get<Vector3>();
 }
 
 void PathVector3Channel::Apply(float elapsed) {
     Vector3 p = PathOf(path_).GetPointOnPath(Eased(elapsed));
     if (isRelative_) p += startValue_;
-    setter_(p);
+    member_.Set(p);
 }
 
 }  // namespace game

@@ -73,14 +73,12 @@ private:
     std::shared_ptr<TweenPath> path_;
 };
 
-class PathVector3Channel : public TweenChannel, public INamedChannel {
+class PathVector3Channel : public TweenChannel, public NamedChannel {
 public:
     PathVector3Channel(std::string propertyName, std::shared_ptr<TweenPath> path, bool relative)
-        : TweenChannel(relative), propertyName_(std::move(propertyName)), path_(std::move(path)) {}
+        : TweenChannel(relative), NamedChannel(std::move(propertyName)), path_(std::move(path)) {}
 
     ChannelKind kind() const override { return ChannelKind::PathVector3; }
-    const std::string& PropertyName() const override { return propertyName_; }
-    void set_PropertyName(std::string value) override { propertyName_ = std::move(value); }
     bool AcceptsTarget(Object* target) override;
     void CaptureStart() override;
     void Apply(float elapsed) override;
@@ -90,8 +88,7 @@ public:
     const std::shared_ptr<TweenPath>& path() const { return path_; }
 
 private:
-    std::string propertyName_;
-    MemberSetter<Vector3> setter_;
+    TweenedMember member_;
     std::shared_ptr<TweenPath> path_;
     Vector3 startValue_;
 };

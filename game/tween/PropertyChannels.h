@@ -1,7 +1,8 @@
 // Channels on a named public member of the target (a registered field or
-// property): floats, ints, Vector2, Vector3, Vector4, and one component of a
-// Vector3. The setter is bound when the channel is added, the getter when it
-// captures; every update after that calls them without a lookup.
+// property): floats, ints, Vector2, Vector3, Vector4 and Color, and one
+// component of a Vector3. The member is bound for writing when the channel is
+// added and read when it captures; every update after that writes it without
+// a lookup.
 #pragma once
 
 #include <memory>
@@ -16,151 +17,65 @@ namespace game {
 
 using namespace engine;
 
-// Eases its own numbers: ease(elapsed, start, change, duration).
-class FloatChannel : public TweenChannel, public INamedChannel {
+namespace detail {
+// Vector3 and Color members share their bases with the transform and
+// material channels of those types.
+template <class V>
+struct NamedChannelBase {
+    using type = ValueChannel<V>;
+};
+template <>
+struct NamedChannelBase<Vector3> {
+    using type = Vector3ChannelBase;
+};
+template <>
+struct NamedChannelBase<Color> {
+    using type = ColorChannelBase;
+};
+}  // namespace detail
+
+template <class V, ChannelKind Kind>
+class MemberChannel : public detail::NamedChannelBase<V>::type, public NamedChannel {
+    using Base = typename detail::NamedChannelBase<V>::type;
+
 public:
-    FloatChannel(std::string propertyName, bool relative, float value)
-        : TweenChannel(relative), propertyName_(std::move(propertyName)), endValue_(value) {}
+    MemberChannel(std::string propertyName, bool relative, const V& value)
+        : Base(relative, value), NamedChannel(std::move(propertyName)) {}
 
-    ChannelKind kind() const override { return ChannelKind::Float; }
-    const std::string& PropertyName() const override { return propertyName_; }
-    void set_PropertyName(std::string value) override { propertyName_ = std::move(value); }
-    bool AcceptsTarget(Object* target) override;
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-    float endValue() const { return endValue_; }
-    float startValue() const { return startValue_; }
-    float endActual() const { return endActual_; }
-    float change() const { return change_; }
+    ChannelKind kind() const override { return Kind; }
+    bool AcceptsTarget(Object* target) override {
+        member_ = TweenedMember::Writable(target, propertyName_);
+        return static_cast<bool>(member_);
+    }
+    void CaptureStart() override {
+        this->CaptureFrom(TweenedMember::Readable(this->ownerTarget(), propertyName_).template Get<V>());
+    }
+    void Apply(float elapsed) override { member_.Set(this->ValueAt(elapsed)); }
+    std::shared_ptr<TweenChannel> Clone() const override { return TweenChannel::CloneUnbound(*this); }
 
 private:
-    std::string propertyName_;
-    MemberSetter<float> setter_;
-    float endValue_;
-    float startValue_ = 0;
-    float endActual_ = 0;
-    float change_ = 0;
+    TweenedMember member_;
 };
 
-// Eases in floats and rounds half to even (2.5 gives 2, 3.5 gives 4).
-class IntChannel : public TweenChannel, public INamedChannel {
-public:
-    IntChannel(std::string propertyName, bool relative, int value)
-        : TweenChannel(relative), propertyName_(std::move(propertyName)), endValue_(value) {}
-
-    ChannelKind kind() const override { return ChannelKind::Int; }
-    const std::string& PropertyName() const override { return propertyName_; }
-    void set_PropertyName(std::string value) override { propertyName_ = std::move(value); }
-    bool AcceptsTarget(Object* target) override;
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-    int endValue() const { return endValue_; }
-    int startValue() const { return startValue_; }
-    int endActual() const { return endActual_; }
-    int change() const { return change_; }
-
-    // Round half to even; NaN gives 0 and values beyond the int range its ends.
-    static int RoundToInt(float value);
-
-private:
-    std::string propertyName_;
-    MemberSetter<int> setter_;
-    int endValue_;
-    int startValue_ = 0;
-    int endActual_ = 0;
-    int change_ = 0;
-};
-
-class Vector2Channel : public TweenChannel, public INamedChannel {
-public:
-    Vector2Channel(std::string propertyName, bool relative, const Vector2& value)
-        : TweenChannel(relative), propertyName_(std::move(propertyName)), endValue_(value) {}
-
-    ChannelKind kind() const override { return ChannelKind::Vector2; }
-    const std::string& PropertyName() const override { return propertyName_; }
-    void set_PropertyName(std::string value) override { propertyName_ = std::move(value); }
-    bool AcceptsTarget(Object* target) override;
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-    Vector2 endValue() const { return endValue_; }
-    Vector2 startValue() const { return startValue_; }
-    Vector2 endActual() const { return endActual_; }
-    Vector2 change() const { return change_; }
-
-private:
-    std::string propertyName_;
-    MemberSetter<Vector2> setter_;
-    Vector2 endValue_;
-    Vector2 startValue_;
-    Vector2 endActual_;
-    Vector2 change_;
-};
-
-class Vector3Channel : public Vector3ChannelBase, public INamedChannel {
-public:
-    Vector3Channel(std::string propertyName, bool relative, const Vector3& value)
-        : Vector3ChannelBase(relative, value), propertyName_(std::move(propertyName)) {}
-
-    ChannelKind kind() const override { return ChannelKind::Vector3; }
-    const std::string& PropertyName() const override { return propertyName_; }
-    void set_PropertyName(std::string value) override { propertyName_ = std::move(value); }
-    bool AcceptsTarget(Object* target) override;
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-private:
-    std::string propertyName_;
-    MemberSetter<Vector3> setter_;
-};
-
-class Vector4Channel : public TweenChannel, public INamedChannel {
-public:
-    Vector4Channel(std::string propertyName, bool relative, const Vector4& value)
-        : TweenChannel(relative), propertyName_(std::move(propertyName)), endValue_(value) {}
-
-    ChannelKind kind() const override { return ChannelKind::Vector4; }
-    const std::string& PropertyName() const override { return propertyName_; }
-    void set_PropertyName(std::string value) override { propertyName_ = std::move(value); }
-    bool AcceptsTarget(Object* target) override;
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-    Vector4 endValue() const { return endValue_; }
-    Vector4 startValue() const { return startValue_; }
-    Vector4 endActual() const { return endActual_; }
-    Vector4 change() const { return change_; }
-
-private:
-    std::string propertyName_;
-    MemberSetter<Vector4> setter_;
-    Vector4 endValue_;
-    Vector4 startValue_;
-    Vector4 endActual_;
-    Vector4 change_;
-};
+using FloatChannel = MemberChannel<float, ChannelKind::Float>;
+using IntChannel = MemberChannel<int, ChannelKind::Int>;
+using Vector2Channel = MemberChannel<Vector2, ChannelKind::Vector2>;
+using Vector3Channel = MemberChannel<Vector3, ChannelKind::Vector3>;
+using Vector4Channel = MemberChannel<Vector4, ChannelKind::Vector4>;
+using ColorChannel = MemberChannel<Color, ChannelKind::Color>;
 
 // One component (x here; y and z in the subclasses) of a named Vector3
 // member. Each update reads the whole vector and replaces only that
 // component, so the other two follow whatever the member holds. The base's
 // Vector3 values stay empty: the component's numbers are its own.
-class Vector3XChannel : public Vector3ChannelBase, public INamedChannel {
+class Vector3XChannel : public Vector3ChannelBase, public NamedChannel {
 public:
     Vector3XChannel(std::string propertyName, bool relative, float value)
-        : propertyName_(std::move(propertyName)), componentEnd_(value) {
+        : NamedChannel(std::move(propertyName)), componentEnd_(value) {
         isRelative_ = relative;
     }
 
     ChannelKind kind() const override { return ChannelKind::Vector3X; }
-    const std::string& PropertyName() const override { return propertyName_; }
-    void set_PropertyName(std::string value) override { propertyName_ = std::move(value); }
     bool AcceptsTarget(Object* target) override;
     void CaptureStart() override;
     void Apply(float elapsed) override;
@@ -176,9 +91,8 @@ protected:
     virtual int component() const { return 0; }
 
 private:
-    std::string propertyName_;
-    MemberSetter<Vector3> setter_;
-    MemberGetter<Vector3> getter_;
+    TweenedMember writer_;
+    TweenedMember reader_;
     float componentEnd_;
     float componentStart_ = 0;
     float componentEndActual_ = 0;

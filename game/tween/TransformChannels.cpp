@@ -3,10 +3,10 @@
 #include "engine/core/math/Mathf.h"
 #include "engine/core/math/Random.h"
 #include "game/tween/Tween.h"
-#include "game/tween/TweenUtil.h"
 
 namespace game {
 
+template <>
 void PositionChannel::CaptureStart() {
     Transform* t = TargetTransform();
     transform_ = t;
@@ -18,30 +18,34 @@ void PositionChannel::CaptureStart() {
     }
 }
 
+template <>
 void PositionChannel::Apply(float elapsed) {
     Transform& t = Live(transform_, "transform");
-    Vector3 value = TweenUtil::AddScaled(startValue_, change_, Eased(elapsed));
+    Vector3 value = ValueAt(elapsed);
     if (isLocal_)
         t.set_localPosition(value);
     else
         t.set_position(value);
 }
 
+template <>
 void EulerAnglesChannel::CaptureStart() {
     Transform* t = TargetTransform();
     transform_ = t;
     CaptureFrom(isLocal_ ? t->localEulerAngles() : t->eulerAngles());
 }
 
+template <>
 void EulerAnglesChannel::Apply(float elapsed) {
     Transform& t = Live(transform_, "transform");
-    Vector3 angles = TweenUtil::AddScaled(startValue_, change_, Eased(elapsed));
+    Vector3 angles = ValueAt(elapsed);
     if (isLocal_)
         t.set_localEulerAngles(angles);
     else
         t.set_eulerAngles(angles);
 }
 
+template <>
 void RotationChannel::CaptureStart() {
     Transform* t = TargetTransform();
     transform_ = t;
@@ -52,21 +56,24 @@ void RotationChannel::CaptureStart() {
     }
 }
 
+template <>
 void RotationChannel::Apply(float elapsed) {
     Transform& t = Live(transform_, "transform");
-    Quaternion rotation = Quaternion::Euler(TweenUtil::AddScaled(startValue_, change_, Eased(elapsed)));
+    Quaternion rotation = Quaternion::Euler(ValueAt(elapsed));
     if (isLocal_)
         t.set_localRotation(rotation);
     else
         t.set_rotation(rotation);
 }
 
+template <>
 void QuaternionRotationChannel::CaptureStart() {
     Transform* t = TargetTransform();
     transform_ = t;
     CaptureFrom(isLocal_ ? t->localRotation() : t->rotation());
 }
 
+template <>
 void QuaternionRotationChannel::Apply(float elapsed) {
     Transform& t = Live(transform_, "transform");
     Quaternion rotation = Quaternion::Slerp(startValue_, endActual_, Eased(elapsed));
@@ -82,9 +89,7 @@ void ScaleChannel::CaptureStart() {
     CaptureFrom(t->localScale());
 }
 
-void ScaleChannel::Apply(float elapsed) {
-    Live(transform_, "transform").set_localScale(TweenUtil::AddScaled(startValue_, change_, Eased(elapsed)));
-}
+void ScaleChannel::Apply(float elapsed) { Live(transform_, "transform").set_localScale(ValueAt(elapsed)); }
 
 bool ShakeChannel::AcceptsTarget(Object* target) { return dynamic_cast<Transform*>(target) != nullptr; }
 

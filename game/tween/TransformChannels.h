@@ -18,69 +18,48 @@ enum class ShakeParts : int32_t { Position = 1, Scale = 2, Rotation = 4 };
 constexpr ShakeParts operator|(ShakeParts a, ShakeParts b) { return ShakeParts(int32_t(a) | int32_t(b)); }
 constexpr bool HasPart(ShakeParts parts, ShakeParts part) { return (int32_t(parts) & int32_t(part)) != 0; }
 
+// A channel on a transform's world or local values; each kind writes its own.
+template <class Base, ChannelKind Kind>
+class SpaceChannel : public Base {
+public:
+    template <class V>
+    SpaceChannel(bool relative, const V& value, bool local) : Base(relative, value), isLocal_(local) {}
+
+    ChannelKind kind() const override { return Kind; }
+    bool isLocal() const override { return isLocal_; }
+    void CaptureStart() override;
+    void Apply(float elapsed) override;
+    std::shared_ptr<TweenChannel> Clone() const override { return TweenChannel::CloneUnbound(*this); }
+
+private:
+    bool isLocal_;
+};
+
 // World or local position. A relative from-tween starts at the current
 // position plus the given offset.
-class PositionChannel : public Vector3ChannelBase {
-public:
-    PositionChannel(bool relative, const Vector3& value, bool local)
-        : Vector3ChannelBase(relative, value), isLocal_(local) {}
-
-    ChannelKind kind() const override { return ChannelKind::Position; }
-    bool isLocal() const override { return isLocal_; }
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-private:
-    bool isLocal_;
-};
-
-class EulerAnglesChannel : public Vector3ChannelBase {
-public:
-    EulerAnglesChannel(bool relative, const Vector3& value, bool local)
-        : Vector3ChannelBase(relative, value), isLocal_(local) {}
-
-    ChannelKind kind() const override { return ChannelKind::EulerAngles; }
-    bool isLocal() const override { return isLocal_; }
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-private:
-    bool isLocal_;
-};
-
+using PositionChannel = SpaceChannel<Vector3ChannelBase, ChannelKind::Position>;
+using EulerAnglesChannel = SpaceChannel<Vector3ChannelBase, ChannelKind::EulerAngles>;
 // Turns every axis the short way (at most 180 degrees) unless relative.
-class RotationChannel : public Vector3ChannelBase {
-public:
-    RotationChannel(bool relative, const Vector3& value, bool local)
-        : Vector3ChannelBase(relative, value), isLocal_(local) {}
-
-    ChannelKind kind() const override { return ChannelKind::Rotation; }
-    bool isLocal() const override { return isLocal_; }
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-private:
-    bool isLocal_;
-};
-
+using RotationChannel = SpaceChannel<Vector3ChannelBase, ChannelKind::Rotation>;
 // Spherical interpolation, clamped: overshooting eases stop at the ends.
-class QuaternionRotationChannel : public QuaternionChannelBase {
-public:
-    QuaternionRotationChannel(bool relative, const Quaternion& value, bool local)
-        : QuaternionChannelBase(relative, value), isLocal_(local) {}
+using QuaternionRotationChannel = SpaceChannel<QuaternionChannelBase, ChannelKind::QuaternionRotation>;
 
-    ChannelKind kind() const override { return ChannelKind::QuaternionRotation; }
-    bool isLocal() const override { return isLocal_; }
-    void CaptureStart() override;
-    void Apply(float elapsed) override;
-    std::shared_ptr<TweenChannel> Clone() const override { return CloneUnbound(*this); }
-
-private:
-    bool isLocal_;
-};
+template <>
+void PositionChannel::CaptureStart();
+template <>
+void PositionChannel::Apply(float elapsed);
+template <>
+void EulerAnglesChannel::CaptureStart();
+template <>
+void EulerAnglesChannel::Apply(float elapsed);
+template <>
+void RotationChannel::CaptureStart();
+template <>
+void RotationChannel::Apply(float elapsed);
+template <>
+void QuaternionRotationChannel::CaptureStart();
+template <>
+void QuaternionRotationChannel::Apply(float elapsed);
 
 class ScaleChannel : public Vector3ChannelBase {
 public:

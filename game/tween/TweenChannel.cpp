@@ -1,12 +1,14 @@
 #include "game/tween/TweenChannel.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "game/tween/ColorChannels.h"
 #include "game/tween/MemberAccess.h"
 #include "game/tween/TransformChannels.h"
 #include "game/tween/Tween.h"
-#include "game/tween/TweenUtil.h"
 
 namespace game {
 
@@ -54,6 +56,14 @@ const char* ChannelKindName(ChannelKind kind) {
     return "TweenChannel";
 }
 
+int RoundTweenedInt(float value) {
+    if (std::isnan(value)) return 0;
+    float rounded = std::nearbyint(value);
+    if (rounded >= float(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (rounded <= float(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(rounded);
+}
+
 void ThrowMissingTarget(const char* what) {
     throw MissingTargetError(std::string("the ") + what + " a tween channel animates has been destroyed");
 }
@@ -69,8 +79,8 @@ bool TweenChannel::AcceptsTarget(Object*) { return true; }
 void TweenChannel::SetEaseKind(EaseKind kind) { easeFunction_ = TweenUtil::GetEaseFunction(kind); }
 
 bool TweenChannel::Equals(const TweenChannel& other) const {
-    const auto* named = dynamic_cast<const INamedChannel*>(this);
-    const auto* otherNamed = dynamic_cast<const INamedChannel*>(&other);
+    const auto* named = dynamic_cast<const NamedChannel*>(this);
+    const auto* otherNamed = dynamic_cast<const NamedChannel*>(&other);
     if (named && otherNamed) return named->PropertyName() == otherNamed->PropertyName();
 
     const ChannelKind a = kind();
@@ -101,7 +111,7 @@ bool TweenChannel::Equals(const TweenChannel& other) const {
 
 std::string TweenChannel::ToString() const {
     std::string text = ChannelKindName(kind());
-    if (const auto* named = dynamic_cast<const INamedChannel*>(this)) text += " '" + named->PropertyName() + "'";
+    if (const auto* named = dynamic_cast<const NamedChannel*>(this)) text += " '" + named->PropertyName() + "'";
     text += isLocal() ? " (local" : " (world";
     text += isRelative_ ? ", relative)" : ")";
     return text;
@@ -151,43 +161,13 @@ void ColorChannelBase::Bind(Tween& owner) {
     TweenChannel::Bind(owner);
 }
 
-void ColorChannelBase::CaptureStart() {
-    change_ = (isRelative_ && !isFromTween()) ? endActual_ : endActual_ - startValue_;
-}
-
-void ColorChannelBase::CaptureFrom(const Color& current) {
-    if (isFromTween()) {
-        startValue_ = endValue_;
-        endActual_ = current;
-    } else {
-        startValue_ = current;
-        endActual_ = endValue_;
-    }
-    ColorChannelBase::CaptureStart();
-}
-
 // --- vectors -----------------------------------------------------------------
 
 bool Vector3ChannelBase::AcceptsTarget(Object* target) { return dynamic_cast<Transform*>(target) != nullptr; }
 
-void Vector3ChannelBase::CaptureStart() {
-    change_ = (isRelative_ && !isFromTween()) ? endActual_ : endActual_ - startValue_;
-}
-
 void Vector3ChannelBase::SetEndValue(const Vector3& value) {
     endValue_ = value;
     if (owner_) CaptureStart();
-}
-
-void Vector3ChannelBase::CaptureFrom(const Vector3& current) {
-    if (isFromTween()) {
-        startValue_ = endValue_;
-        endActual_ = current;
-    } else {
-        startValue_ = current;
-        endActual_ = endValue_;
-    }
-    Vector3ChannelBase::CaptureStart();
 }
 
 // --- rotations ---------------------------------------------------------------

@@ -1,12 +1,14 @@
 // One animated property of a tween, and the protocol between a tween and its
 // channels: a channel is checked against the target and bound when the tween
 // takes it, captures its start values at the tween's first update, and writes
-// the property for the iteration time at every update. The three value bases
-// hold the given, start and end values of colours, vectors and rotations.
+// the property for the iteration time at every update. The value bases hold
+// the given, start and end values: one template for the values that ease by
+// a change, and one for rotations.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -16,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "game/tween/EaseKind.h"
 #include "game/tween/Easing.h"
+#include "game/tween/TweenUtil.h"
 
 namespace game {
 
@@ -119,11 +122,16 @@ protected:
 };
 
 // A channel that animates a member named by a string.
-class INamedChannel {
+class NamedChannel {
 public:
-    virtual ~INamedChannel() = default;
-    virtual const std::string& PropertyName() const = 0;
-    virtual void set_PropertyName(std::string value) = 0;
+    virtual ~NamedChannel() = default;
+    const std::string& PropertyName() const { return propertyName_; }
+    void set_PropertyName(std::string value) { propertyName_ = std::move(value); }
+
+protected:
+    explicit NamedChannel(std::string propertyName) : propertyName_(std::move(propertyName)) {}
+
+    std::string propertyName_;
 };
 
 // Raises MissingTargetError: what a channel meets when its object has been
@@ -136,7 +144,58 @@ T& Live(const Ref<T>& ref, const char* what) {
     ThrowMissingTarget(what);
 }
 
-class ColorChannelBase : public TweenChannel {
+// Round half to even (2.5 gives 2, 3.5 gives 4); NaN gives 0 and values
+// beyond the int range its ends: how int channels land on whole numbers.
+int RoundTweenedInt(float value);
+
+// The given, start, actual end and change values of a channel that eases a
+// V from its start by its change.
+template <class V>
+class ValueChannel : public TweenChannel {
+public:
+    V endValue() const { return endValue_; }
+    V startValue() const { return startValue_; }
+    V endActual() const { return endActual_; }
+    V change() const { return change_; }
+
+protected:
+    ValueChannel() : TweenChannel(false) {}
+    ValueChannel(bool relative, const V& value) : TweenChannel(relative), endValue_(value) {}
+
+    // A to-tween runs from the current value to the given one, a from-tween
+    // the other way; a relative to-tween moves by the given value from
+    // wherever it starts.
+    void CaptureFrom(const V& current) {
+        if (isFromTween()) {
+            startValue_ = endValue_;
+            endActual_ = current;
+        } else {
+            startValue_ = current;
+            endActual_ = endValue_;
+        }
+        ComputeChange();
+    }
+    void ComputeChange() { change_ = (isRelative_ && !isFromTween()) ? endActual_ : endActual_ - startValue_; }
+
+    // The value at `elapsed`: floats and ints go through the ease function
+    // with their own start and change (ints in floats, rounded), vectors and
+    // colours scale their change by the eased progress.
+    V ValueAt(float elapsed) const {
+        if constexpr (std::is_same_v<V, float>)
+            return EaseDirect(elapsed, startValue_, change_);
+        else if constexpr (std::is_same_v<V, int>)
+            return RoundTweenedInt(EaseDirect(elapsed, float(startValue_), float(change_)));
+        else
+            return TweenUtil::AddScaled(startValue_, change_, Eased(elapsed));
+    }
+
+    V endValue_{};
+    V startValue_{};
+    V endActual_{};
+    V change_{};
+};
+
+class ColorChannelBase : public ValueChannel<Color> {
 public:
     // A material, or a game object, transform or renderer whose renderer's own
     // material is animated.
@@ -146,51 +205,32 @@ public:
     // Other targets have none.
     void Bind(Tween& owner) override;
     // Computes the change from the start and end values the subclass set.
-    void CaptureStart() override;
+    void CaptureStart() override { ComputeChange(); }
 
     Material* material() const { return material_.get(); }
-    Color endValue() const { return endValue_; }
-    Color startValue() const { return startValue_; }
-    Color endActual() const { return endActual_; }
-    Color change() const { return change_; }
 
 protected:
-    ColorChannelBase(bool relative, const Color& value) : TweenChannel(relative), endValue_(value) {}
-    // Start and end from the current value by the owner's direction, then the change.
-    void CaptureFrom(const Color& current);
+    ColorChannelBase(bool relative, const Color& value) : ValueChannel(relative, value) {}
 
     Ref<Material> material_;
-    Color endValue_;
-    Color startValue_;
-    Color endActual_;
-    Color change_;
 };
 
-class Vector3ChannelBase : public TweenChannel {
+class Vector3ChannelBase : public ValueChannel<Vector3> {
 public:
     bool AcceptsTarget(Object* target) override;
-    void CaptureStart() override;
+    void CaptureStart() override { ComputeChange(); }
 
     // A new given value; a bound channel captures again at once, so a running
     // tween heads for it from where the target stands now.
     void SetEndValue(const Vector3& value);
 
     Transform* transform() const { return transform_.get(); }
-    Vector3 endValue() const { return endValue_; }
-    Vector3 startValue() const { return startValue_; }
-    Vector3 endActual() const { return endActual_; }
-    Vector3 change() const { return change_; }
 
 protected:
-    Vector3ChannelBase() : TweenChannel(false) {}
-    Vector3ChannelBase(bool relative, const Vector3& value) : TweenChannel(relative), endValue_(value) {}
-    void CaptureFrom(const Vector3& current);
+    Vector3ChannelBase() = default;
+    Vector3ChannelBase(bool relative, const Vector3& value) : ValueChannel(relative, value) {}
 
     Ref<Transform> transform_;
-    Vector3 endValue_;
-    Vector3 startValue_;
-    Vector3 endActual_;
-    Vector3 change_;
 };
 
 // Rotations interpolate between start and actual end; there is no change.

@@ -54,18 +54,13 @@ ENGINE_REGISTER(AnimBindingProbe) {
         .Property("gain", &AnimBindingProbe::gain, &AnimBindingProbe::set_gain)
         .Property("readOnly", &AnimBindingProbe::readOnly);
 }
-ENGINE_REGISTER(AnimMaterialProbe) {}
-
-[[maybe_unused]] const bool resolverRegistered = [] {
-    AnimationBindings::RegisterResolver(
-        AnimMaterialProbe::StaticType(), "material.", [](Component& c, std::string_view member) -> AnimatedFloat {
-            auto& probe = static_cast<AnimMaterialProbe&>(c);
-            std::string key(member.substr(std::string_view("material.").size()));
-            if (!probe.floats.count(key)) return {};
-            return {[&probe, key] { return probe.floats[key]; }, [&probe, key](float v) { probe.floats[key] = v; }};
-        });
-    return true;
-}();
+ENGINE_REGISTER(AnimMaterialProbe) {
+    type.FloatMembers("material.", [](AnimMaterialProbe& probe, std::string_view member) -> FloatAccess {
+        std::string key(member.substr(std::string_view("material.").size()));
+        if (!probe.floats.count(key)) return {};
+        return {[&probe, key] { return probe.floats[key]; }, [&probe, key](float v) { probe.floats[key] = v; }};
+    });
+}
 
 class AnimationBindingsTest : public testing_support::WorldTest {
 protected:

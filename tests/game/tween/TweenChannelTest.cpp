@@ -246,7 +246,7 @@ TEST_F(TweenChannelTest, IntChannelRoundsHalfToEven) {
     const std::vector<Case> cases = {{2.5f, 2},         {3.5f, 4},   {-2.5f, -2},
                                      {0.4f, 0},         {-0.6f, -1}, {1e20f, std::numeric_limits<int>::max()},
                                      {std::nanf(""), 0}};
-    for (const Case& c : cases) EXPECT_EQ(IntChannel::RoundToInt(c.value), c.expected) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(RoundTweenedInt(c.value), c.expected) << c.value;
 
     TweenProbe* probe = MakeProbe();
     TweenSettings settings;
