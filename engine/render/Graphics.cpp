@@ -41,7 +41,7 @@ Material* CopyMaterial() {
     uint64_t serial = World::current().serial();
     if (t.worldSerial != serial || !t.copyMaterial) {
         t.worldSerial = serial;
-        t.copyMaterial = World::current().Create<Material>(Shader::Find("Hidden/BlitCopy"));
+        t.copyMaterial = Ref(World::current().Create<Material>(Shader::Find("Hidden/BlitCopy")));
         t.copyMaterial->set_name("Hidden/BlitCopy");
     }
     return t.copyMaterial.get();
@@ -81,7 +81,7 @@ void BindTarget(RenderTexture* target) {
 
 void BindTarget(RenderTexture* target, const Rect& viewport) {
     TargetState& t = T();
-    t.target = target;
+    t.target = Ref(target);
     if (!gl::Ready()) return;
     if (!target && !gl::FrameBuffer()) gl::BeginFrame(Screen::width(), Screen::height());
     gl::BindFrameBuffer(target ? target->framebuffer() : gl::FrameBuffer());
@@ -114,7 +114,7 @@ bool CurrentCameraTarget(RenderTexture*& target, Rect& viewport) {
 }
 
 void SetCurrentPass(const Material* material, int pass) {
-    T().passMaterial = const_cast<Material*>(material);
+    T().passMaterial = Ref(const_cast<Material*>(material));
     T().pass = pass;
 }
 

@@ -16,7 +16,7 @@ Material* ParticleSystemRenderer::defaultMaterial() const {
     static Ref<Material> material;
     if (world != World::current().serial() || !material) {
         world = World::current().serial();
-        material = World::current().Create<Material>(Shader::Find("Particles/Alpha Blended"));
+        material = Ref(World::current().Create<Material>(Shader::Find("Particles/Alpha Blended")));
         material->set_name("Default-Particle");
     }
     return material.get();

@@ -41,7 +41,7 @@ Texture2D* Plain(Ref<Texture2D> PlainTextures::*slot, const Color32& color, cons
     if (plain.worldSerial != world.serial()) plain = PlainTextures{world.serial(), nullptr, nullptr};
     Ref<Texture2D>& t = plain.*slot;
     if (!t) {
-        t = Texture2D::Create(4, 4);
+        t = Ref(Texture2D::Create(4, 4));
         t->set_name(name);
         std::vector<Color32> pixels(16, color);
         t->SetPixels32(pixels);

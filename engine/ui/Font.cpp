@@ -111,7 +111,7 @@ Font* Font::GetDefault() {
     auto* font = static_cast<Font*>(Assets::Load(kDefaultPath, StaticType(), {}, error));
     if (font) {
         world = serial;
-        found = font;
+        found = Ref(font);
     } else if (serial && reported != serial) {
         reported = serial;
         Debug::LogError(std::string("the default font is missing: ") + error);

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void GameCamera::Awake() { camera = GetComponent<Camera>(); }
+void GameCamera::Awake() { camera = engine::Ref(GetComponent<Camera>()); }
 
 Camera* GameCamera::GetCamera() {
     GameCamera* instance = Instance();

@@ -38,14 +38,14 @@ void Intersector::RaiseIntersectionsUpdated() {
 // --- life cycle ------------------------------------------------------------------
 
 void Intersector::Awake() {
-    spline = GetComponent<game::Spline>();
+    spline = Ref(GetComponent<game::Spline>());
     UpdateActiveRange();
     GameCamera* gameCamera = GameCamera::Instance();
     if (!GameCamera::GetCamera())
         throw NullReferenceError("an intersector needs the game camera: " + GameUtil::Describe(this));
-    cameraComponent = gameCamera;
-    splineEvents = GetComponent<SplineEvents>();
-    sectionSettings = GetComponent<PathSectionSettings>();
+    cameraComponent = Ref(gameCamera);
+    splineEvents = Ref(GetComponent<SplineEvents>());
+    sectionSettings = Ref(GetComponent<PathSectionSettings>());
     GameController* controller = GameController::Instance();
     if (!controller) throw NullReferenceError("an intersector needs the game controller: " + GameUtil::Describe(this));
     controller->onControlsRestored.AddListener(Action<>(this, &Intersector::Refresh));

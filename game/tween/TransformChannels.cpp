@@ -9,7 +9,7 @@ namespace game {
 
 void PositionChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     Vector3 current = isLocal_ ? t->localPosition() : t->position();
     CaptureFrom(current);
     if (isFromTween() && isRelative_) {
@@ -29,7 +29,7 @@ void PositionChannel::Apply(float elapsed) {
 
 void EulerAnglesChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     CaptureFrom(isLocal_ ? t->localEulerAngles() : t->eulerAngles());
 }
 
@@ -44,7 +44,7 @@ void EulerAnglesChannel::Apply(float elapsed) {
 
 void RotationChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     CaptureFrom((isLocal_ ? t->localRotation() : t->rotation()).eulerAngles());
     if (!(isRelative_ && !isFromTween())) {
         change_ = {Mathf::DeltaAngle(startValue_.x, endActual_.x), Mathf::DeltaAngle(startValue_.y, endActual_.y),
@@ -63,7 +63,7 @@ void RotationChannel::Apply(float elapsed) {
 
 void QuaternionRotationChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     CaptureFrom(isLocal_ ? t->localRotation() : t->rotation());
 }
 
@@ -78,7 +78,7 @@ void QuaternionRotationChannel::Apply(float elapsed) {
 
 void ScaleChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     CaptureFrom(t->localScale());
 }
 
@@ -90,7 +90,7 @@ bool ShakeChannel::AcceptsTarget(Object* target) { return dynamic_cast<Transform
 
 void ShakeChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    target_ = t;
+    target_ = engine::Ref(t);
     tickCount_ = 0;
     if (HasPart(parts_, ShakeParts::Position)) startPosition_ = isLocal_ ? t->localPosition() : t->position();
     if (HasPart(parts_, ShakeParts::Scale)) startScale_ = t->localScale();

@@ -66,7 +66,7 @@ Material* UIMaterial() {
     UIDrawState& s = State();
     if (s.world != World::current().serial() || !s.material) {
         s.world = World::current().serial();
-        s.material = World::current().Create<Material>(UIShader());
+        s.material = Ref(World::current().Create<Material>(UIShader()));
         s.material->set_name("UI-Default");
     }
     return s.material.get();
