@@ -1,5 +1,7 @@
 // A handle to an engine object that reads as null once the object is destroyed.
-// Fields that may outlive their target hold a Ref, never a raw pointer.
+// Fields that may outlive their target hold a Ref, never a raw pointer. A
+// pointer becomes a handle, and a handle a pointer, only when the code says so
+// (Ref(p), get()), so a handle never loses its null-once-destroyed meaning unseen.
 #pragma once
 
 #include <cstddef>
