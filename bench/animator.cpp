@@ -38,7 +38,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         GameObject* go = GameObject::Create("Mover");
         go->AddComponent<StepCounter>();
-        go->AddComponent<Animator>()->runtimeAnimatorController = controller;
+        go->AddComponent<Animator>()->runtimeAnimatorController = Ref(controller);
     }
     world.Step(1.0f / 60.0f);
     for (auto _ : state) world.Step(1.0f / 60.0f);

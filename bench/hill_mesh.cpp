@@ -31,7 +31,7 @@ namespace {
 
 game::SplineMeshHillLayer Layer(float height, bool fill) {
     game::SplineMeshHillLayer layer;
-    layer.shader = game::HillShader::Get();
+    layer.shader = Ref(game::HillShader::Get());
     layer.relativeHeight = height;
     layer.fillRemaining = fill;
     return layer;
@@ -57,13 +57,13 @@ DraggedHill MakeHill(World& world, int nodes, bool collider = false) {
     for (int i = 0; i < nodes; ++i) {
         GameObject* node = GameObject::CreateIn(*go->scene(), "Node " + std::to_string(i), go->transform());
         node->transform()->set_localPosition({float(i) * 2.0f, std::sin(float(i) * 0.9f) * 1.5f, 0.0f});
-        spline->nodes.push_back(node->AddComponent<game::SplineNode>());
+        spline->nodes.emplace_back(node->AddComponent<game::SplineNode>());
     }
     go->AddComponent<MeshFilter>();
     go->AddComponent<MeshRenderer>();
     if (collider) go->AddComponent<MeshCollider>();
     auto* hill = go->AddComponent<SplineMeshHill>();
-    hill->spline = spline;
+    hill->spline = Ref(spline);
     hill->updateMode = SplineMeshHill::kWhenSplineRebuilt;
     hill->segmentCount = 5 * nodes;
     hill->size = {1.0f, 6.0f};

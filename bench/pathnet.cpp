@@ -31,7 +31,7 @@ game::SplineIntersector* MakePath(World& world, const std::string& name, const s
     for (size_t i = 0; i < points.size(); ++i) {
         GameObject* node = GameObject::CreateIn(*go->scene(), "Node", go->transform());
         node->transform()->set_localPosition({points[i].x, points[i].y, 0.0f});
-        spline->nodes.push_back(node->AddComponent<game::SplineNode>());
+        spline->nodes.emplace_back(node->AddComponent<game::SplineNode>());
     }
     auto* intersector = go->AddComponent<game::SplineIntersector>();
     world.EndBatch();

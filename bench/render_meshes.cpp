@@ -68,7 +68,7 @@ void BM_RenderMeshes(benchmark::State& state) {
         GameObject* go = GameObject::Create("Sheet");
         go->transform()->set_position(
             {float(i % side) * 1.1f - side * 0.55f, float(i / side) * 1.1f - side * 0.55f, 0});
-        go->AddComponent<MeshFilter>()->sharedMesh = mesh;
+        go->AddComponent<MeshFilter>()->sharedMesh = Ref(mesh);
         go->AddComponent<MeshRenderer>()->set_sharedMaterial(material);
     }
     world.Step(1.0f / 60.0f);

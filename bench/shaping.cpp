@@ -53,7 +53,7 @@ GameObject* MakeHill(int index, GameObject* marker, bool markers) {
     for (int i = 0; i < 3; ++i) {
         GameObject* node = GameObject::CreateIn(*go->scene(), "Node " + std::to_string(i), go->transform());
         node->transform()->set_localPosition({points[i].x, points[i].y, 0.0f});
-        spline->nodes.push_back(node->AddComponent<game::SplineNode>());
+        spline->nodes.emplace_back(node->AddComponent<game::SplineNode>());
         if (i == 1) {
             node->set_tag(game::DraggableSpline::kHandleTag);
             node->AddComponent<game::BoundsLimits>()->limits = Rect(x - 1.0f, y - 3.0f, 2.0f, 6.0f);
@@ -64,17 +64,17 @@ GameObject* MakeHill(int index, GameObject* marker, bool markers) {
     go->AddComponent<MeshFilter>();
     go->AddComponent<MeshRenderer>();
     auto* mesh = go->AddComponent<game::SplineMeshHill>();
-    mesh->spline = spline;
+    mesh->spline = Ref(spline);
     mesh->segmentCount = 24;
     mesh->size = {1.0f, 4.0f};
     mesh->autoOutlineHeight = false;
     game::SplineMeshHillLayer layer;
-    layer.shader = game::HillShader::Get();
+    layer.shader = Ref(game::HillShader::Get());
     layer.fillRemaining = true;
     mesh->layers = {layer};
     auto* hill = go->AddComponent<game::ShapeableHill>();
     hill->showCrossingMarkers = markers;
-    hill->crossingMarkerPrefab = marker;
+    hill->crossingMarkerPrefab = Ref(marker);
     return go;
 }
 

@@ -33,7 +33,7 @@ Spline* MakeRidge(World& world, int nodes, Spline::InterpolationMode mode) {
     for (int i = 0; i < nodes; ++i) {
         GameObject* node = GameObject::CreateIn(*go->scene(), "Node " + std::to_string(i), go->transform());
         node->transform()->set_localPosition({float(i) * 2.0f, std::sin(float(i) * 0.9f) * 1.5f, 0.0f});
-        spline->nodes.push_back(node->AddComponent<SplineNode>());
+        spline->nodes.emplace_back(node->AddComponent<SplineNode>());
     }
     world.EndBatch();
     return spline;

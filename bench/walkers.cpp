@@ -40,7 +40,7 @@ Spline* MakePath(World& world, const std::string& name, Vector2 from, Vector2 to
     for (Vector2 p : {from, to}) {
         GameObject* node = GameObject::CreateIn(*go->scene(), "Node", go->transform());
         node->transform()->set_localPosition({p.x, p.y, 0.0f});
-        spline->nodes.push_back(node->AddComponent<game::SplineNode>());
+        spline->nodes.emplace_back(node->AddComponent<game::SplineNode>());
     }
     go->AddComponent<game::SplineIntersector>();
     world.EndBatch();
@@ -79,7 +79,7 @@ Network Build(World& world, int pathCount) {
         auto* finder = go->AddComponent<game::RouteFinder>();
         finder->raycastVisibility = false;
         finder->SetWalker(walker);
-        walker->routeFinder = finder;
+        walker->routeFinder = Ref(finder);
         walker->halfHeightOffset = false;
         walker->speed = 3.0f;
         walker->switchSpeedRange = {0.3f, 0.5f};

@@ -384,7 +384,7 @@ void ReadState(const FileReader& in, const Value& v, const std::string& place, A
     AnimatorState s;
     if (!in.Need(v, "name", s.name, place)) return;
     if (const Value* clip = v.Find("clip"); clip && !clip->isNull())
-        s.motion = static_cast<AnimationClip*>(in.Asset(*clip, AnimationClip::StaticType(), Place(place, "clip")));
+        s.motion = Ref(static_cast<AnimationClip*>(in.Asset(*clip, AnimationClip::StaticType(), Place(place, "clip"))));
     in.Get(v, "speed", s.speed, place);
     in.Get(v, "speedParameter", s.speedParameter, place);
     in.Get(v, "tag", s.tag, place);

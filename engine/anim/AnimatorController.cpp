@@ -34,7 +34,7 @@ AnimatorState& AnimatorController::AddState(std::string name, AnimationClip* mot
     if (layers.empty() && layerIndex == 0) AddLayer("Base Layer");
     AnimatorState& s = layers.at(size_t(layerIndex)).states.emplace_back();
     s.name = std::move(name);
-    s.motion = motion;
+    s.motion = Ref(motion);
     return s;
 }
 

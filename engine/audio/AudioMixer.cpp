@@ -173,8 +173,9 @@ AudioMixer* AudioMixer::Load(const std::filesystem::path& file, std::string& err
             Debug::LogError(where + ": exposedParameters: must be an object of name: {\"group\", \"property\"}");
         } else {
             for (const auto& [parameter, binding] : exposed->asMembers()) {
-                auto report = [&](const std::string& what) {
-                    Debug::LogError(where + ": exposedParameters." + parameter + ": " + what + "; skipped");
+                // An init-capture, because clang 14 cannot capture a structured binding.
+                auto report = [&, &name = parameter](const std::string& what) {
+                    Debug::LogError(where + ": exposedParameters." + name + ": " + what + "; skipped");
                 };
                 const Value* group = binding.kind() == Value::Kind::Members ? binding.Find("group") : nullptr;
                 const Value* property = binding.kind() == Value::Kind::Members ? binding.Find("property") : nullptr;

@@ -31,19 +31,19 @@ void Serializer<Ref<AudioMixerGroup>>::FromValue(const Value& v, Ref<AudioMixerG
     const bool named = v.kind() == Value::Kind::Members;
     Object* o = c.Resolve(v, named ? AudioMixer::StaticType() : AudioMixerGroup::StaticType());
     if (auto* g = dynamic_cast<AudioMixerGroup*>(o); g || !o) {
-        out = g;
+        out = Ref(g);
         return;
     }
     auto* mixer = dynamic_cast<AudioMixer*>(o);
     if (!mixer) throw ValueError("refers to a " + o->GetType().name() + ", not an AudioMixerGroup");
     const Value* name = named ? v.Find("group") : nullptr;
     if (!name) {
-        out = mixer->rootGroup();
+        out = Ref(mixer->rootGroup());
         return;
     }
     for (AudioMixerGroup* g : mixer->FindMatchingGroups(""))
         if (g->name() == name->asString() || g->path() == name->asString()) {
-            out = g;
+            out = Ref(g);
             return;
         }
     throw ValueError("the mixer '" + mixer->name() + "' has no group '" + name->asString() + "'");

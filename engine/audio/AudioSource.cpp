@@ -100,7 +100,7 @@ void AudioSource::set_clip(AudioClip* value) {
         channel_->endSample = audio::kNever;
     }
     startPosition_ = 0;
-    clip_ = value;
+    clip_ = Ref(value);
 }
 
 void AudioSource::set_volume(float value) { volume_ = std::clamp(value, 0.0f, 1.0f); }

@@ -61,7 +61,7 @@ public:
     AudioClip* clip() const { return clip_.get(); }
     void set_clip(AudioClip* value);
     AudioMixerGroup* outputAudioMixerGroup() const { return outputAudioMixerGroup_.get(); }
-    void set_outputAudioMixerGroup(AudioMixerGroup* value) { outputAudioMixerGroup_ = value; }
+    void set_outputAudioMixerGroup(AudioMixerGroup* value) { outputAudioMixerGroup_ = Ref(value); }
 
     float volume() const { return volume_; }
     void set_volume(float value);  // clamped to 0..1

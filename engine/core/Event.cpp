@@ -61,7 +61,7 @@ std::vector<PersistentCall> PersistentCallsFromValue(const Value& v, int eventAr
         const Value* method = entry.Find("method");
         if (!method) throw ValueError("an event call needs a method");
         call.methodName = method->asString();
-        if (target && !target->isNull()) call.target = c.Resolve(*target, Object::StaticType());
+        if (target && !target->isNull()) call.target = Ref(c.Resolve(*target, Object::StaticType()));
         if (const Value* arg = entry.Find("arg")) {
             if (arg->kind() == Value::Kind::Members && (arg->Find("ref") || arg->Find("asset")))
                 call.argument = Value::FromObject(c.Resolve(*arg, Object::StaticType()));
@@ -82,7 +82,7 @@ std::vector<PersistentCall> PersistentCallsFromValue(const Value& v, int eventAr
             if (auto* go = dynamic_cast<GameObject*>(t); go && !call.method) {
                 for (const auto& c : go->components()) {
                     if ((call.method = find(c.get()))) {
-                        call.target = c.get();
+                        call.target = Ref(c.get());
                         break;
                     }
                 }

@@ -1,5 +1,11 @@
 #include "engine/core/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
@@ -17,6 +23,15 @@ Object::Object(std::string name)
 }
 
 Object::~Object() { life_->object = nullptr; }
+
+void detail::ThrowDeadRefDereference(const std::type_info& target, bool destroyed) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(target.name(), nullptr, nullptr, &status);
+    std::string type = status == 0 ? demangled : target.name();
+    std::free(demangled);
+    throw std::logic_error(destroyed ? "Dereferenced a Ref<" + type + "> whose object has been destroyed"
+                                     : "Dereferenced a null Ref<" + type + ">");
+}
 
 const TypeInfo& Object::StaticType() {
     static TypeInfo& info = []() -> TypeInfo& {

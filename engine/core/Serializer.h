@@ -187,7 +187,7 @@ struct Serializer<Ref<T>> {
         Object* o = c.Resolve(v, T::StaticType());
         T* t = dynamic_cast<T*>(o);
         if (o && !t) throw ValueError("refers to a " + o->GetType().name() + ", not a " + T::StaticType().name());
-        out = t;
+        out = Ref(t);
     }
 };
 

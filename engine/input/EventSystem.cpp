@@ -67,7 +67,7 @@ GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
 void SetPress(PointerEventData& d, GameObject* press) {
     if (d.pointerPress.get() == press) return;
     d.lastPress = d.pointerPress;
-    d.pointerPress = press;
+    d.pointerPress = Ref(press);
 }
 
 }  // namespace
@@ -222,10 +222,10 @@ void EventSystem::Press(PointerEventData& d, bool touch) {
     d.pressPosition = d.position;
     d.pointerPressRaycast = d.pointerCurrentRaycast;
     // A finger arrives where it touches: it enters before it presses.
-    if (touch && d.pointerEnter.get() != over) ExitAndEnter(d, over);
+    if (touch && d.pointerEnter.get() != over) ExitAndEnter(d, over.get());
 
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy(over, d, ExecuteEvents::pointerDownHandler);
-    GameObject* click = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    GameObject* pressed = ExecuteEvents::ExecuteHierarchy(over.get(), d, ExecuteEvents::pointerDownHandler);
+    GameObject* click = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
     if (!pressed) pressed = click;
 
     float now = Time::unscaledTime();
@@ -237,23 +237,23 @@ void EventSystem::Press(PointerEventData& d, bool touch) {
 
     SetPress(d, pressed);
     d.rawPointerPress = over;
-    d.pointerClick = click;
-    d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
-    if (d.pointerDrag) ExecuteEvents::Execute(d.pointerDrag, d, ExecuteEvents::initializePotentialDrag);
+    d.pointerClick = Ref(click);
+    d.pointerDrag = Ref(ExecuteEvents::GetEventHandler<IDragHandler>(over.get()));
+    if (d.pointerDrag) ExecuteEvents::Execute(d.pointerDrag.get(), d, ExecuteEvents::initializePotentialDrag);
 }
 
 void EventSystem::Release(PointerEventData& d, bool touch) {
     Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
-    ExecuteEvents::Execute(d.pointerPress, d, ExecuteEvents::pointerUpHandler);
-    GameObject* click = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    ExecuteEvents::Execute(d.pointerPress.get(), d, ExecuteEvents::pointerUpHandler);
+    GameObject* click = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
     if (d.pointerClick && d.pointerClick.get() == click && d.eligibleForClick)
-        ExecuteEvents::Execute(d.pointerClick, d, ExecuteEvents::pointerClickHandler);
+        ExecuteEvents::Execute(d.pointerClick.get(), d, ExecuteEvents::pointerClickHandler);
 
     d.eligibleForClick = false;
     SetPress(d, nullptr);
     d.rawPointerPress = nullptr;
     d.pointerClick = nullptr;
-    if (d.pointerDrag && d.dragging) ExecuteEvents::Execute(d.pointerDrag, d, ExecuteEvents::endDragHandler);
+    if (d.pointerDrag && d.dragging) ExecuteEvents::Execute(d.pointerDrag.get(), d, ExecuteEvents::endDragHandler);
     d.dragging = false;
     d.pointerDrag = nullptr;
 
@@ -263,32 +263,32 @@ void EventSystem::Release(PointerEventData& d, bool touch) {
         // The mouse may have been held over something else since it left:
         // enter what it is over now.
         ExitAndEnter(d, nullptr);
-        ExitAndEnter(d, over);
+        ExitAndEnter(d, over.get());
     }
 }
 
-void EventSystem::Move(PointerEventData& d) { ExitAndEnter(d, d.pointerCurrentRaycast.gameObject); }
+void EventSystem::Move(PointerEventData& d) { ExitAndEnter(d, d.pointerCurrentRaycast.gameObject.get()); }
 
 void EventSystem::Drag(PointerEventData& d) {
     if (!d.IsPointerMoving() || !d.pointerDrag) return;
     if (!d.dragging && ShouldStartDrag(d, pixelDragThreshold)) {
-        ExecuteEvents::Execute(d.pointerDrag, d, ExecuteEvents::beginDragHandler);
+        ExecuteEvents::Execute(d.pointerDrag.get(), d, ExecuteEvents::beginDragHandler);
         d.dragging = true;
         d.eligibleForClick = false;
     }
     if (!d.dragging) return;
     if (d.pointerPress.get() != d.pointerDrag.get()) {
-        ExecuteEvents::Execute(d.pointerPress, d, ExecuteEvents::pointerUpHandler);
+        ExecuteEvents::Execute(d.pointerPress.get(), d, ExecuteEvents::pointerUpHandler);
         SetPress(d, nullptr);
         d.rawPointerPress = nullptr;
     }
-    ExecuteEvents::Execute(d.pointerDrag, d, ExecuteEvents::dragHandler);
+    ExecuteEvents::Execute(d.pointerDrag.get(), d, ExecuteEvents::dragHandler);
 }
 
 void EventSystem::ExitAndEnter(PointerEventData& d, GameObject* target) {
     if (!target || !d.pointerEnter) {
         for (size_t i = 0; i < d.hovered.size(); ++i)
-            ExecuteEvents::Execute(d.hovered[i], d, ExecuteEvents::pointerExitHandler);
+            ExecuteEvents::Execute(d.hovered[i].get(), d, ExecuteEvents::pointerExitHandler);
         d.hovered.clear();
         if (!target) {
             d.pointerEnter = nullptr;
@@ -297,12 +297,12 @@ void EventSystem::ExitAndEnter(PointerEventData& d, GameObject* target) {
     }
     if (d.pointerEnter.get() == target) return;
 
-    GameObject* common = FindCommonRoot(d.pointerEnter, target);
+    GameObject* common = FindCommonRoot(d.pointerEnter.get(), target);
     // The chains are taken as handles before any handler runs: an exit or
     // enter handler may destroy objects of either chain.
     Ref<GameObject> targetRef(target);
     std::vector<Ref<GameObject>> leaving, entering;
-    if (GameObject* previous = d.pointerEnter)
+    if (GameObject* previous = d.pointerEnter.get())
         for (Transform* t = previous->transform(); t && t->gameObject() != common; t = t->parent())
             leaving.emplace_back(t->gameObject());
     for (Transform* t = target->transform(); t && t->gameObject() != common; t = t->parent())

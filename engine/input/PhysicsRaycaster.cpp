@@ -52,8 +52,8 @@ void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         Collider* collider = hit.collider();
         if (!collider) continue;
         RaycastResult r;
-        r.gameObject = collider->gameObject();
-        r.module = this;
+        r.gameObject = Ref(collider->gameObject());
+        r.module = Ref(this);
         r.distance = hit.distance();
         r.index = float(index++);
         r.worldPosition = hit.point();

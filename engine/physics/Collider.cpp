@@ -40,7 +40,7 @@ void Collider::set_isTrigger(bool value) {
 
 PhysicMaterial* Collider::sharedMaterial() const { return sharedMaterial_.get(); }
 
-void Collider::set_sharedMaterial(PhysicMaterial* value) { sharedMaterial_ = value; }
+void Collider::set_sharedMaterial(PhysicMaterial* value) { sharedMaterial_ = Ref(value); }
 
 PhysicMaterial* Collider::material() {
     PhysicMaterial* shared = sharedMaterial_.get();
@@ -48,8 +48,8 @@ PhysicMaterial* Collider::material() {
     // Only the copy this collider made is its own; one it was handed is copied again.
     PhysicMaterial* copy = shared ? World::current().Create<PhysicMaterial>(*shared)
                                   : World::current().Create<PhysicMaterial>(std::string("Default (Instance)"));
-    instance_ = copy;
-    sharedMaterial_ = copy;
+    instance_ = Ref(copy);
+    sharedMaterial_ = Ref(copy);
     return copy;
 }
 

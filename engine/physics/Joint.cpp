@@ -40,7 +40,7 @@ Joint::~Joint() = default;
 Rigidbody* Joint::connectedBody() const { return connectedBody_.get(); }
 
 void Joint::set_connectedBody(Rigidbody* value) {
-    connectedBody_ = value;
+    connectedBody_ = Ref(value);
     Changed(true);
 }
 

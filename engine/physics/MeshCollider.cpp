@@ -27,7 +27,7 @@ MeshCollider::~MeshCollider() = default;
 Mesh* MeshCollider::sharedMesh() const { return sharedMesh_.get(); }
 
 void MeshCollider::set_sharedMesh(Mesh* value) {
-    sharedMesh_ = value;
+    sharedMesh_ = Ref(value);
     ShapeChanged();
 }
 

@@ -202,7 +202,7 @@ void Camera::RenderWithShader(Shader* shader, std::string_view replacementTag) {
 }
 
 void Camera::SetReplacementShader(Shader* shader, std::string_view replacementTag) {
-    replacementShader_ = shader;
+    replacementShader_ = Ref(shader);
     replacementTag_ = replacementTag;
 }
 

@@ -93,7 +93,7 @@ void ColorGrading::OnRenderImage(RenderTexture* source, RenderTexture* destinati
         return;
     }
     if (!material_) {
-        material_ = World::current().Create<Material>(GradingShader());
+        material_ = Ref(World::current().Create<Material>(GradingShader()));
         material_->set_name("Color Grading");
     }
     static const int lut = Shader::PropertyToID("_LutTex");

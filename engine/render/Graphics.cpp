@@ -43,7 +43,7 @@ Material* CopyMaterial() {
     World& world = World::current();
     Ref<Material>& material = world.Module<BlitCopy>().material;
     if (!material) {
-        material = world.Create<Material>(Shader::Find("Hidden/BlitCopy"));
+        material = Ref(world.Create<Material>(Shader::Find("Hidden/BlitCopy")));
         material->set_name("Hidden/BlitCopy");
     }
     return material.get();
@@ -83,7 +83,7 @@ void BindTarget(RenderTexture* target) {
 
 void BindTarget(RenderTexture* target, const Rect& viewport) {
     TargetState& t = T();
-    t.target = target;
+    t.target = Ref(target);
     if (!gl::Ready()) return;
     if (!target && !gl::FrameBuffer()) gl::BeginFrame(Screen::width(), Screen::height());
     gl::BindFrameBuffer(target ? target->framebuffer() : gl::FrameBuffer());
@@ -116,7 +116,7 @@ bool CurrentCameraTarget(RenderTexture*& target, Rect& viewport) {
 }
 
 void SetCurrentPass(const Material* material, int pass) {
-    T().passMaterial = const_cast<Material*>(material);
+    T().passMaterial = Ref(const_cast<Material*>(material));
     T().pass = pass;
 }
 

@@ -46,7 +46,7 @@ int Material::MainTexId() {
 Shader* Material::Resolve() const {
     if (!resolved_) {
         resolved_ = true;
-        shader_ = Shader::Find(shaderName_);
+        shader_ = Ref(Shader::Find(shaderName_));
         if (!shader_)
             Debug::LogError("Material '" + name() + "': no shader '" + shaderName_ + "'; drawing with the error shader",
                             this);
@@ -60,7 +60,7 @@ Shader* Material::shader() const {
 }
 
 void Material::set_shader(Shader* value) {
-    shader_ = value;
+    shader_ = Ref(value);
     shaderName_ = value ? value->name() : std::string();
     resolved_ = true;
 }

@@ -37,7 +37,7 @@ void MaterialPropertyBlock::SetMatrix(int id, const Matrix4x4& value) { Slot(id,
 void MaterialPropertyBlock::SetMatrix(std::string_view name, const Matrix4x4& value) {
     SetMatrix(Shader::PropertyToID(name), value);
 }
-void MaterialPropertyBlock::SetTexture(int id, engine::Texture* value) { Slot(id, Kind::Texture).texture = value; }
+void MaterialPropertyBlock::SetTexture(int id, engine::Texture* value) { Slot(id, Kind::Texture).texture = Ref(value); }
 void MaterialPropertyBlock::SetTexture(std::string_view name, engine::Texture* value) {
     SetTexture(Shader::PropertyToID(name), value);
 }

@@ -14,8 +14,8 @@ Mesh* MeshFilter::mesh() {
         own->CopyFrom(*shared);
         own->set_name(shared->name() + " Instance");
     }
-    instance_ = own;
-    sharedMesh = own;
+    instance_ = Ref(own);
+    sharedMesh = Ref(own);
     return own;
 }
 

@@ -20,7 +20,7 @@ public:
     // when there is none.
     Mesh* mesh();
     // Sets the shared mesh; the filter does not own it.
-    void set_mesh(Mesh* value) { sharedMesh = value; }
+    void set_mesh(Mesh* value) { sharedMesh = Ref(value); }
 
 protected:
     void OnEngineDestroy() override;

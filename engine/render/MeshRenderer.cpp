@@ -10,7 +10,7 @@ ENGINE_REGISTER(MeshRenderer) {}
 
 Mesh* MeshRenderer::FilterMesh() const {
     // The filter is looked up again only when the one found has gone.
-    if (!filter_) filter_ = gameObject()->GetComponent<MeshFilter>();
+    if (!filter_) filter_ = Ref(gameObject()->GetComponent<MeshFilter>());
     return filter_ ? filter_->sharedMesh.get() : nullptr;
 }
 

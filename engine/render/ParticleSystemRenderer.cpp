@@ -24,7 +24,7 @@ Material* ParticleSystemRenderer::defaultMaterial() const {
     World& world = World::current();
     Ref<Material>& material = world.Module<DefaultParticleMaterial>().material;
     if (!material) {
-        material = world.Create<Material>(Shader::Find("Particles/Alpha Blended"));
+        material = Ref(world.Create<Material>(Shader::Find("Particles/Alpha Blended")));
         material->set_name("Default-Particle");
     }
     return material.get();

@@ -138,7 +138,7 @@ void SendToObject(GameObject* go, Message m) {
 Material* ErrorMaterial() {
     RenderWorld& s = State();
     if (!s.errorMaterial) {
-        s.errorMaterial = World::current().Create<Material>(Shader::errorShader());
+        s.errorMaterial = Ref(World::current().Create<Material>(Shader::errorShader()));
         s.errorMaterial->set_name("Error");
     }
     return s.errorMaterial.get();
@@ -283,7 +283,8 @@ void RenderFrame() {
     std::stable_sort(s.cameras.begin(), s.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Held by handle: a camera's messages may destroy cameras.
-    s.cameraRefs.assign(s.cameras.begin(), s.cameras.end());
+    s.cameraRefs.clear();
+    for (Camera* camera : s.cameras) s.cameraRefs.emplace_back(camera);
     for (const Ref<Camera>& camera : s.cameraRefs)
         if (camera && camera->isActiveAndEnabled())
             RenderCameraNow(*camera, camera->replacementShader(), camera->replacementTag());
@@ -405,7 +406,7 @@ Material* DefaultSpriteMaterial() {
     EnsureRenderHooks();
     RenderWorld& s = State();
     if (!s.spriteMaterial) {
-        s.spriteMaterial = World::current().Create<Material>(Shader::Find("Sprites/Default"));
+        s.spriteMaterial = Ref(World::current().Create<Material>(Shader::Find("Sprites/Default")));
         s.spriteMaterial->set_name("Sprites-Default");
     }
     return s.spriteMaterial.get();

@@ -24,7 +24,7 @@ void Renderer::set_sharedMaterial(Material* value) {
     if (sharedMaterials.empty())
         sharedMaterials.emplace_back(value);
     else
-        sharedMaterials.front() = value;
+        sharedMaterials.front() = Ref(value);
 }
 
 Material* Renderer::material() {
@@ -47,7 +47,7 @@ std::vector<Material*> Renderer::materials() {
         if (shared && std::find(instances_.begin(), instances_.end(), shared) == instances_.end()) {
             Material* copy = World::current().Create<Material>(*shared);
             instances_.emplace_back(copy);
-            slot = copy;
+            slot = Ref(copy);
         }
         out.push_back(slot.get());
     }

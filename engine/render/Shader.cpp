@@ -407,13 +407,13 @@ void Serializer<Ref<Shader>>::FromValue(const Value& v, Ref<Shader>& out, Serial
     if (v.kind() == Value::Kind::String) {
         Shader* shader = Shader::Find(v.asString());
         if (!shader) throw ValueError("no shader '" + v.asString() + "'");
-        out = shader;
+        out = Ref(shader);
         return;
     }
     Object* o = c.Resolve(v, Shader::StaticType());
     auto* shader = dynamic_cast<Shader*>(o);
     if (o && !shader) throw ValueError("refers to a " + o->GetType().name() + ", not a Shader");
-    out = shader;
+    out = Ref(shader);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ ENGINE_REGISTER(Sprite) { type.Property("pixelsPerUnit", &Sprite::pixelsPerUnit)
 Sprite* Sprite::Create(Texture2D* texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit,
                        const Vector4& border) {
     auto* s = World::current().Create<Sprite>();
-    s->texture_ = texture;
+    s->texture_ = Ref(texture);
     s->rect_ = rect;
     s->pivot_ = pivot;
     s->pixelsPerUnit_ = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;

@@ -38,7 +38,7 @@ struct PlainTextures {
 Texture2D* Plain(Ref<Texture2D> PlainTextures::*slot, const Color32& color, const char* name) {
     Ref<Texture2D>& t = World::current().Module<PlainTextures>().*slot;
     if (!t) {
-        t = Texture2D::Create(4, 4);
+        t = Ref(Texture2D::Create(4, 4));
         t->set_name(name);
         std::vector<Color32> pixels(16, color);
         t->SetPixels32(pixels);

@@ -37,7 +37,7 @@ void Button::Press() {
 }
 
 void Button::Awake() {
-    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    if (!targetGraphic) targetGraphic = Ref(GetComponent<Graphic>());
 }
 
 void Button::OnEnable() {

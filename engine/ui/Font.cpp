@@ -116,7 +116,7 @@ Font* Font::GetDefault() {
     std::string error;
     auto* font = static_cast<Font*>(Assets::Load(kDefaultPath, StaticType(), {}, error));
     if (font) {
-        if (state) state->found = font;
+        if (state) state->found = Ref(font);
     } else if (state && !state->reported) {
         state->reported = true;
         Debug::LogError(std::string("the default font is missing: ") + error);

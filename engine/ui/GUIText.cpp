@@ -52,7 +52,7 @@ void GUIText::OnEngineDestroy() {
 
 Material* GUIText::material() {
     if (!material_) {
-        material_ = World::current().Create<Material>(detail::UIMaterial()->shader());
+        material_ = Ref(World::current().Create<Material>(detail::UIMaterial()->shader()));
         material_->set_name("GUIText");
     }
     return material_.get();

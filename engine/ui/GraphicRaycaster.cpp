@@ -82,8 +82,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         }
         if (!Inside(screen, eventData.position)) continue;
         RaycastResult r;
-        r.gameObject = e.graphic->gameObject();
-        r.module = this;
+        r.gameObject = Ref(e.graphic->gameObject());
+        r.module = Ref(this);
         r.depth = int(depth);
         r.sortingOrder = root->sortingOrder;
         r.screenPosition = eventData.position;

@@ -61,7 +61,7 @@ UIDrawState& State() { return World::current().Module<UIDrawState>(); }
 Material* UIMaterial() {
     UIDrawState& s = State();
     if (!s.material) {
-        s.material = World::current().Create<Material>(UIShader());
+        s.material = Ref(World::current().Create<Material>(UIShader()));
         s.material->set_name("UI-Default");
     }
     return s.material.get();

@@ -7,7 +7,7 @@
 namespace game {
 
 void SleepEvents::Start() {
-    body = GetComponent<Rigidbody>();
+    body = engine::Ref(GetComponent<Rigidbody>());
     isAwake = false;
 }
 

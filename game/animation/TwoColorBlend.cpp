@@ -9,7 +9,7 @@
 namespace game {
 
 void TwoColorBlend::Awake() {
-    if (!graphic) graphic = GetComponent<engine::SpriteRenderer>();
+    if (!graphic) graphic = engine::Ref(GetComponent<engine::SpriteRenderer>());
 }
 
 void TwoColorBlend::SetColorA(const Color& color) {

@@ -34,14 +34,14 @@ HapticFeedback* HapticFeedback::Instance() {
     if (instance_) return instance_.get();
     Debug::LogWarning("no haptic manager in the scene; making one");
     GameObject* go = GameObject::Create("Haptic Feedback");
-    instance_ = go->AddComponent<HapticFeedback>();
+    instance_ = engine::Ref(go->AddComponent<HapticFeedback>());
     return instance_.get();
 }
 
 HapticFeedback* HapticFeedback::Existing() { return instance_.get(); }
 
 void HapticFeedback::Awake() {
-    instance_ = this;
+    instance_ = engine::Ref(this);
     for (int type = 0; type <= kLastGeneratorType; ++type)
         if (IsTypeEnabled(type)) CreateGenerator(type);
 }

@@ -10,7 +10,7 @@ void LevelAnalytics::CountInteraction(const Component* component) {
     if (!IsAlive(component)) throw NullReferenceError("CountInteraction needs a component");
     GameObject* go = component->gameObject();
     auto& entry = interactionCounts[go->GetInstanceID()];
-    entry.object = go;
+    entry.object = engine::Ref(go);
     ++entry.count;
 }
 
@@ -31,8 +31,8 @@ void LevelAnalytics::SetCurrentObject(Object* obj) {
         current->time.activations += 1;
     }
     currentId_ = id;
-    currentObject_ = obj;
-    if (obj && !FindRecord(id)) objectTimes.push_back(ObjectRecord{id, obj, {}});
+    currentObject_ = engine::Ref(obj);
+    if (obj && !FindRecord(id)) objectTimes.push_back(ObjectRecord{id, engine::Ref(obj), {}});
     currentStart_ = now;
 }
 

@@ -66,7 +66,7 @@ void ApplySwitch(const char* parameter, bool on) {
 
 void SavedSettings::Init(engine::AudioMixer* mixer) {
     SettingsState& state = State();
-    state.mixer = mixer;
+    state.mixer = engine::Ref(mixer);
     if (!state.instance) Load();
 }
 

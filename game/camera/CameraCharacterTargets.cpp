@@ -15,8 +15,8 @@ void CameraCharacterTargets::Start() {
         game->onPlayerChanged.AddListener(Action<>(this, &CameraCharacterTargets::RefreshCharacter));
     }
     RefreshCharacter();
-    mainCamera = Camera::main();
-    controller = mainCamera ? mainCamera->GetComponent<CameraController>() : nullptr;
+    mainCamera = engine::Ref(Camera::main());
+    controller = engine::Ref(mainCamera ? mainCamera->GetComponent<CameraController>() : nullptr);
     if (controller) controller->arrived.AddListener(Action<>(this, &CameraCharacterTargets::OnCameraArrived));
     hasLeftPair = static_cast<bool>(leftCameraTarget);
 }
@@ -36,8 +36,8 @@ void CameraCharacterTargets::OnTriggerEnter(Collider* other) {
         game->onCharacterTargetChanged.Invoke();
     else
         ClearPending();
-    pendingWalker = WalkerOf(other);
-    pendingCollider = other;
+    pendingWalker = engine::Ref(WalkerOf(other));
+    pendingCollider = engine::Ref(other);
     entryPosition = other->transform()->position();
 }
 
@@ -67,8 +67,8 @@ void CameraCharacterTargets::Update() {
             cameraTarget = leftCameraTarget.get();
         }
     }
-    chosenCharacterTarget = characterGoal;
-    chosenCameraTarget = cameraTarget;
+    chosenCharacterTarget = engine::Ref(characterGoal);
+    chosenCameraTarget = engine::Ref(cameraTarget);
     if (!cameraTarget) return;
     MoveCamera(cameraTarget);
     pendingWalker = nullptr;
@@ -115,15 +115,15 @@ void CameraCharacterTargets::DefaultCharacterTargets() {
     for (int i = 0; i < transform()->childCount(); ++i) {
         Transform* child = transform()->GetChild(i);
         if (child->name() == kLeftGoalName)
-            leftCharacterGoal = child;
+            leftCharacterGoal = engine::Ref(child);
         else if (child->name() == kRightGoalName)
-            rightCharacterGoal = child;
+            rightCharacterGoal = engine::Ref(child);
     }
 }
 
 void CameraCharacterTargets::ClearPending() { pendingWalker = nullptr; }
 
-void CameraCharacterTargets::RefreshCharacter() { characterWalker = FindPlayerWalker(); }
+void CameraCharacterTargets::RefreshCharacter() { characterWalker = engine::Ref(FindPlayerWalker()); }
 
 ENGINE_REGISTER(CameraCharacterTargets) {
     type.Field("horizontal", &CameraCharacterTargets::horizontal)

@@ -46,7 +46,7 @@ void CameraController::Start() {
             nearestSqr = distanceSqr;
         }
     }
-    walker = GetComponent<MoveOnSpline>();
+    walker = engine::Ref(GetComponent<MoveOnSpline>());
     if (walker) {
         walker->reached.AddListener(Action<>(this, &TweenMover::RaiseArrived));
         if (walker->cameraReaction != WalkerReaction::None)

@@ -71,7 +71,7 @@ MoveOnSpline* CameraSetting::GetCharacterWalker() {
     return characterWalker.get();
 }
 
-void CameraSetting::RefreshCharacterWalker() { characterWalker = FindPlayerWalker(); }
+void CameraSetting::RefreshCharacterWalker() { characterWalker = engine::Ref(FindPlayerWalker()); }
 
 void TargetedCameraSetting::MoveCameraHere() {
     CameraSetting::MoveCameraHere();

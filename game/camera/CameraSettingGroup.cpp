@@ -11,7 +11,7 @@ namespace game {
 void CameraSettingGroup::Start() {
     settings.clear();
     for (CameraSetting* shot : GetComponentsInChildren<CameraSetting>()) settings.emplace_back(shot);
-    distanceActivator = FindObjectOfType<DistanceActivator>();
+    distanceActivator = engine::Ref(FindObjectOfType<DistanceActivator>());
 }
 
 void CameraSettingGroup::SetToFirst() {

@@ -4,7 +4,7 @@
 
 namespace game {
 
-void GameCamera::Awake() { camera = GetComponent<Camera>(); }
+void GameCamera::Awake() { camera = engine::Ref(GetComponent<Camera>()); }
 
 void GameCamera::OnEnable() {
     Singleton::OnEnable();

@@ -22,7 +22,7 @@ PointerPoint PointerPointOf(const Transform& object, const Camera& camera, const
     return PointerPoint(eventData.pointerId, convertToWorld ? camera.ScreenToWorldPoint(screen) : screen);
 }
 
-void Hoverable::Start() { eventCamera = Camera::main(); }
+void Hoverable::Start() { eventCamera = engine::Ref(Camera::main()); }
 
 void Hoverable::OnPointerEnter(engine::PointerEventData& eventData) {
     if (InputBlockedByController()) return;

@@ -86,7 +86,7 @@ public:
     int intValue() const { return intValue_; }
     void set_intValue(int value) { intValue_ = value; }
     engine::Object* referenceValue() const { return referenceValue_.get(); }
-    void set_referenceValue(engine::Object* value) { referenceValue_ = value; }
+    void set_referenceValue(engine::Object* value) { referenceValue_ = engine::Ref(value); }
     const engine::TypeInfo* secondReferenceValue() const { return secondReferenceValue_; }
     void set_secondReferenceValue(const engine::TypeInfo* value) { secondReferenceValue_ = value; }
 

@@ -13,8 +13,8 @@ const std::string& Member::name() const {
 }
 
 void MemberReference<void>::Bind(const Member& member, Object* boundTarget) {
-    field_ = Field{member, boundTarget};
-    target = boundTarget;
+    field_ = Field{member, Ref(boundTarget)};
+    target = engine::Ref(boundTarget);
     memberName = member.name();
     memberKind_ = KindOf(member);
     if (boundTarget && member.field())

@@ -306,7 +306,8 @@ struct Serializer<T> {
     static void FromValue(const Value& v, T& out, SerializeContext& c) {
         if (v.kind() != Value::Kind::Members)
             throw ValueError(std::string("expected an object, found ") + v.kindName());
-        if (const Value* t = v.Find("target")) out.target = t->isNull() ? nullptr : c.Resolve(*t, Object::StaticType());
+        if (const Value* t = v.Find("target"))
+            out.target = Ref(t->isNull() ? nullptr : c.Resolve(*t, Object::StaticType()));
         if (const Value* n = v.Find("memberName")) out.memberName = n->isNull() ? std::string() : n->asString();
         out.OnAfterDeserialize();
     }

@@ -24,7 +24,7 @@ public:
     static void CreateInstance() {
         if (instance_) return;
         GameObject* go = GameObject::Create(T::StaticType().name() + " (Singleton)");
-        instance_ = go->AddComponent<T>();
+        instance_ = Ref(go->AddComponent<T>());
     }
 
     static T* GetOrCreate() {
@@ -34,7 +34,7 @@ public:
 
     void OnEnable() override {
         if (!instance_) {
-            instance_ = static_cast<T*>(this);
+            instance_ = Ref(static_cast<T*>(this));
             return;
         }
         throw std::logic_error("a second instance of singleton " + T::StaticType().name() + " was enabled");

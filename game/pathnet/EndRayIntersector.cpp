@@ -23,7 +23,7 @@ void EndRayIntersector::UpdatePeers() {
 
 void EndRayIntersector::Awake() {
     Intersector::Awake();
-    if (Transform* child = transform()->Find(kHillChildName)) hillMesh = child->GetComponent<SplineMeshHill>();
+    if (Transform* child = transform()->Find(kHillChildName)) hillMesh = Ref(child->GetComponent<SplineMeshHill>());
 }
 
 // Twice, as the hill refresh does: the second build sees the first's spline.

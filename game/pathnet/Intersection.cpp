@@ -22,7 +22,7 @@ Intersection::Intersection(int kind, Intersector* intersector, float parameter) 
     this->parameter = parameter;
     if (!IsAlive(intersector)) throw NullReferenceError("a path network node needs an intersector");
     this->kind = kind;
-    this->intersector = intersector;
+    this->intersector = engine::Ref(intersector);
     spline = intersector->spline;
     worldPoint = Position();
     Camera* camera = GameCameraAccess::GetCamera();
@@ -34,7 +34,7 @@ Intersection::Intersection(int kind, Intersector* intersector, const std::shared
                            float parameter, Vector3 worldPoint, Vector2 screenPoint)
     : kind(kind), worldPoint(worldPoint), screenPoint(screenPoint), other(other), intersector(intersector) {
     this->parameter = parameter;
-    spline = IsAlive(intersector) ? intersector->spline.get() : nullptr;
+    spline = engine::Ref(IsAlive(intersector) ? intersector->spline.get() : nullptr);
 }
 
 void Intersection::set_Spline(game::Spline*) { throw NotSupportedError(kNoSplineChange); }

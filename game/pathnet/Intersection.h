@@ -43,7 +43,7 @@ public:
     std::shared_ptr<Intersection> GetOther() const;
     void SetOther(const std::shared_ptr<Intersection>& value) { other = value; }
     Intersector* GetIntersector() const { return intersector.get(); }
-    void SetIntersector(Intersector* value) { intersector = value; }
+    void SetIntersector(Intersector* value) { intersector = Ref(value); }
     int Relation() const { return relation; }
     void set_Relation(int value) { relation = value; }
     // Whether the node is held in its intersector's list.

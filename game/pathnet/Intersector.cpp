@@ -38,13 +38,13 @@ void Intersector::RaiseIntersectionsUpdated() {
 // --- life cycle ------------------------------------------------------------------
 
 void Intersector::Awake() {
-    spline = GetComponent<game::Spline>();
+    spline = Ref(GetComponent<game::Spline>());
     UpdateActiveRange();
     if (!GameCameraAccess::GetCamera())
         throw NullReferenceError("an intersector needs the game camera: " + GameUtil::Describe(this));
     cameraComponent = Ref<Component>(GameCameraAccess::Current());
-    splineEvents = GetComponent<SplineEvents>();
-    sectionSettings = GetComponent<PathSectionSettings>();
+    splineEvents = Ref(GetComponent<SplineEvents>());
+    sectionSettings = Ref(GetComponent<PathSectionSettings>());
     GameController* controller = GameController::Instance();
     if (!controller) throw NullReferenceError("an intersector needs the game controller: " + GameUtil::Describe(this));
     controller->onControlsRestored.AddListener(Action<>(this, &Intersector::Refresh));

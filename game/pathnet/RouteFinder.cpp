@@ -28,7 +28,7 @@ void RouteFinder::Awake() {
         }
         if (!found) found = candidate;
     }
-    walker = found;
+    walker = engine::Ref(found);
     route = std::make_shared<Route>();
     searchSettings =
         TargetSearchSettings(gameObject()->tag(), true, false, maxTapDistance * float(Screen::height()), 1.0f, 1.0f);
@@ -36,7 +36,7 @@ void RouteFinder::Awake() {
 
 SplineAttachedObject* RouteFinder::GetWalker() const { return walker.get(); }
 
-void RouteFinder::SetWalker(SplineAttachedObject* value) { walker = value; }
+void RouteFinder::SetWalker(SplineAttachedObject* value) { walker = engine::Ref(value); }
 
 void RouteFinder::SetRoute(const RouteSearchNode& node) { route = std::make_shared<Route>(BuildRoute(node)); }
 

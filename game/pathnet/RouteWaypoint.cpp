@@ -20,7 +20,7 @@ std::shared_ptr<RouteWaypoint> RouteWaypoint::Copy(const RouteWaypoint& other) {
 std::shared_ptr<RouteWaypoint> RouteWaypoint::FromSplineAndParameter(game::Spline* spline, float parameter) {
     if (!IsAlive(spline)) throw NullReferenceError("a waypoint needs a spline");
     std::shared_ptr<RouteWaypoint> w(new RouteWaypoint(spline, parameter));
-    w->intersector = spline->GetComponent<Intersector>();
+    w->intersector = engine::Ref(spline->GetComponent<Intersector>());
     if (w->intersector) w->source = w->intersector->GetIntersectionAt(parameter);
     return w;
 }
@@ -32,7 +32,7 @@ std::shared_ptr<RouteWaypoint> RouteWaypoint::FromSplinePosition(const ISplinePo
 std::shared_ptr<RouteWaypoint> RouteWaypoint::FromIntersection(const std::shared_ptr<Intersection>& node) {
     if (!node) throw NullReferenceError("a waypoint needs the node it is made from");
     std::shared_ptr<RouteWaypoint> w(new RouteWaypoint(node->Spline(), node->Parameter()));
-    w->intersector = w->Spline() ? w->Spline()->GetComponent<Intersector>() : nullptr;
+    w->intersector = engine::Ref(w->Spline() ? w->Spline()->GetComponent<Intersector>() : nullptr);
     w->source = node;
     return w;
 }

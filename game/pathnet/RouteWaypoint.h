@@ -36,7 +36,7 @@ public:
     void set_Spline(game::Spline* value) override;
 
     Intersector* GetIntersector() const { return intersector.get(); }
-    void SetIntersector(Intersector* value) { intersector = value; }
+    void SetIntersector(Intersector* value) { intersector = Ref(value); }
     const std::shared_ptr<Intersection>& GetSource() const { return source; }
     void SetSource(std::shared_ptr<Intersection> value) { source = std::move(value); }
     const std::shared_ptr<RouteWaypoint>& Next() const { return next; }

@@ -10,7 +10,7 @@ namespace game {
 
 void BoundsLimits::CalculateFromBounds() {
     auto* collider = GetComponent<Collider>();
-    boundsSource = collider;
+    boundsSource = engine::Ref(collider);
     if (!collider) throw NullReferenceError(GameUtil::Describe(this) + " has no collider to take its limits from");
     const Bounds bounds = collider->bounds();
     limits = Rect(bounds.min().x, bounds.min().y, bounds.size().x, bounds.size().y);

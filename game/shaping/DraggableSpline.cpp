@@ -159,7 +159,7 @@ bool DraggableSpline::NudgeTowardsCrossing(int pointerId, Vector2 screenPosition
     return true;
 }
 
-void DraggableSpline::OnPlayerChanged() { player = FindPlayer(this); }
+void DraggableSpline::OnPlayerChanged() { player = Ref(FindPlayer(this)); }
 
 void DraggableSpline::RebuildHandleList() {
     handles.clear();
@@ -180,10 +180,10 @@ void DraggableSpline::Start() {
     controller.onWalkingDisabled.AddListener(Action<>(this, &DraggableSpline::OnWalkingDisabled));
     controller.onWalkingEnabled.AddListener(Action<>(this, &DraggableSpline::OnWalkingEnabled));
     controller.onPlayerChanged.AddListener(Action<>(this, &DraggableSpline::OnPlayerChanged));
-    player = FindPlayer(this);
-    spline = GetComponent<game::Spline>();
-    intersector = GetComponent<game::Intersector>();
-    splineEvents = GetComponent<SplineEvents>();
+    player = Ref(FindPlayer(this));
+    spline = Ref(GetComponent<game::Spline>());
+    intersector = Ref(GetComponent<game::Intersector>());
+    splineEvents = Ref(GetComponent<SplineEvents>());
     RebuildHandleList();
     if (handles.empty()) {
         Transform* parent = transform()->parent();
@@ -192,15 +192,15 @@ void DraggableSpline::Start() {
             parentEvents->AddShapingFinishedListener(Action<>(this, &DraggableSpline::OnParentShapingFinished));
         }
     }
-    hillMesh = GetComponent<SplineMeshHill>();
+    hillMesh = Ref(GetComponent<SplineMeshHill>());
     if (Transform* outline = transform()->Find(kOutlineChildName)) {
-        outlineMesh = outline->GetComponent<SplineMeshHill>();
+        outlineMesh = Ref(outline->GetComponent<SplineMeshHill>());
         outlineMeshes.clear();
         for (SplineMeshHill* mesh : outline->GetComponentsInChildren<SplineMeshHill>())
             outlineMeshes.emplace_back(mesh);
     }
     dragging = false;
-    dragTarget = ResolveDragTarget();
+    dragTarget = Ref(ResolveDragTarget());
 }
 
 void DraggableSpline::OnDisable() {

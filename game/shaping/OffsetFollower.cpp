@@ -19,9 +19,9 @@ DraggableSpline* HillOfHandle(const BoundsLimits& handle) {
 }  // namespace
 
 void OffsetFollower::Start() {
-    ownLimits = GetComponent<BoundsLimits>();
+    ownLimits = engine::Ref(GetComponent<BoundsLimits>());
     if (!target) return;
-    targetComponent_ = HillOfHandle(*target);
+    targetComponent_ = engine::Ref(HillOfHandle(*target));
     target->moved.AddListener(Action<>(this, &OffsetFollower::FollowStep));
     ownStart = transform()->position();
     targetStart = target->transform()->position();

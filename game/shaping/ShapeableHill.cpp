@@ -87,7 +87,7 @@ void ShapeableHill::BeginDrag(int pointerId, Vector2 screenPosition) {
     if (touchHandle.count(pointerId))
         throw std::invalid_argument("pointer " + std::to_string(pointerId) + " already shapes " +
                                     GameUtil::Describe(this));
-    touchHandle[pointerId] = picked;
+    touchHandle[pointerId] = Ref(picked);
     OnTouchHeld();
     touchHandles[pointerId] = {Ref<BoundsLimits>(picked)};
     DraggableSpline::BeginDrag(pointerId, screenPosition);
@@ -370,7 +370,7 @@ void ShapeableHill::Start() {
     controller->onHillHighlightCleared.AddListener(Action<>(this, &ShapeableHill::StopHighlight));
     touchHandles.clear();
     touchHandle.clear();
-    highlightSettings = controller->GetComponent<HillHighlightSettings>();
+    highlightSettings = Ref(controller->GetComponent<HillHighlightSettings>());
     fade = HighlightFade{};
     highlightMeshes.clear();
     highlightMeshes.emplace_back(hillMesh.get());
@@ -383,12 +383,12 @@ void ShapeableHill::Start() {
         showCrossingMarkers = false;
     } else if (showCrossingMarkers) {
         for (Ref<GameObject>& marker : crossingMarkers) {
-            marker = Instantiate(crossingMarkerPrefab.get(), Vector3::zero(), Quaternion::identity());
+            marker = Ref(Instantiate(crossingMarkerPrefab.get(), Vector3::zero(), Quaternion::identity()));
             marker->SetActive(false);
         }
     }
     CacheMaxStep();
-    childGroup = GetComponent<ChildComponentGroup>();
+    childGroup = Ref(GetComponent<ChildComponentGroup>());
 }
 
 ENGINE_REGISTER(ShapeableHill) {

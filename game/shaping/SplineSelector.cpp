@@ -125,7 +125,7 @@ std::vector<CandidateTarget> SplineSelector::FindCandidates(Vector2 screenPoint)
     candidates.reserve(found.Count());
     for (size_t i = 0; i < found.Count(); ++i) {
         const SplinePosition& place = found.ValueAt(i);
-        candidates.push_back({found.KeyAt(i), place.Spline(), place.Parameter(), place.Position()});
+        candidates.push_back({found.KeyAt(i), Ref(place.Spline()), place.Parameter(), place.Position()});
     }
     return candidates;
 }
@@ -156,7 +156,7 @@ void SplineSelector::SearchCandidates(DragTouch& touch, Vector2 startPosition) {
         if (IsGrabBlocked(hill)) {
             touch.mayDrag = false;
         } else {
-            touch.spline = hill;
+            touch.spline = Ref(hill);
             touch.mayDrag = !IsPlayerOnSpline(candidateSpline, true);
         }
         return;
@@ -168,7 +168,7 @@ void SplineSelector::SearchCandidates(DragTouch& touch, Vector2 startPosition) {
 void SplineSelector::Grab(DraggableSpline* spline, const PointerRecord& pointer) {
     DragTouch* touch = GetTouch(pointer.PointerId);
     if (!touch || touch->dragging) return;
-    touch->spline = spline;
+    touch->spline = Ref(spline);
     touch->dragging = true;
     ++grabCount;
     analytics::CountInteraction(spline);
@@ -263,7 +263,7 @@ bool SplineSelector::IsPlayerOnSpline(const game::Spline* spline, bool includeRo
 void SplineSelector::OnPlayerChanged() {
     GameObject* playerObject = GameObject::FindWithTag(DraggableSpline::kPlayerTag);
     if (!playerObject) throw NullReferenceError("the player changed, but no object carries the player tag");
-    player = playerObject->GetComponent<SplineAttachedObject>();
+    player = Ref(playerObject->GetComponent<SplineAttachedObject>());
 }
 
 void SplineSelector::StoreTouch(int pointerId, std::shared_ptr<DragTouch> touch) {
@@ -278,7 +278,7 @@ void SplineSelector::StoreTouch(int pointerId, std::shared_ptr<DragTouch> touch)
 
 void SplineSelector::Start() {
     Controller().onPlayerChanged.AddListener(Action<>(this, &SplineSelector::OnPlayerChanged));
-    player = FindPlayerObject();
+    player = Ref(FindPlayerObject());
     GameObject* playerObject = player ? player->gameObject() : nullptr;
     searchSettings = TargetSearchSettings(playerObject ? playerObject->tag() : std::string(), true, projectTap,
                                           searchRadius * float(Screen::height()), 1.0f, 1.0f);

@@ -23,7 +23,7 @@ void Rebuild(SplineMeshHill* hill, bool twice) {
 
 // --- timed -----------------------------------------------------------------------
 
-void HillMeshTimedRefresh::Start() { hill = GetComponent<SplineMeshHill>(); }
+void HillMeshTimedRefresh::Start() { hill = engine::Ref(GetComponent<SplineMeshHill>()); }
 
 void HillMeshTimedRefresh::Arm() {
     elapsed = 0.0f;
@@ -47,7 +47,7 @@ void HillMeshTimedRefresh::Update() {
 // --- on an event -----------------------------------------------------------------
 
 void HillMeshEventRefresh::Start() {
-    if (!hill) hill = GetComponent<SplineMeshHill>();
+    if (!hill) hill = engine::Ref(GetComponent<SplineMeshHill>());
     if (trigger.target) trigger.SetListener(Action<>(this, &HillMeshEventRefresh::Refresh));
 }
 
@@ -55,7 +55,7 @@ void HillMeshEventRefresh::Refresh() { Rebuild(hill.get(), rebuildTwice); }
 
 // --- on presses, for debugging ---------------------------------------------------
 
-void HillMeshDebugRefresh::Start() { hill = GetComponent<SplineMeshHill>(); }
+void HillMeshDebugRefresh::Start() { hill = engine::Ref(GetComponent<SplineMeshHill>()); }
 
 void HillMeshDebugRefresh::Update() {
     if (!hill) return;
@@ -78,10 +78,10 @@ void HillMeshDebugRefresh::RefreshAndLog() {
 // --- when walking is enabled again -----------------------------------------------
 
 void HillMeshControllerRefresh::Start() {
-    if (!hill) hill = GetComponent<SplineMeshHill>();
+    if (!hill) hill = engine::Ref(GetComponent<SplineMeshHill>());
     if (GameController* controller = GameController::Instance()) {
         controller->onWalkingEnabled.AddListener(Action<>(this, &HillMeshControllerRefresh::Refresh));
-        controller_ = controller;
+        controller_ = engine::Ref(controller);
     }
 }
 

@@ -21,8 +21,8 @@ void HillPartBinder::Start() { SyncParameters(); }
 
 void HillPartBinder::SyncParameters() {
     const Transform* parent = transform()->parent();
-    parentHill = HillOn(parent);
-    if (!parentHill && parent) parentHill = HillOn(parent->parent());
+    parentHill = engine::Ref(HillOn(parent));
+    if (!parentHill && parent) parentHill = engine::Ref(HillOn(parent->parent()));
     if (!parentHill) {
         if (!GameUtil::IsEditorOnlyObject(gameObject()))
             DebugLogger::LogWarning(GameUtil::Describe(this) + " finds no SplineMeshHill on its parent " +
@@ -31,7 +31,7 @@ void HillPartBinder::SyncParameters() {
                                     this);
         return;
     }
-    hill = GetComponent<SplineMeshHill>();
+    hill = engine::Ref(GetComponent<SplineMeshHill>());
     SplineMeshHill& own = *hill;
     const SplineMeshHill& from = *parentHill;
     own.spline = from.spline;

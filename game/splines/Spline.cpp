@@ -143,7 +143,7 @@ bool Spline::NodesChanged() const {
 
 void Spline::AssignNodeOwners() {
     for (const auto& node : nodes)
-        if (node) node->spline = this;
+        if (node) node->spline = Ref(this);
 }
 
 void Spline::Awake() {
@@ -403,7 +403,7 @@ GameObject* Spline::InsertSplineNodeAfter(SplineNode* node) {
     }
     GameObject* go = GameObject::Create();
     auto* created = go->AddComponent<SplineNode>();
-    created->spline = this;
+    created->spline = Ref(this);
     nodes.insert(at, Ref<SplineNode>(created));
     UpdateSpline();
     return go;

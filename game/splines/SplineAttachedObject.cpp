@@ -79,7 +79,7 @@ void SplineAttachedObject::AddShapingListeners() {
         // Bound to the listening component, so a destroyed one is never called.
         Action<> call(c, [listener] { listener->OnSplineShapingFinished(); });
         events->AddShapingFinishedListener(call);
-        shapingLinks_.push_back({events, call});
+        shapingLinks_.push_back({Ref(events), call});
     }
 }
 
@@ -104,7 +104,7 @@ void SplineAttachedObject::SetSpline(game::Spline* value, bool force) {
     // Not the virtual unsubscribe: a subclass's disable handling must not run
     // on every change of spline.
     StopListening();
-    spline = value;
+    spline = engine::Ref(value);
     SubscribeSplineEvents();
 }
 
@@ -180,7 +180,7 @@ void SplineAttachedObject::AlignToSpline() {
 
 void SplineAttachedObject::SubscribeSplineEvents() {
     game::Spline* s = Spline();
-    splineEvents_ = s ? s->GetComponent<SplineEvents>() : nullptr;
+    splineEvents_ = engine::Ref(s ? s->GetComponent<SplineEvents>() : nullptr);
     if (!splineEvents_) return;
     const Action<> listener(this, &SplineAttachedObject::OnSplineChanged);
     // At most one listener per object, however often this runs.

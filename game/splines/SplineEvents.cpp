@@ -38,7 +38,7 @@ void SplineEvents::RaiseHardSnapped() {
 }
 
 void SplineEvents::Start() {
-    spline = GetComponent<game::Spline>();
+    spline = engine::Ref(GetComponent<game::Spline>());
     startFrame = Time::frameCount();
     if (spline) seenRevision_ = spline->Revision();
 }

@@ -89,7 +89,7 @@ void SplineMeshHill::OnDestroy() {
 
 void SplineMeshHill::FindSettings() {
     if (GameObject* holder = GameObject::FindWithTag(kSettingsTag))
-        settings = holder->GetComponent<SplineMeshHillSettings>();
+        settings = Ref(holder->GetComponent<SplineMeshHillSettings>());
     if (settings || reportedMissingSettings_) return;
     reportedMissingSettings_ = true;
     DebugLogger::LogWarning(
@@ -109,7 +109,7 @@ void SplineMeshHill::UpdateMeshAndMaterials() {
 
 void SplineMeshHill::EnsureMesh() {
     if (!mesh) {
-        mesh = World::current().Create<engine::Mesh>("SplineMeshHill " + gameObject()->name());
+        mesh = Ref(World::current().Create<engine::Mesh>("SplineMeshHill " + gameObject()->name()));
         mesh->MarkDynamic();
     }
     if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh.get() != mesh.get())
@@ -301,7 +301,7 @@ Material* SplineMeshHill::MakeMaterial(const SplineMeshHillLayer& layer) {
     auto* material = layer.material ? World::current().Create<Material>(*layer.material)
                                     : World::current().Create<Material>(LayerShader(layer));
     material->set_name("SplineMeshHill " + gameObject()->name());
-    ownMaterials_.push_back(material);
+    ownMaterials_.emplace_back(material);
     return material;
 }
 
@@ -323,13 +323,13 @@ void SplineMeshHill::UpdateMaterials(bool force) {
             if (m) Object::Destroy(m.get());
         ownMaterials_.clear();
         materials.clear();
-        for (const SplineMeshHillLayer& layer : layers) materials.push_back(MakeMaterial(layer));
+        for (const SplineMeshHillLayer& layer : layers) materials.emplace_back(MakeMaterial(layer));
         replaced = true;
     }
     for (size_t i = 0; i < layers.size(); ++i) {
         const SplineMeshHillLayer& layer = layers[i];
         if (!materials[i]) {
-            materials[i] = MakeMaterial(layer);
+            materials[i] = Ref(MakeMaterial(layer));
             replaced = true;
         }
         Material& m = *materials[i];

@@ -18,7 +18,7 @@ SplinePosition::SplinePosition(game::Spline* spline, const Vector3& worldPoint, 
 
 game::Spline* SplinePosition::Spline() const { return spline.get(); }
 
-void SplinePosition::set_Spline(game::Spline* value) { spline = value; }
+void SplinePosition::set_Spline(game::Spline* value) { spline = engine::Ref(value); }
 
 float SplinePosition::Parameter() const { return parameter; }
 

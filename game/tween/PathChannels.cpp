@@ -28,7 +28,7 @@ void OrientAndBuild(TweenPath& path, bool from) {
 void PathPositionChannel::CaptureStart() {
     TweenPath& path = PathOf(path_);
     Transform* t = TargetTransform();
-    target_ = t;
+    target_ = engine::Ref(t);
     OrientAndBuild(path, isFromTween());
     startValue_ = isFromTween() ? path.LastNode() : (isLocal_ ? t->localPosition() : t->position());
     if (lookMode_ == PathLookMode::AtTarget && !lookTarget_) lookMode_ = PathLookMode::None;
@@ -58,7 +58,7 @@ void PathPositionChannel::Apply(float elapsed) {
 void PathScaleChannel::CaptureStart() {
     TweenPath& path = PathOf(path_);
     Transform* t = TargetTransform();
-    target_ = t;
+    target_ = engine::Ref(t);
     OrientAndBuild(path, isFromTween());
     startValue_ = isFromTween() ? path.LastNode() : t->localScale();
 }

@@ -9,7 +9,7 @@ namespace game {
 template <>
 void PositionChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     Vector3 current = isLocal_ ? t->localPosition() : t->position();
     CaptureFrom(current);
     if (isFromTween() && isRelative_) {
@@ -31,7 +31,7 @@ void PositionChannel::Apply(float elapsed) {
 template <>
 void EulerAnglesChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     CaptureFrom(isLocal_ ? t->localEulerAngles() : t->eulerAngles());
 }
 
@@ -48,7 +48,7 @@ void EulerAnglesChannel::Apply(float elapsed) {
 template <>
 void RotationChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     CaptureFrom((isLocal_ ? t->localRotation() : t->rotation()).eulerAngles());
     if (!(isRelative_ && !isFromTween())) {
         change_ = {Mathf::DeltaAngle(startValue_.x, endActual_.x), Mathf::DeltaAngle(startValue_.y, endActual_.y),
@@ -69,7 +69,7 @@ void RotationChannel::Apply(float elapsed) {
 template <>
 void QuaternionRotationChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     CaptureFrom(isLocal_ ? t->localRotation() : t->rotation());
 }
 
@@ -85,7 +85,7 @@ void QuaternionRotationChannel::Apply(float elapsed) {
 
 void ScaleChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    transform_ = t;
+    transform_ = engine::Ref(t);
     CaptureFrom(t->localScale());
 }
 
@@ -95,7 +95,7 @@ bool ShakeChannel::AcceptsTarget(Object* target) { return dynamic_cast<Transform
 
 void ShakeChannel::CaptureStart() {
     Transform* t = TargetTransform();
-    target_ = t;
+    target_ = engine::Ref(t);
     tickCount_ = 0;
     if (HasPart(parts_, ShakeParts::Position)) startPosition_ = isLocal_ ? t->localPosition() : t->position();
     if (HasPart(parts_, ShakeParts::Scale)) startScale_ = t->localScale();

@@ -20,7 +20,7 @@ Tween::Tween(Object* target, float duration, const TweenSettings& settings, Twee
     loopStartPending_ = true;
 
     if (!IsAlive(target)) throw std::invalid_argument("a tween needs a target");
-    target_ = target;
+    target_ = engine::Ref(target);
     targetTypeName_ = target->GetType().name();
     duration_ = duration;
 

@@ -40,7 +40,7 @@ public:
     void ClearChannels() { channels_.clear(); }
 
     Object* target() const { return target_.get(); }
-    void set_target(Object* value) { target_ = value; }
+    void set_target(Object* value) { target_ = Ref(value); }
     float delay() const { return delay_; }
     void set_delay(float value) { delay_ = value; }
     bool isFrom() const { return isFrom_; }

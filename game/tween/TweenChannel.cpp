@@ -150,14 +150,14 @@ void ColorChannelBase::Bind(Tween& owner) {
     Object* target = owner.target();
     Renderer* renderer = nullptr;
     if (auto* material = dynamic_cast<Material*>(target))
-        material_ = material;
+        material_ = engine::Ref(material);
     else if (auto* go = dynamic_cast<GameObject*>(target))
         renderer = go->GetComponent<Renderer>();
     else if (auto* transform = dynamic_cast<Transform*>(target))
         renderer = transform->GetComponent<Renderer>();
     else
         renderer = dynamic_cast<Renderer*>(target);
-    if (renderer) material_ = renderer->material();
+    if (renderer) material_ = engine::Ref(renderer->material());
     TweenChannel::Bind(owner);
 }
 

@@ -62,13 +62,13 @@ TweenManager* TweenManager::Instance() {
     if (TweenManager* stored = s.instance.get()) return stored;
     if (s.isQuitting || !World::exists()) return nullptr;
     if (auto* found = FindObjectOfType<TweenManager>()) {
-        s.instance = found;
+        s.instance = Ref(found);
         return found;
     }
     GameObject* go = GameObject::Create("Tween Manager");
     auto* runner = go->AddComponent<TweenManager>();
     Object::DontDestroyOnLoad(go);
-    s.instance = runner;
+    s.instance = Ref(runner);
     return runner;
 }
 

@@ -178,7 +178,7 @@ void CharacterMover::SetSwitching(bool value) {
 }
 
 void CharacterMover::SetSpline(game::Spline* value, bool force) {
-    splineObjects = value ? value->GetComponent<ObjectList>() : nullptr;
+    splineObjects = engine::Ref(value ? value->GetComponent<ObjectList>() : nullptr);
     MoveOnSpline::SetSpline(value, force);
 }
 
@@ -191,9 +191,9 @@ void CharacterMover::Start() {
     MoveOnSpline::Start();
     targetMarker = nullptr;
     if (GameObject* marker = GameObject::FindWithTag(targetMarkerTag))
-        targetMarker = marker->GetComponent<SplineAttachedObject>();
+        targetMarker = engine::Ref(marker->GetComponent<SplineAttachedObject>());
     UpdateTargetMarker(nullptr, true);
-    characterCollider = GetComponent<Collider>();
+    characterCollider = engine::Ref(GetComponent<Collider>());
     if (!leapProxy) MakeLeapProxy();
     if (ownListenersAdded_) return;
     ownListenersAdded_ = true;
@@ -226,7 +226,7 @@ void CharacterMover::MakeLeapProxy() {
     attached->offset = offset;
     go->SetActive(false);
     world.EndBatch();
-    leapProxy = attached;
+    leapProxy = engine::Ref(attached);
 }
 
 void CharacterMover::Update() {

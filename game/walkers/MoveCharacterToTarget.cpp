@@ -53,7 +53,7 @@ void MoveCharacterToTarget::Start() {
         game->onPlayerChanged.AddListener(Action<>(this, &MoveCharacterToTarget::RefreshPlayer));
 }
 
-void MoveCharacterToTarget::RefreshPlayer() { player = FindPlayerWalker(); }
+void MoveCharacterToTarget::RefreshPlayer() { player = engine::Ref(FindPlayerWalker()); }
 
 void MoveCharacterToTarget::MoveToTarget() { MoveToTransform(target.get()); }
 

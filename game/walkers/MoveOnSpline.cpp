@@ -478,8 +478,8 @@ void MoveOnSpline::SetSpline(game::Spline* value, bool force) {
 
 void MoveOnSpline::Awake() {
     SplineAttachedObject::Awake();
-    if (!routeFinder) routeFinder = GetComponent<RouteFinder>();
-    animator = GetComponent<Animator>();
+    if (!routeFinder) routeFinder = engine::Ref(GetComponent<RouteFinder>());
+    animator = engine::Ref(GetComponent<Animator>());
 }
 
 void MoveOnSpline::Start() {
@@ -494,7 +494,7 @@ void MoveOnSpline::Start() {
     lastUpdateTime = Time::time();
     GameController* controller = GameController::Instance();
     if (!controller || subscribedController_.get() == controller) return;
-    subscribedController_ = controller;
+    subscribedController_ = engine::Ref(controller);
     Subscribe(controller->onWalkingDisabled, controller->onWalkingEnabled, shapingReaction);
     Subscribe(controller->onControlsTaken, controller->onControlsRestored, cameraReaction);
 }

@@ -121,7 +121,7 @@ void PlayerCharacter::AddOwnListeners() {
 
 void PlayerCharacter::Start() {
     CharacterMover::Start();
-    if (Transform* child = transform()->Find(playerOnlyChildName)) playerOnlyChild = child->gameObject();
+    if (Transform* child = transform()->Find(playerOnlyChildName)) playerOnlyChild = engine::Ref(child->gameObject());
 }
 
 void PlayerCharacter::Update() {

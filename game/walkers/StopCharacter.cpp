@@ -12,7 +12,7 @@ constexpr const char* kStopDeprecation =
 
 }  // namespace
 
-void StopCharacterOnDrag::Start() { player = FindPlayerWalker(); }
+void StopCharacterOnDrag::Start() { player = engine::Ref(FindPlayerWalker()); }
 
 void StopCharacterOnDrag::OnDrag(engine::PointerEventData&) { StopPlayer(); }
 
@@ -20,7 +20,7 @@ void StopCharacterOnDrag::StopPlayer() {
     if (player) player->Stop();
 }
 
-void StopCharacterOnPointerDown::Start() { player = FindPlayerWalker(); }
+void StopCharacterOnPointerDown::Start() { player = engine::Ref(FindPlayerWalker()); }
 
 void StopCharacterOnPointerDown::OnPointerDown(engine::PointerEventData&) { StopPlayer(); }
 

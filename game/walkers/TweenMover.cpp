@@ -19,7 +19,7 @@ void TweenMover::Init() {
     // A move started before Init keeps its tween, so that it still arrives.
     if (!IsMoving()) currentTween = nullptr;
     nextMoveDuration = defaultDuration;
-    movedTransform = transform();
+    movedTransform = engine::Ref(transform());
     moveTrigger.SetListener(Action<>(this, &TweenMover::OnMoveTrigger));
 }
 
@@ -113,8 +113,8 @@ void TweenMover::Update() {
 void TweenMover::OnDestroy() { DropCurrentTween(); }
 
 void ObjectTweenMover::set_objectToMove(Transform* value) {
-    objectToMove_ = value;
-    if (value) movedTransform = value;
+    objectToMove_ = engine::Ref(value);
+    if (value) movedTransform = engine::Ref(value);
 }
 
 void ObjectTweenMover::Init() {

@@ -99,8 +99,8 @@ void WaypointSequence::OnMoverStopped() {
 
 void WaypointSequenceState::SetAnimator(Animator* animator) {
     if (animator == animator_.get()) return;
-    animator_ = animator;
-    sequence = animator ? animator->GetComponent<WaypointSequence>() : nullptr;
+    animator_ = engine::Ref(animator);
+    sequence = engine::Ref(animator ? animator->GetComponent<WaypointSequence>() : nullptr);
 }
 
 void WaypointSequenceState::OnStateEnter(Animator* animator, const AnimatorStateInfo&, int) {

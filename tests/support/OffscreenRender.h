@@ -80,7 +80,7 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("Quad");
         go->transform()->set_position(position);
         go->transform()->set_localScale(scale);
-        go->AddComponent<engine::MeshFilter>()->sharedMesh = MakeQuad();
+        go->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Ref(MakeQuad());
         auto* renderer = go->AddComponent<engine::MeshRenderer>();
         renderer->set_sharedMaterial(material);
         return renderer;

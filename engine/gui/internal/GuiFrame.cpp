@@ -81,7 +81,7 @@ void MakeContext(GuiState& s) {
     texture->SetPixels32(std::span<const Color32>(reinterpret_cast<const Color32*>(pixels), size_t(width * height)));
     texture->Apply(false);
     io.Fonts->SetTexID(static_cast<Texture*>(texture));
-    s.fontTexture = texture;
+    s.fontTexture = Ref(texture);
     ImGui::StyleColorsDark();
 }
 

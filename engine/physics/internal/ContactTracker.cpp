@@ -30,8 +30,8 @@ ContactTracker::Pair& ContactTracker::Touch(ColliderState& a, ColliderState& b, 
     auto [it, made] = pairs_.try_emplace({std::min(ia, ib), std::max(ia, ib)});
     Pair& p = it->second;
     if (made) {
-        p.side[0].collider = first->owner;
-        p.side[1].collider = second->owner;
+        p.side[0].collider = Ref(first->owner);
+        p.side[1].collider = Ref(second->owner);
         p.trigger = trigger;
         p.view[0].collider_ = p.side[1].collider;
         p.view[1].collider_ = p.side[0].collider;
@@ -43,7 +43,7 @@ ContactTracker::Pair& ContactTracker::Touch(ColliderState& a, ColliderState& b, 
             BodyState* body = states[s]->body;
             p.side[s].body = body;
             Rigidbody* rb = body ? body->owner : nullptr;
-            if (p.side[s].rigidbody.get() != rb) p.side[s].rigidbody = rb;
+            if (p.side[s].rigidbody.get() != rb) p.side[s].rigidbody = Ref(rb);
         }
         for (int s = 0; s < 2; ++s) {
             Collision& view = p.view[s];

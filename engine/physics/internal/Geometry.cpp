@@ -14,7 +14,7 @@ void HitWriter::Set(RaycastHit& hit, const Vector3& point, const Vector3& normal
     hit.point_ = point;
     hit.normal_ = normal;
     hit.distance_ = distance;
-    hit.collider_ = collider;
+    hit.collider_ = Ref(collider);
     hit.triangleIndex_ = -1;
     hit.barycentric_ = Vector3();
     hit.textureCoord_ = Vector2();

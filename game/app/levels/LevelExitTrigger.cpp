@@ -19,13 +19,13 @@ bool LevelExitTrigger::IsWithinReach(const Vector3& playerPosition) const {
 }
 
 void LevelExitTrigger::Start() {
-    if (GameObject* overlay = GameObject::Find(kOverlayName)) endOverlay = overlay->GetComponent<Canvas>();
+    if (GameObject* overlay = GameObject::Find(kOverlayName)) endOverlay = engine::Ref(overlay->GetComponent<Canvas>());
     if (!revealObject) throw NullReferenceError("the level exit " + gameObject()->name() + " has no reveal object");
     revealObject->SetActive(false);
-    if (!player) player = GameObject::FindWithTag(kPlayerTag);
+    if (!player) player = engine::Ref(GameObject::FindWithTag(kPlayerTag));
     for (GameObject* candidate : GameObject::FindGameObjectsWithTag(kSoundTag))
         if (candidate->name() == kSoundName) {
-            exitSound = candidate->GetComponent<AudioSource>();
+            exitSound = engine::Ref(candidate->GetComponent<AudioSource>());
             break;
         }
 }

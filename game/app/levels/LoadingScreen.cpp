@@ -92,7 +92,7 @@ float LoadingScreen::ResidentMinimumDuration() {
 void LoadingScreen::Start() {
     SavedSettings::Init(mixer.get());
     if (!instance_) {
-        instance_ = this;
+        instance_ = engine::Ref(this);
         DontDestroyOnLoad(gameObject());
         RunStartRoutine();
         return;
@@ -111,7 +111,8 @@ void LoadingScreen::SetProgress(float value) {
 
 TwoColorBlend* LoadingScreen::ProgressBar() {
     if (!progressBar)
-        if (GameObject* go = GameObject::Find(kProgressBarName)) progressBar = go->GetComponent<TwoColorBlend>();
+        if (GameObject* go = GameObject::Find(kProgressBarName))
+            progressBar = engine::Ref(go->GetComponent<TwoColorBlend>());
     return progressBar.get();
 }
 

@@ -8,7 +8,8 @@
 namespace game {
 
 void TapToContinue::Start() {
-    if (GameObject* overlay = GameObject::Find(kOverlayName)) overlay_ = overlay->GetComponent<Behaviour>();
+    if (GameObject* overlay = GameObject::Find(kOverlayName))
+        overlay_ = engine::Ref(overlay->GetComponent<Behaviour>());
 }
 
 void TapToContinue::Update() {

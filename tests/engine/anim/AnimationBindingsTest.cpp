@@ -76,7 +76,7 @@ protected:
         auto* controller = world.Create<AnimatorController>();
         controller->AddState("S", clip);
         auto* animator = root->AddComponent<Animator>();
-        animator->runtimeAnimatorController = controller;
+        animator->runtimeAnimatorController = Ref(controller);
         return animator;
     }
 

@@ -54,7 +54,7 @@ protected:
     engine::Animator* Animated(const std::string& controllerFile, const std::string& objectName = "Hero") {
         engine::GameObject* go = engine::GameObject::Create(objectName);
         auto* animator = go->AddComponent<engine::Animator>();
-        animator->runtimeAnimatorController = Load<engine::AnimatorController>(controllerFile);
+        animator->runtimeAnimatorController = engine::Ref(Load<engine::AnimatorController>(controllerFile));
         return animator;
     }
 

@@ -22,7 +22,7 @@ TEST_F(AnimatorControllerTest, ControllersBuiltInCodePlayLikeLoadedOnes) {
     EXPECT_EQ(c->animationClips(), std::vector<AnimationClip*>{clip});
 
     auto* animator = GameObject::Create("Walker")->AddComponent<Animator>();
-    animator->runtimeAnimatorController = c;
+    animator->runtimeAnimatorController = Ref(c);
     animator->SetTrigger("Go");
     Frames(1, 0.25f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
@@ -35,7 +35,7 @@ TEST_F(AnimatorControllerTest, ProblemsOfAControllerBuiltInCodeAreLoggedOnceWith
     c->AddTransition("Idle", "Gone").hasExitTime = true;
     for (const char* name : {"A", "B"}) {
         auto* animator = GameObject::Create(name)->AddComponent<Animator>();
-        animator->runtimeAnimatorController = c;
+        animator->runtimeAnimatorController = Ref(c);
     }
     Frames(2, 0.25f);
     EXPECT_EQ(CountLogs(LogType::Error,
@@ -47,7 +47,7 @@ TEST_F(AnimatorControllerTest, AnimatorsRestartOnAControllerThatChangedOrWasSwap
     auto* c = world.Create<AnimatorController>();
     c->AddState("Idle");
     auto* animator = GameObject::Create("Walker")->AddComponent<Animator>();
-    animator->runtimeAnimatorController = c;
+    animator->runtimeAnimatorController = Ref(c);
     Frames(2, 0.25f);
     c->AddState("Run");
     c->layers[0].defaultState = "Run";
@@ -61,7 +61,7 @@ TEST_F(AnimatorControllerTest, AnimatorsRestartOnAControllerThatChangedOrWasSwap
 
     auto* other = world.Create<AnimatorController>();
     other->AddState("Swim");
-    animator->runtimeAnimatorController = other;
+    animator->runtimeAnimatorController = Ref(other);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Swim"));
     animator->runtimeAnimatorController = nullptr;
     Frames(1, 0.25f);

@@ -40,8 +40,8 @@ public:
         for (const Region& r : regions) {
             if (!r.screen.Contains(eventData.position)) continue;
             RaycastResult hit;
-            hit.gameObject = r.target;
-            hit.module = this;
+            hit.gameObject = Ref(r.target);
+            hit.module = Ref(this);
             hit.distance = r.distance;
             hit.worldPosition = Vector3(eventData.position.x, eventData.position.y, r.distance);
             hit.screenPosition = eventData.position;

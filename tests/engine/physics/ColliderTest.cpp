@@ -155,7 +155,7 @@ TEST_F(ColliderTest, MaterialGivesTheColliderItsOwnCopy) {
     EXPECT_EQ(box->sharedMaterial(), own);
     own->set_dynamicFriction(1);
     EXPECT_EQ(shared->dynamicFriction(), 0.05f);
-    Ref<PhysicMaterial> kept = own;
+    Ref<PhysicMaterial> kept(own);
     Object::DestroyImmediate(go);
     Steps(1);
     EXPECT_FALSE(kept);

@@ -66,7 +66,7 @@ TEST_F(JointTest, AJointBreaksAboveItsBreakForceOrTorque) {
         joint->set_breakForce(c.breakForce);
         joint->set_breakTorque(c.breakTorque);
         auto* listener = joint->gameObject()->AddComponent<BreakListener>();
-        Ref<Joint> kept = joint;
+        Ref<Joint> kept(joint);
         Rigidbody* body = joint->GetComponent<Rigidbody>();
         Steps(30);
         EXPECT_EQ(listener->breaks, c.breaks ? 1 : 0);

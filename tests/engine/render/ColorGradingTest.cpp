@@ -66,10 +66,10 @@ TEST_F(ColorGradingTest, TheGradingBlendsByItsAmountAndMask) {
         Screen::SetResolution(kWidth, kHeight, false);
         Camera* camera = MakeCamera({0, 0, -10}, false, original);
         auto* grading = camera->gameObject()->AddComponent<ColorGrading>();
-        grading->lutTexture = MakeLut(c.lut);
+        grading->lutTexture = Ref(MakeLut(c.lut));
         grading->blendAmount = c.blend;
         grading->set_enabled(c.enabled);
-        if (c.mask) grading->maskTexture = LeftHalfMask();
+        if (c.mask) grading->maskTexture = Ref(LeftHalfMask());
         fresh.Step(1.0f / 60.0f);
         EXPECT_TRUE(Near(Pixel(kWidth / 4, kHeight / 2), c.left)) << c.name << ": left";
         EXPECT_TRUE(Near(Pixel(3 * kWidth / 4, kHeight / 2), c.right)) << c.name << ": right";

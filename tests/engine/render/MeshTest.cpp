@@ -238,7 +238,7 @@ TEST_F(MeshDrawTest, LineAndQuadTopologiesDraw) {
     mesh->SetIndices(std::vector<int>{0, 2, 3, 1}, MeshTopology::Quads, 0);
     mesh->set_vertices({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {-5, -3, 0}, {5, -3, 0}});
     mesh->SetIndices(std::vector<int>{4, 5}, MeshTopology::Lines, 1);
-    r->sharedMaterials.push_back(MakeMaterial("Unlit/Color", Color::red()));
+    r->sharedMaterials.emplace_back(MakeMaterial("Unlit/Color", Color::red()));
     Frames(1);
     EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), Color::white())) << "the quad, as two triangles";
     Vector3 onLine = camera->WorldToScreenPoint({2, -3, 0});

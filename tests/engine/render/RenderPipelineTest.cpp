@@ -317,10 +317,10 @@ TEST_F(RenderPipelineTest, SubMeshesDrawWithTheirOwnMaterials) {
     mesh->SetTriangles(std::vector<int>{1, 3, 4, 3, 5, 4}, 1);
     GameObject* go = GameObject::Create("Halves");
     go->transform()->set_localScale({2, 2, 1});
-    go->AddComponent<MeshFilter>()->sharedMesh = mesh;
+    go->AddComponent<MeshFilter>()->sharedMesh = Ref(mesh);
     auto* renderer = go->AddComponent<MeshRenderer>();
-    renderer->sharedMaterials = {MakeMaterial("Unlit/Color", Color::red()),
-                                 MakeMaterial("Unlit/Color", Color::green())};
+    renderer->sharedMaterials = {Ref(MakeMaterial("Unlit/Color", Color::red())),
+                                 Ref(MakeMaterial("Unlit/Color", Color::green()))};
     Frames(1);
     Camera* camera = Camera::allCameras().front();
     EXPECT_TRUE(Near(PixelAt(camera, {-1, 0, 0}), Color::red()));
@@ -419,7 +419,7 @@ TEST_F(RenderPipelineTest, ImageEffectsChainInComponentOrder) {
 TEST_F(RenderPipelineTest, ACameraWithATargetTextureDrawsIntoItAndNotTheScreen) {
     RenderTexture* target = RenderTexture::New(32, 16, 24);
     Camera* camera = MakeCamera({0, 0, -10}, true, Color::blue());
-    camera->targetTexture = target;
+    camera->targetTexture = Ref(target);
     MakeQuadObject(MakeMaterial("Unlit/Color", Color::red()));
     EXPECT_EQ(camera->pixelWidth(), 32);
     EXPECT_EQ(camera->pixelHeight(), 16);
@@ -453,7 +453,7 @@ TEST_F(RenderPipelineTest, AReplacementPassDrawsOnlyTheTaggedObjects) {
         Screen::SetResolution(kWidth, kHeight, false);
         Camera* camera = MakeCamera({0, 0, -10}, true, background);
         camera->set_enabled(false);
-        camera->targetTexture = RenderTexture::New(kWidth, kHeight, 24);
+        camera->targetTexture = Ref(RenderTexture::New(kWidth, kHeight, 24));
         auto* a = World::current().Create<Material>(taggedA);
         a->set_color(Color::red());
         auto* b = World::current().Create<Material>(taggedB);
@@ -492,7 +492,7 @@ TEST_F(RenderPipelineTest, AMaskPassFromACamerasMessageLeavesTheCamerasOwnDrawin
     Camera* main = MakeCamera({0, 0, -10}, true, Color::blue());
     Camera* pass = MakeCamera({0, 0, -10}, true, Color::black());
     pass->CopyFrom(main);
-    pass->targetTexture = RenderTexture::New(kWidth, kHeight, 24);
+    pass->targetTexture = Ref(RenderTexture::New(kWidth, kHeight, 24));
     pass->clearFlags = CameraClearFlags::Nothing;
     pass->set_enabled(false);
     auto* mask = main->gameObject()->AddComponent<MaskPass>();

@@ -36,8 +36,8 @@ TEST_F(RendererTest, MaterialGivesARendererItsOwnCopyAndLeavesTheSharedOneAlone)
 
 TEST_F(RendererTest, MaterialsCopiesEverySlot) {
     Renderer* r = MakeQuadObject(MakeMaterial("Unlit/Color", Color::red()));
-    r->sharedMaterials.push_back(MakeMaterial("Unlit/Color", Color::blue()));
-    Material* first = r->sharedMaterials[0];
+    r->sharedMaterials.emplace_back(MakeMaterial("Unlit/Color", Color::blue()));
+    Material* first = r->sharedMaterials[0].get();
     std::vector<Material*> copies = r->materials();
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_NE(copies[0], first);

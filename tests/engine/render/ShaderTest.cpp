@@ -70,7 +70,7 @@ TEST(Shader, FilesNameAShaderByItsName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        shader = Shader::Find("Unlit/Color");
+        shader = Ref(Shader::Find("Unlit/Color"));
         try {
             Serializer<Ref<Shader>>::FromValue(c.value, shader, plain);
             ADD_FAILURE() << "no error";

@@ -27,7 +27,7 @@ protected:
         GameObject* go = GameObject::Create("Sprite");
         go->transform()->set_position(position);
         auto* r = go->AddComponent<SpriteRenderer>();
-        r->sprite = Sprite::Create(texture, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 1.0f);
+        r->sprite = Ref(Sprite::Create(texture, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 1.0f));
         return r;
     }
 };

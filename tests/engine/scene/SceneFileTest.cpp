@@ -333,7 +333,7 @@ TEST_F(SceneFiles, InstantiateRemapsReferencesInsideTheCopy) {
     Scene& scene = LoadText(kScene, report);
     GameObject* a = scene.GetRootGameObjects()[0];
     auto* original = a->GetComponent<Everything>();
-    original->peer = original;
+    original->peer = Ref(original);
     GameObject* copy = Instantiate(a, Vector3(9, 9, 9), Quaternion::identity());
     auto* cloned = copy->GetComponent<Everything>();
     EXPECT_EQ(copy->name(), "A(Clone)");

@@ -38,7 +38,7 @@ protected:
         r->pivot = Vector2::zero();
         r->anchoredPosition = Vector2(1, 1);
         auto* image = go->AddComponent<Image>();
-        image->sprite = NineSlice();
+        image->sprite = Ref(NineSlice());
         image->type = type;
         image->fillCenter = fillCenter;
         World::current().Step(1.0f / 60.0f);

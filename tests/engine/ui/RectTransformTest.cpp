@@ -108,7 +108,7 @@ TEST_F(RectTransformTest, ACameraCanvasCoversItsCamerasView) {
     auto* camera = cam->AddComponent<Camera>();
     camera->rect = Rect(0.5f, 0, 0.5f, 1);
     canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
-    canvas->worldCamera = camera;
+    canvas->worldCamera = Ref(camera);
     canvas->planeDistance = 20;
     RectTransform* full = Child(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     RectTransform* corner = Child(canvas, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0});

@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(ObjectListTest, ComparesAsTheEngineDoes) {
-    list->objects = {kept, gone};
+    list->objects = {Ref(kept), Ref(gone)};
     EXPECT_TRUE(list->Contains(kept));
     EXPECT_FALSE(list->Contains(other));
     EXPECT_FALSE(list->Contains(nullptr)) << "no entry is empty yet";

@@ -26,9 +26,9 @@ protected:
         object->set_tag("Player");
         switcher = object->AddComponent<TagSwitcher>();
         switcher->alternativeTag = "Hidden";
-        switcher->switchSubscription.target = signals;
+        switcher->switchSubscription.target = Ref(signals);
         switcher->switchSubscription.memberName = "hide";
-        switcher->restoreSubscription.target = signals;
+        switcher->restoreSubscription.target = Ref(signals);
         switcher->restoreSubscription.memberName = "show";
         Frames(1);
     }

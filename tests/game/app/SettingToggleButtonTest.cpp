@@ -20,7 +20,7 @@ protected:
         icon = GameObject::Create("Off Icon");
         auto* button = GameObject::Create("Button")->AddComponent<SettingToggleButton>();
         button->setting = setting;
-        button->offIcon = icon;
+        button->offIcon = Ref(icon);
         in.Run(1, 1.0f / 60.0f);
         return button;
     }

@@ -42,11 +42,11 @@ public:
         box->set_isTrigger(true);
         auto* zone = go->AddComponent<CameraCharacterTargets>();
         zone->characterDelay = 2.0f;
-        zone->rightCameraTarget = Shot(name + " right shot", Vector3(at.x + 3, 0, -10))->transform();
-        zone->rightCharacterGoal = Point(name + " right goal", Vector3(at.x + 3, 0, 0));
+        zone->rightCameraTarget = engine::Ref(Shot(name + " right shot", Vector3(at.x + 3, 0, -10))->transform());
+        zone->rightCharacterGoal = engine::Ref(Point(name + " right goal", Vector3(at.x + 3, 0, 0)));
         if (leftPair) {
-            zone->leftCameraTarget = Shot(name + " left shot", Vector3(at.x - 3, 0, -10))->transform();
-            zone->leftCharacterGoal = Point(name + " left goal", Vector3(at.x - 3, 0, 0));
+            zone->leftCameraTarget = engine::Ref(Shot(name + " left shot", Vector3(at.x - 3, 0, -10))->transform());
+            zone->leftCharacterGoal = engine::Ref(Point(name + " left goal", Vector3(at.x - 3, 0, 0)));
         }
         zone->onCameraMove.AddListener(Action<>([name] { Note(name + " camera move"); }));
         zone->onArrivedRight.AddListener(Action<>([name] { Note(name + " arrived right"); }));

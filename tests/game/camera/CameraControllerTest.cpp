@@ -278,7 +278,7 @@ TEST_F(CameraControllerTest, WithoutACurrentShotABlendKeepsTheRotationAndGivesTh
         cameraController->transform()->set_rotation(Quaternion::Euler(0, 0, 10));
         CameraSetting* near = Shot("Near", Vector3(0, 5, -10), 45.0f);
         // A handle: a case may destroy the shot.
-        Ref<CameraSetting> nearHandle = near;
+        Ref<CameraSetting> nearHandle(near);
         CameraSetting* target = Shot("Target", Vector3(4, 0, -10), 80.0f);
         Frames(1);
         c.setUp(*this, near);

@@ -107,7 +107,7 @@ TEST_F(CameraSettingTest, ApplyingWithTheCharacterPutsItOnTheShotsPathAtOnce) {
         MoveOnSpline* player = Player(low, 0.2f);
         Frames(1);
         CameraSetting* shot = Shot("Shot", Vector3(3, 0, -10));
-        if (c.withSpline) shot->characterSpline = SplineOf(high);
+        if (c.withSpline) shot->characterSpline = Ref(SplineOf(high));
         shot->characterParameter = 0.75f;
         shot->Apply(c.withCharacter, true, 1.0f);
         EXPECT_TRUE(cameraController->IsMoving()) << "the blend goes on";
@@ -129,7 +129,7 @@ TEST_F(CameraSettingTest, ActivateWithCharacterBlendsInOneSecond) {
     Settle();
     MoveOnSpline* player = Player(path, 0.2f);
     CameraSetting* shot = Shot("Shot", Vector3(3, 0, -10));
-    shot->characterSpline = SplineOf(path);
+    shot->characterSpline = Ref(SplineOf(path));
     shot->characterParameter = 0.6f;
     Frames(1);
     cameraController->SetNextMoveDuration(3.0f);
@@ -194,8 +194,8 @@ TEST_F(CameraSettingTest, TargetedShotsTurnTheCameraAlignAndToggle) {
     auto* a = Shot<TargetedCameraSetting>("A", Vector3(2, 1, -10), 30.0f);
     auto* b = Shot<TargetedCameraSetting>("B", Vector3(-3, 4, -12), 60.0f);
     EXPECT_FALSE(a->ButtonsEnabled());
-    a->other = b;
-    b->other = a;
+    a->other = Ref(b);
+    b->other = Ref(a);
     EXPECT_TRUE(a->ButtonsEnabled());
     Frames(1);
 
@@ -221,7 +221,7 @@ TEST_F(CameraSettingTest, TargetedShotsTurnTheCameraAlignAndToggle) {
     auto* d = Shot<TargetedCameraSetting>("D", Vector3(6, 2, -11));
     c->transform()->SetParent(parent, true);
     d->transform()->SetParent(parent, true);
-    c->other = d;
+    c->other = Ref(d);
     c->AlignWithOther();
     EXPECT_EQ(parent->position(), Vector3(6, 2, 5));
     EXPECT_EQ(c->transform()->position(), Vector3(6, 2, -10));

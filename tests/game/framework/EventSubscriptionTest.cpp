@@ -62,7 +62,7 @@ protected:
     EventListener* listener = GameObject::Create("Listener")->AddComponent<EventListener>();
 
     void Subscribe(const char* member) {
-        listener->subscription.target = source;
+        listener->subscription.target = Ref(source);
         listener->subscription.memberName = member;
     }
 };
@@ -132,7 +132,7 @@ TEST_F(EventSubscriptionTest, UnsubscribingFromADestroyedSourceIsSafe) {
 }
 
 TEST_F(EventSubscriptionTest, TypedSubscriptionsReceiveTheArgument) {
-    listener->floats.target = source;
+    listener->floats.target = Ref(source);
     listener->floats.memberName = "valued";
     listener->floats.SetListener(Action<float>(listener, &EventListener::Heard));
     source->valued.Invoke(0.75f);

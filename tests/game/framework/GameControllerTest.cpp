@@ -232,7 +232,7 @@ TEST_F(GameControllerTest, StaticQueriesNeedARegisteredController) {
     EXPECT_THROW(GameController::GetLevelList(), game::NullReferenceError);
     GameController* gc = MakeController();
     auto* list = world.Create<game::LevelList>();
-    gc->levelList = list;
+    gc->levelList = Ref(list);
     EXPECT_EQ(GameController::GetLevelList(), list);
     EXPECT_FALSE(GameController::HasWalkerComponent(gc));
     EXPECT_TRUE(GameController::IsPlaying());

@@ -209,7 +209,7 @@ TEST_F(GameUtilWorldTest, DescribesObjectsByTheirPath) {
     EXPECT_EQ(GameUtil::DescribeObject(child), "Root/Child");
     EXPECT_EQ(GameUtil::DescribeObject(world.Create<DescribedAsset>()), "<none>");
     EXPECT_EQ(GameUtil::DescribeObject(nullptr), "<none>");
-    Ref<DescribedPart> gone = part;
+    Ref<DescribedPart> gone(part);
     Object::DestroyImmediate(child);
     EXPECT_EQ(GameUtil::Describe(gone.get()), "<none>");
 }
@@ -228,7 +228,7 @@ TEST_F(GameUtilWorldTest, LogsTheListenersSetInTheScene) {
     auto* target = GameObject::Create("Bell")->AddComponent<ListenerTarget>();
     Event<> event;
     PersistentCall call;
-    call.target = target;
+    call.target = Ref(target);
     call.methodName = "Ping";
     call.method = ListenerTarget::StaticType().FindMethod("Ping");
     event.SetPersistentCalls({call, call});
@@ -341,7 +341,7 @@ TEST_F(GameUtilWorldTest, RendererBoundsOfAHierarchy) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetParent(root->transform());
         go->transform()->set_position(at);
-        go->AddComponent<SpriteRenderer>()->sprite = sprite;
+        go->AddComponent<SpriteRenderer>()->sprite = Ref(sprite);
         return go;
     };
     child("Left", {-2, 0, 0});

@@ -152,7 +152,7 @@ TEST_F(MemberReferenceTest, RebindsAfterAChange) {
 
     auto* other = GameObject::Create("Other")->AddComponent<ReferenceTarget>();
     other->set_Height(8.0f);
-    ref.target = other;
+    ref.target = Ref(other);
     ref.OnAfterDeserialize();
     EXPECT_FLOAT_EQ(ref.GetValue(), 8.0f);
 }
@@ -165,7 +165,7 @@ TEST_F(MemberReferenceTest, AnEmptyNameOrMissingTargetClearsTheBinding) {
     EXPECT_FALSE(ref.GetField().member);
     EXPECT_EQ(CountLogs(LogType::Warning, "no member"), 0);
 
-    Ref<ReferenceTarget> doomed = GameObject::Create("Doomed")->AddComponent<ReferenceTarget>();
+    Ref<ReferenceTarget> doomed(GameObject::Create("Doomed")->AddComponent<ReferenceTarget>());
     FloatMemberReference lost(doomed.get(), "speed");
     EXPECT_FLOAT_EQ(lost.GetValue(), 2.5f);
     Object::DestroyImmediate(doomed->gameObject());

@@ -90,7 +90,7 @@ protected:
         for (size_t i = 0; i < spec.points.size(); ++i) {
             GameObject* node = GameObject::CreateIn(*go->scene(), "Node " + std::to_string(i), go->transform());
             node->transform()->set_localPosition({spec.points[i].x, spec.points[i].y, 0.0f});
-            spline->nodes.push_back(node->AddComponent<game::SplineNode>());
+            spline->nodes.emplace_back(node->AddComponent<game::SplineNode>());
             minX = std::min(minX, spec.points[i].x);
             maxX = std::max(maxX, spec.points[i].x);
             minY = std::min(minY, spec.points[i].y);
@@ -123,7 +123,7 @@ protected:
         auto* settings = intersector->gameObject()->AddComponent<game::PathSectionSettings>();
         settings->accelerationFactor = acceleration;
         settings->costFactor = cost;
-        intersector->sectionSettings = settings;
+        intersector->sectionSettings = Ref(settings);
         return settings;
     }
 

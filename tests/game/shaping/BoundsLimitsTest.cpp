@@ -144,9 +144,9 @@ protected:
         opposite->set_position({14, 5, 0});
         auto* limits = handle->AddComponent<BoundsLimitsFromTransforms>();
         limits->limits = Rect(1, 2, 3, 4);
-        limits->corner = corner;
-        limits->oppositeCorner = opposite;
-        limits->refreshEvent.target = signal;
+        limits->corner = Ref(corner);
+        limits->oppositeCorner = Ref(opposite);
+        limits->refreshEvent.target = Ref(signal);
         limits->refreshEvent.memberName = "changed";
         return limits;
     }

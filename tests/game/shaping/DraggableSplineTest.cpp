@@ -219,7 +219,7 @@ TEST_F(DraggableSplineTest, AHillBoundToAnotherPassesItsGrabsOn) {
     // A follower decides first: following its own hill passes on to nothing,
     // so the attached node after it decides.
     auto* own = riderEnd->gameObject()->AddComponent<game::OffsetFollower>();
-    own->target = Handle("Follower");
+    own->target = engine::Ref(Handle("Follower"));
     own->followFactor = 1.0f;
     input.Frames(1);
     EXPECT_EQ(rider->ResolveDragTarget(), follower);

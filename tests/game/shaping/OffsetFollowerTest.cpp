@@ -19,7 +19,7 @@ protected:
     }
     OffsetFollower* Follow(BoundsLimits* target, GameObject* on, float factor) {
         auto* follower = on->AddComponent<OffsetFollower>();
-        follower->target = target;
+        follower->target = engine::Ref(target);
         follower->followFactor = factor;
         return follower;
     }
@@ -97,7 +97,7 @@ TEST_F(OffsetFollowerTest, AFollowerTheFollowedHillReportsInUseStaysWhereItIs) {
         << "a grab of the following hill goes to the followed one";
     auto* leaderHill = Get<ShapeableHill>("Leader");
     const Vector3 before = node->transform()->position();
-    leaderHill->touchHandle[9] = node;
+    leaderHill->touchHandle[9] = engine::Ref(node);
     MoveLeaderTo(1.0f);
     EXPECT_EQ(node->transform()->position(), before);
     leaderHill->touchHandle.erase(9);

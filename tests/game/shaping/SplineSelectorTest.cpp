@@ -325,7 +325,7 @@ TEST_F(SplineSelectorEdgeTest, AHillThePlayerSaysItIsOnIsNotGrabbed) {
     int finger = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        player->ahead = c.hillAhead ? Get<Spline>("Hill") : nullptr;
+        player->ahead = engine::Ref(c.hillAhead ? Get<Spline>("Hill") : nullptr);
         player->answersForNextOnly = c.answersForNextOnly;
         input.Down(finger, start);
         input.MoveTo(finger, start + Vector2(0, kMove));

@@ -100,7 +100,7 @@ TEST_F(HillMeshRefreshTest, AnEventRefreshRebuildsOnItsEvent) {
         SCOPED_TRACE(c.name);
         auto* signal = GameObject::Create("Signal")->AddComponent<RefreshSignal>();
         auto* refresh = hill->gameObject()->AddComponent<HillMeshEventRefresh>();
-        refresh->trigger.target = signal;
+        refresh->trigger.target = Ref(signal);
         refresh->trigger.memberName = "fired";
         refresh->rebuildTwice = c.rebuildTwice;
         Started();
@@ -114,7 +114,7 @@ TEST_F(HillMeshRefreshTest, AnEventRefreshWithoutAHillIgnoresTheEvent) {
     GameObject* other = GameObject::Create("No hill");
     auto* signal = other->AddComponent<RefreshSignal>();
     auto* refresh = other->AddComponent<HillMeshEventRefresh>();
-    refresh->trigger.target = signal;
+    refresh->trigger.target = Ref(signal);
     refresh->trigger.memberName = "fired";
     Frames(1);
     EXPECT_TRUE(refresh->trigger.HasListener());

@@ -66,7 +66,7 @@ TEST_F(HillPartBinderTest, TheChildDrawsTheRangeItsLinkNames) {
 
 TEST_F(HillPartBinderTest, ChosenValuesAreCopied) {
     auto* texture = World::current().Create<Texture2D>(2, 2);
-    parent->texture = texture;
+    parent->texture = Ref(texture);
     parent->uvRemap = {true, 0.1f, 0.9f, 0.2f, 0.8f};
     parent->uvScale = {3, 4};
     parent->uvOffset = {0.5f, 0.25f};

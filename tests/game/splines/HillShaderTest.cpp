@@ -85,7 +85,7 @@ protected:
         go->AddComponent<MeshFilter>();
         go->AddComponent<MeshRenderer>();
         auto* hill = go->AddComponent<SplineMeshHill>();
-        hill->spline = spline;
+        hill->spline = Ref(spline);
         hill->segmentCount = 16;
         hill->size = {1, height};
         hill->layers = std::move(layers);

@@ -33,7 +33,7 @@ inline SplineMeshHillSettings* MakeSettings(float outlineHeight = 0.5f, float xT
 inline SplineMeshHillLayer Layer(float relativeHeight, bool fillRemaining = false,
                                  Color color = Color(0.5f, 0.5f, 0.5f, 1.0f)) {
     SplineMeshHillLayer layer;
-    layer.shader = game::HillShader::Get();
+    layer.shader = engine::Ref(game::HillShader::Get());
     layer.relativeHeight = relativeHeight;
     layer.fillRemaining = fillRemaining;
     layer.color = color;
@@ -55,12 +55,12 @@ inline SplineMeshHill* MakeHill(game::Spline* spline, const HillSpec& spec,
     go->AddComponent<engine::MeshFilter>();
     go->AddComponent<engine::MeshRenderer>();
     auto* hill = go->AddComponent<SplineMeshHill>();
-    hill->spline = spline;
+    hill->spline = engine::Ref(spline);
     hill->layers = spec.layers;
     hill->segmentCount = spec.columns;
     hill->size = {1.0f, spec.height};
     hill->autoOutlineHeight = false;
-    hill->settings = settings;
+    hill->settings = engine::Ref(settings);
     return hill;
 }
 

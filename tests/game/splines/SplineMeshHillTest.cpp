@@ -292,7 +292,7 @@ TEST_F(SplineMeshHillTest, TheOutlineStaysWithoutTheSwitchOrSettingsAndNeedsItsL
     hill->settings = nullptr;
     hill->AutoOutlineHeight();
     EXPECT_FLOAT_EQ(hill->layers[1].relativeHeight, 0.5f) << "no settings";
-    hill->settings = settings;
+    hill->settings = Ref(settings);
     hill->outlineLayerIndex = 2;
     EXPECT_THROW(hill->AutoOutlineHeight(), game::ArgumentOutOfRangeError);
 }
@@ -564,7 +564,7 @@ TEST_F(SplineMeshHillTest, UpdateMeshAndMaterialsLooksTheSettingsUpAndRebuildsEv
 TEST_F(SplineMeshHillTest, DestroyingTheHillDestroysWhatItMade) {
     SplineMeshHill* hill = Built();
     hill->UpdateMaterials(false);
-    Ref<Mesh> mesh = hill->Mesh();
+    Ref<Mesh> mesh(hill->Mesh());
     Ref<Material> material = hill->materials[0];
     Object::DestroyImmediate(hill->gameObject());
     Frames(1);
@@ -577,7 +577,7 @@ TEST_F(SplineMeshHillTest, DestroyingTheHillDestroysWhatItMade) {
 TEST_F(SplineMeshHillTest, MaterialsAreMadePerLayerWithEveryValue) {
     SplineMeshHill* hill = Hill();
     auto* texture = World::current().Create<Texture2D>(2, 2);
-    hill->texture = texture;
+    hill->texture = Ref(texture);
     hill->tint = Color32(255, 0, 51, 255);
     hill->layers[0].color = Color(0.1f, 0.2f, 0.3f, 1.0f);
     hill->layers[1].extraColors = {true, Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 255, 255),
@@ -610,9 +610,9 @@ TEST_F(SplineMeshHillTest, ALayerMaterialIsCopiedWithItsShaderAndTexturesAndTheL
     asset->SetTexture(ShaderIds::Get(ShaderIds::MainTexture), own);
     asset->SetColor(ShaderIds::Get(ShaderIds::LayerColor), Color(1, 1, 1, 1));
     hill->layers[0].shader = nullptr;
-    hill->layers[0].material = asset;
+    hill->layers[0].material = Ref(asset);
     hill->layers[0].color = Color(0.1f, 0.2f, 0.3f, 1.0f);
-    hill->layers[1].material = asset;
+    hill->layers[1].material = Ref(asset);
     hill->UpdateMaterials(true);
     ASSERT_EQ(hill->materials.size(), 2u);
     const Material& m0 = *hill->materials[0];
@@ -624,7 +624,7 @@ TEST_F(SplineMeshHillTest, ALayerMaterialIsCopiedWithItsShaderAndTexturesAndTheL
     EXPECT_EQ(asset->GetColor(ShaderIds::Get(ShaderIds::LayerColor)), Color(1, 1, 1, 1)) << "the asset stays";
 
     auto* texture = World::current().Create<Texture2D>(2, 2);
-    hill->texture = texture;
+    hill->texture = Ref(texture);
     hill->UpdateMaterials(true);
     EXPECT_EQ(hill->materials[0]->GetTexture(ShaderIds::Get(ShaderIds::MainTexture)), texture);
     EXPECT_EQ(asset->GetTexture(ShaderIds::Get(ShaderIds::MainTexture)), own);
@@ -649,7 +649,8 @@ TEST_F(SplineMeshHillTest, TheRenderersMaterialsAreAdoptedWhenTheyFitTheLayers) 
         SplineMeshHill* hill = Hill();
         auto* renderer = hill->GetComponent<Renderer>();
         std::vector<Ref<Material>> given;
-        for (int i = 0; i < c.given; ++i) given.push_back(World::current().Create<Material>(game::HillShader::Get()));
+        for (int i = 0; i < c.given; ++i)
+            given.emplace_back(World::current().Create<Material>(game::HillShader::Get()));
         if (c.firstGone) Object::DestroyImmediate(given[0].get());
         renderer->sharedMaterials = given;
         hill->UpdateMaterials(c.force);
@@ -664,7 +665,7 @@ TEST_F(SplineMeshHillTest, AMissingMaterialPastTheFirstIsReplacedOnTheRendererTo
     auto* renderer = hill->GetComponent<Renderer>();
     auto* first = World::current().Create<Material>(game::HillShader::Get());
     auto* second = World::current().Create<Material>(game::HillShader::Get());
-    renderer->sharedMaterials = {first, second};
+    renderer->sharedMaterials = {Ref(first), Ref(second)};
     Object::DestroyImmediate(second);
     hill->UpdateMaterials(false);
     ASSERT_TRUE(hill->materials[1]);

@@ -37,7 +37,7 @@ inline Spline* MakeSpline(const SplineSpec& spec) {
     for (size_t i = 0; i < spec.points.size(); ++i) {
         GameObject* node = GameObject::CreateIn(*go->scene(), "Node " + std::to_string(i), go->transform());
         node->transform()->set_localPosition(spec.points[i]);
-        spline->nodes.push_back(node->AddComponent<SplineNode>());
+        spline->nodes.emplace_back(node->AddComponent<SplineNode>());
     }
     world.EndBatch();
     return spline;

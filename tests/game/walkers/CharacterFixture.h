@@ -54,7 +54,7 @@ protected:
         auto* finder = go->AddComponent<game::RouteFinder>();
         finder->raycastVisibility = false;
         finder->SetWalker(character);
-        character->routeFinder = finder;
+        character->routeFinder = engine::Ref(finder);
         character->halfHeightOffset = false;
         if (collider) go->AddComponent<SphereCollider>()->set_radius(0.25f);
         w.EndBatch();

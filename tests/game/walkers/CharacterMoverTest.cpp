@@ -378,7 +378,7 @@ TEST_F(CharacterMoverTest, AQueuedRouteWhosePlanFailsIsNeverWalkedLater) {
     Frames(2);
     EXPECT_FALSE(c->IsWalking());
     EXPECT_TRUE(c->queuedRoute.empty());
-    c->routeFinder = finder;
+    c->routeFinder = engine::Ref(finder);
     const float landed = c->Parameter();
     // A later walk ends where it was sent, not at the old queued target.
     ASSERT_TRUE(c->MoveToParameter(landed + 0.05f, false));
@@ -473,7 +473,7 @@ TEST_F(CharacterMoverTest, TheHillUnderfootIncludesTheSplinesObjectList) {
     Intersector* b = Flat("B", 2, 1);
     GameObject* rock = Track(GameObject::Create("Rock"));
     auto* list = a->gameObject()->AddComponent<game::ObjectList>();
-    list->objects.push_back(rock->transform());
+    list->objects.emplace_back(rock->transform());
     Settle();
     CharacterMover* c = Character(a, 0.2f);
     EXPECT_EQ(c->splineObjects.get(), list);

@@ -547,7 +547,7 @@ TEST_F(MoveOnSplineRouteTest, PauseFreezesTheAnimatorToo) {
     Settle();
     MoveOnSpline* walker = Walker(a, 0.1f);
     auto* animator = walker->gameObject()->AddComponent<Animator>();
-    walker->animator = animator;
+    walker->animator = Ref(animator);
     Frames(1);
     walker->PauseWalking();
     EXPECT_TRUE(walker->IsHalted());
@@ -838,8 +838,8 @@ TEST_F(MoveOnSplineSwitchTest, TheCueBuildsOneLeapOnlyWhileItIsPending) {
     auto* idle = engine::World::current().Create<engine::AnimatorController>();
     idle->AddState("Idle");
     auto* animator = walker->gameObject()->AddComponent<Animator>();
-    animator->runtimeAnimatorController = idle;
-    walker->animator = animator;
+    animator->runtimeAnimatorController = Ref(idle);
+    walker->animator = Ref(animator);
     Frames(1);
     walker->SmoothSwitch();
     EXPECT_FALSE(walker->switchSequence) << "no leap without a switch";
@@ -921,7 +921,7 @@ TEST_F(MoveOnSplineSwitchTest, IsOnSplineWithASwitchAhead) {
     TwoPaths(3.0f);
     MoveOnSpline* walker = LeapWalker(1.0f);
     walker->gameObject()->AddComponent<Animator>();
-    walker->animator = walker->GetComponent<Animator>();
+    walker->animator = Ref(walker->GetComponent<Animator>());
     ASSERT_TRUE(walker->FollowRoute(Switch(), true, false));
     Frames(1);
     ASSERT_TRUE(walker->IsSwitching());
@@ -953,8 +953,8 @@ TEST_F(MoveOnSplineSwitchTest, TheWalkerAnimationCuesTheLeapAndTheLanding) {
     auto* controller =
         engine::Assets::Load<engine::RuntimeAnimatorController>("animations/walker/walker.controller.json");
     ASSERT_NE(controller, nullptr);
-    animator->runtimeAnimatorController = controller;
-    walker->animator = animator;
+    animator->runtimeAnimatorController = Ref(controller);
+    walker->animator = Ref(animator);
     Frames(1);
     Record(walker);
     ASSERT_TRUE(walker->FollowRoute(Switch(), true, false));

@@ -44,7 +44,7 @@ TEST_F(SplineTimeFollowerTest, StandsLeftOfTheSplineByHalfItsCustomValueAndTurns
     spline->UpdateSpline();
     Settle();
     auto* follower = GameObject::Create("Follower")->AddComponent<SplineTimeFollower>();
-    follower->spline = spline;
+    follower->spline = engine::Ref(spline);
     follower->speed = 0.5f;
     follower->lookAhead = 0.3f;
     Frames(8, 0.1f);

@@ -148,7 +148,7 @@ TEST_F(TweenMoverTest, MovesRaiseStartedAndArrivedByTheReplacedMoveRule) {
          [](TweenMoverTest&, RecordingMover& m) {
              EXPECT_FALSE(m.MoveTo(static_cast<Transform*>(nullptr)));
              // Callers hold targets by handle; a destroyed one reads as null.
-             Ref<Transform> gone = TweenWorldTest::MakeTransform("Gone", Vector3(5, 5, 5));
+             Ref<Transform> gone(TweenWorldTest::MakeTransform("Gone", Vector3(5, 5, 5)));
              Object::DestroyImmediate(gone->gameObject());
              EXPECT_FALSE(m.MoveTo(gone.get()));
              EXPECT_FALSE(m.MoveToTarget()) << "no target";
@@ -157,7 +157,7 @@ TEST_F(TweenMoverTest, MovesRaiseStartedAndArrivedByTheReplacedMoveRule) {
          Vector3(0, 0, 0)},
         {"the target and a transform are moved to by their position",
          [](TweenMoverTest& t, RecordingMover& m) {
-             m.target = TweenWorldTest::MakeTransform("Target", Vector3(2, 2, 0));
+             m.target = Ref(TweenWorldTest::MakeTransform("Target", Vector3(2, 2, 0)));
              EXPECT_TRUE(m.MoveToTarget());
              t.SecondsToArrival();
              EXPECT_TRUE(m.MoveTo(TweenWorldTest::MakeTransform("Other", Vector3(-1, 0, 0))));
@@ -385,8 +385,8 @@ TEST_F(TweenMoverTest, AReleasedClickMoveButtonMovesToTheClickedPointAtTheCamera
 TEST_F(TweenMoverTest, TheMoveTriggerStartsTheMoveToTheTarget) {
     auto* source = GameObject::Create("Source")->AddComponent<MoveTriggerSource>();
     auto* mover = MakeMover();
-    mover->target = MakeTransform("Target", Vector3(3, 0, 0));
-    mover->moveTrigger.target = source;
+    mover->target = Ref(MakeTransform("Target", Vector3(3, 0, 0)));
+    mover->moveTrigger.target = Ref(source);
     mover->moveTrigger.memberName = "fired";
     mover->Init();
     mover->Init();
@@ -439,7 +439,7 @@ TEST_F(TweenMoverTest, ObjectTweenMoverMovesTheOtherObject) {
         Transform* moved = MakeTransform("Moved", Vector3(0, 0, 0));
         Transform* target = MakeTransform("Target", Vector3(0, 5, 0));
         if (c.objectToMove) mover->set_objectToMove(moved);
-        if (c.target) mover->target = target;
+        if (c.target) mover->target = Ref(target);
         mover->moveOnStart = c.moveOnStart;
         Frames(1, kStep);
         EXPECT_EQ(Count("started"), c.moves ? 1 : 0);
@@ -487,7 +487,7 @@ TEST_F(TweenMoverTest, TheEndOfTheMovedObjectOrOfTheMover) {
         auto* mover = MakeMover<ObjectTweenMover>();
         Transform* moved = MakeTransform("Moved");
         mover->set_objectToMove(moved);
-        mover->target = MakeTransform("Target", Vector3(8, 0, 0));
+        mover->target = Ref(MakeTransform("Target", Vector3(8, 0, 0)));
         mover->moveOnStart = true;
         Frames(2, kStep);
         if (c.destroyMoved) {

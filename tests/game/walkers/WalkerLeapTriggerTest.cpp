@@ -26,7 +26,7 @@ TEST_F(WalkerLeapTriggerTest, SetsTheTriggerOnceAtTheStartOfEachLeap) {
     GameObject* go = GameObject::Create("Walker");
     auto* walker = go->AddComponent<MoveOnSpline>();
     auto* animator = go->AddComponent<Animator>();
-    animator->runtimeAnimatorController = controller;
+    animator->runtimeAnimatorController = Ref(controller);
     Frames(1);
 
     struct Step {
@@ -54,7 +54,7 @@ TEST_F(WalkerLeapTriggerTest, AnAnimatorWithoutAWalkerIsLeftAlone) {
     controller->AddState("Idle");
     controller->layers[0].behaviours.push_back(std::make_shared<WalkerLeapTrigger>());
     auto* animator = GameObject::Create("Prop")->AddComponent<Animator>();
-    animator->runtimeAnimatorController = controller;
+    animator->runtimeAnimatorController = Ref(controller);
     Frames(3);
     EXPECT_FALSE(animator->GetBool("leap"));
 }

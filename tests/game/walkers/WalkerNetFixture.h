@@ -54,7 +54,7 @@ protected:
         auto* finder = go->AddComponent<game::RouteFinder>();
         finder->raycastVisibility = false;
         finder->SetWalker(walker);
-        walker->routeFinder = finder;
+        walker->routeFinder = Ref(finder);
         walker->halfHeightOffset = false;
         walker->SetSplineAndParameter(SplineOf(on), parameter);
         return walker;

@@ -33,7 +33,7 @@ public:
         Settle();
         walker = Walker(path, 0.1f);
         sequence = walker->gameObject()->AddComponent<WaypointSequence>();
-        sequence->mover = walker;
+        sequence->mover = engine::Ref(walker);
         for (float p : places) {
             if (p < 0) {
                 sequence->targets.emplace_back(nullptr);
@@ -249,7 +249,7 @@ TEST_F(WaypointSequenceTest, ASequenceWithoutAMoverWarnsAndSendsNothing) {
     EXPECT_FALSE(sequence->commandAccepted);
     EXPECT_EQ(sequence->currentIndex, 0);
     EXPECT_EQ(CountLogs(LogType::Warning, "no mover"), 1);
-    sequence->mover = walker;
+    sequence->mover = engine::Ref(walker);
     sequence->Move();
     EXPECT_TRUE(sequence->commandAccepted);
     sequence->ResetSequence();
@@ -270,7 +270,7 @@ TEST_F(WaypointSequenceTest, AnAnimatorStateSendsTheSequenceOn) {
                 {"from": "Go", "to": "Wait", "hasExitTime": true, "exitTime": 0, "duration": 0}]}]})");
     Build({0.3f, 0.6f});
     auto* animator = walker->gameObject()->AddComponent<Animator>();
-    animator->runtimeAnimatorController = Assets::Load<AnimatorController>("go.controller.json");
+    animator->runtimeAnimatorController = engine::Ref(Assets::Load<AnimatorController>("go.controller.json"));
     ASSERT_TRUE(animator->runtimeAnimatorController);
     Frames(2);
     EXPECT_EQ(sequence->currentIndex, 0) << "the first state sends nothing";

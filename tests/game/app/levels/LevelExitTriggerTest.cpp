@@ -41,7 +41,7 @@ protected:
         exit->requireVisible = false;
         if (withReveal) {
             reveal = GameObject::Create("Reveal");
-            exit->revealObject = reveal;
+            exit->revealObject = Ref(reveal);
         }
         Frames(1);
     }

@@ -42,7 +42,7 @@ protected:
 
     GameController* AddController() {
         auto* controller = GameObject::Create("Game Controller")->AddComponent<GameController>();
-        controller->levelList = controllerList;
+        controller->levelList = Ref(controllerList);
         return controller;
     }
 
@@ -98,7 +98,7 @@ TEST_F(LoadLevelActionTest, LoadAtPrefersTheControllersList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameController* controller = c.controller ? AddController() : nullptr;
-        action->levelList = c.ownList ? ownList : nullptr;
+        action->levelList = Ref(c.ownList ? ownList : nullptr);
         action->sceneIndex = 3;
         action->Load();
         ASSERT_TRUE(LoadingScreen::pendingScene());
@@ -115,7 +115,7 @@ TEST_F(LoadLevelActionTest, LoadAtWithoutAnyLevelListWarnsAndLoadsNothing) {
 }
 
 TEST_F(LoadLevelActionTest, LoadAndLoadSelectedLoadTheStoredIndex) {
-    action->levelList = ownList;
+    action->levelList = Ref(ownList);
     const struct {
         const char* name;
         std::function<void(LoadLevelAction&)> load;

@@ -183,7 +183,7 @@ TEST_F(LoadingFlowTest, TheBarFollowsTheRampAndEndsFull) {
     Object::DontDestroyOnLoad(barObject);
     LoadingScreen* resident = LoadingScreen::instance();
     ASSERT_TRUE(resident);
-    resident->progressBar = bar;
+    resident->progressBar = Ref(bar);
     resident->minimumDuration = 0.5f;
 
     LevelList::LoadSceneByName("03-third", true);
@@ -243,7 +243,7 @@ TEST_F(LoadingFlowTest, TheBarIsTintedFromTheLevelLeftToTheLevelEntered) {
         Object::DontDestroyOnLoad(barObject);
         const Color before = bar->colorA;
         auto* screen = GameObject::Create("Screen")->AddComponent<LoadingScreen>();
-        screen->levelList = list;
+        screen->levelList = Ref(list);
         // The screen starts with the target pending, as on the road by name.
         LoadingScreen::LoadViaLoadingScene(c.target);
         Step(1);
@@ -275,7 +275,7 @@ TEST_F(LoadingFlowTest, ALaterLoadingSceneHandsOverToTheResidentScreen) {
     resident->minimumDuration = 2.0f;
     auto* otherList = world.Create<LevelList>();
     otherList->levelScenes = resident->levelList->levelScenes;
-    resident->levelList = otherList;
+    resident->levelList = Ref(otherList);
 
     LevelList::LoadSceneByName("02-second", false);
     Step(2);

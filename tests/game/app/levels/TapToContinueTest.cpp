@@ -43,7 +43,7 @@ TEST_F(TapToContinueTest, LoadsTheNextSceneWhileTheOverlayIsShown) {
     canvas->set_enabled(false);
     auto* list = world.Create<game::LevelList>();
     list->levelScenes = {"00-boot", "Loading", "01-first", "02-second"};
-    controller->levelList = list;
+    controller->levelList = Ref(list);
     BuildList::set_scenes({"a", "b", "c", "d"});
     world.SetActiveScene(world.CreateScene("01-first", "", 2));
     GameObject::Create("Continue")->AddComponent<game::TapToContinue>();

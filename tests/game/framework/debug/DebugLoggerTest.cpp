@@ -64,7 +64,7 @@ TEST_F(DebugLoggerTest, AssertThrowsOnlyWhenEnabled) {
 
 TEST_F(DebugLoggerTest, AssertNotNullWritesAnErrorForMissingAndDestroyedObjects) {
     GameObject* context = GameObject::Create("Checker");
-    Ref<GameObject> target = GameObject::Create("Target");
+    Ref<GameObject> target(GameObject::Create("Target"));
     DebugLogger::AssertNotNull(target, "the target", context);
     EXPECT_EQ(CountLogs(LogType::Error, "the target"), 0);
 
