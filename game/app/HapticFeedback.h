@@ -1,6 +1,6 @@
 // The app's haptic manager: pulses by type, each type switchable, all of
 // them behind one master switch that the game controller sets from the saved
-// settings when a level starts. It keeps its own static instance (the last
+// settings when a level starts. Each world keeps its own instance (the last
 // one awoken) and makes one on demand; it owns the native generators of the
 // enabled types from its Awake to its OnDestroy.
 #pragma once
@@ -69,8 +69,6 @@ private:
     // Selection, the three impacts and the shared notification generator
     // (type 4 stands for all three notification types).
     static constexpr int kLastGeneratorType = 4;
-
-    inline static Ref<HapticFeedback> instance_;
 };
 
 // The platform's manager; it only forwards to HapticFeedback.

@@ -22,7 +22,6 @@
 #include "engine/scene/SceneManager.h"
 #include "game/app/levels/LevelExitTrigger.h"
 #include "game/app/levels/LoadingScreen.h"
-#include "game/framework/GameController.h"
 #include "game/tween/TweenManager.h"
 #include "support/TempDataFolder.h"
 
@@ -56,7 +55,6 @@ protected:
     ~LevelScenesTest() override {
         game::TweenManager::Reset();
         BuildList::set_scenes({});
-        game::GameController::set_SceneActive(false);
     }
 
     std::string ReadContent(const std::string& relative) const {
