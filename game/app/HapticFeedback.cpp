@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "game/app/native/NativePlugins.h"
 #include "game/framework/debug/DebugLogger.h"
 
@@ -14,6 +15,12 @@ std::string TypeName(int type) {
     const char* name = engine::EnumTraits<HapticType>::Info().NameOf(type);
     return name ? name : std::to_string(type);
 }
+
+struct HapticManagerState {
+    Ref<HapticFeedback> instance;
+};
+
+Ref<HapticFeedback>& Current() { return engine::World::current().Module<HapticManagerState>().instance; }
 }  // namespace
 
 namespace {
@@ -31,28 +38,29 @@ public:
 }  // namespace
 
 HapticFeedback* HapticFeedback::Instance() {
-    if (instance_) return instance_.get();
+    Ref<HapticFeedback>& instance = Current();
+    if (instance) return instance.get();
     Debug::LogWarning("no haptic manager in the scene; making one");
     GameObject* go = GameObject::Create("Haptic Feedback");
-    instance_ = engine::Ref(go->AddComponent<HapticFeedback>());
-    return instance_.get();
+    instance = engine::Ref(go->AddComponent<HapticFeedback>());
+    return instance.get();
 }
 
-HapticFeedback* HapticFeedback::Existing() { return instance_.get(); }
+HapticFeedback* HapticFeedback::Existing() { return Current().get(); }
 
 void HapticFeedback::Awake() {
-    instance_ = engine::Ref(this);
+    Current() = engine::Ref(this);
     for (int type = 0; type <= kLastGeneratorType; ++type)
         if (IsTypeEnabled(type)) CreateGenerator(type);
 }
 
-// The generator slots are process-wide: a manager that has been replaced
-// leaves them to the one that replaced it.
+// The device has one set of generator slots: a manager that has been
+// replaced leaves them to the one that replaced it.
 void HapticFeedback::OnDestroy() {
-    if (instance_.get() != this) return;
+    if (Current().get() != this) return;
     for (int type = 0; type <= kLastGeneratorType; ++type)
         if (IsTypeEnabled(type)) ReleaseGenerator(type);
-    instance_ = nullptr;
+    Current() = nullptr;
 }
 
 void HapticFeedback::Trigger(int type) {

@@ -1,7 +1,7 @@
 // The app's haptic manager: pulses by type, each type switchable, all of
 // them behind one master switch that the game controller sets from the saved
-// settings when a level starts. The framework's Haptics pulse through it. It
-// keeps its own static instance (the last one awoken) and makes one on
+// settings when a level starts. The framework's Haptics pulse through it.
+// Each world keeps its own instance (the last one awoken) and makes one on
 // demand; it owns the native generators of the enabled types from its Awake
 // to its OnDestroy.
 #pragma once
@@ -61,8 +61,6 @@ private:
     // Selection, the three impacts and the shared notification generator
     // (type 4 stands for all three notification types).
     static constexpr int kLastGeneratorType = 4;
-
-    inline static Ref<HapticFeedback> instance_;
 };
 
 // The platform's manager; it only forwards to HapticFeedback.

@@ -1,6 +1,5 @@
 #include "game/app/SavedSettings.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,20 +18,15 @@ namespace game {
 
 namespace {
 
+// One world's loaded settings and mixer.
 struct SettingsState {
-    uint64_t world = 0;
     std::optional<SavedSettings> instance;
     engine::Ref<engine::AudioMixer> mixer;
     // The file that would not read; moved aside before it is first replaced.
     bool unreadable = false;
 };
 
-SettingsState& State() {
-    static SettingsState state;
-    uint64_t serial = engine::World::current().serial();
-    if (state.world != serial) state = SettingsState{serial, std::nullopt, nullptr, false};
-    return state;
-}
+SettingsState& State() { return engine::World::current().Module<SettingsState>(); }
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

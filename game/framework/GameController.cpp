@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
 #include "game/framework/Exceptions.h"
@@ -10,6 +11,17 @@
 #include "game/framework/debug/DebugLogger.h"
 
 namespace game {
+
+namespace {
+
+// The level scene that one world runs; a later world starts without one.
+struct LevelSceneState {
+    bool active = false;
+};
+
+bool& SceneActiveFlag() { return engine::World::current().Module<LevelSceneState>().active; }
+
+}  // namespace
 
 void GameController::LockWalking() {
     int previous = walkingLockCount;
@@ -52,8 +64,8 @@ LevelSequence* GameController::GetLevelList() {
     return controller->levelList.get();
 }
 
-bool GameController::SceneActive() { return sceneActive_; }
-void GameController::set_SceneActive(bool value) { sceneActive_ = value; }
+bool GameController::SceneActive() { return SceneActiveFlag(); }
+void GameController::set_SceneActive(bool value) { SceneActiveFlag() = value; }
 
 bool GameController::HasWalkerComponent(const GameObject* gameObject) {
     if (!IsAlive(gameObject)) throw NullReferenceError("HasWalkerComponent needs a game object");
@@ -108,7 +120,7 @@ bool GameController::IsScreenPointOnLayersB(Vector2 screenPoint) {
 
 bool GameController::IsPlaying() { return Application::isPlaying(); }
 
-void GameController::Awake() { sceneActive_ = true; }
+void GameController::Awake() { SceneActiveFlag() = true; }
 
 void GameController::Start() {
     DebugLogger::set_Level(4);
@@ -117,9 +129,9 @@ void GameController::Start() {
     LevelServices::Get().ApplySavedSettings();
 }
 
-void GameController::OnApplicationQuit() { sceneActive_ = false; }
+void GameController::OnApplicationQuit() { SceneActiveFlag() = false; }
 
-void GameController::OnDestroy() { sceneActive_ = false; }
+void GameController::OnDestroy() { SceneActiveFlag() = false; }
 
 ENGINE_REGISTER(GameController) {
     type.ExecutionOrder(-100)

@@ -110,9 +110,6 @@ public:
     // The whole scene goes when the application quits, as on a scene load:
     // clears the scene-active flag so that nothing cleans up after itself.
     void OnApplicationQuit() override;
-
-private:
-    inline static bool sceneActive_ = false;
 };
 
 }  // namespace game

@@ -1,9 +1,10 @@
 // Base of component families whose live instances others iterate over
 // without searching the scene (crossing finders, camera shots, music). Each
 // instance is listed, while it is enabled, under its own registered type and
-// every registered base type down to the family's root T. Callers get copies,
-// so they may enable or disable components while they iterate. A subclass
-// that declares OnEnable or OnDisable calls the base's first.
+// every registered base type down to the family's root T, in the lists of
+// the world it lives in. Callers get copies, so they may enable or disable
+// components while they iterate. A subclass that declares OnEnable or
+// OnDisable calls the base's first.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "game/framework/Common.h"
 
 namespace game {
@@ -32,11 +34,11 @@ public:
 
     static std::vector<T*> GetList(const TypeInfo& type) { return GetOrCreateList(type); }
 
-    // The live list; an entry, once made, is never removed.
-    static std::vector<T*>& GetOrCreateList(const TypeInfo& type) { return registry_[&type]; }
+    // The current world's live list; an entry, once made, is never removed.
+    static std::vector<T*>& GetOrCreateList(const TypeInfo& type) { return Lists()[&type]; }
 
     static void LogInstances() {
-        for (const auto& [type, list] : registry_)
+        for (const auto& [type, list] : Lists())
             Debug::Log(type->name() + ": " + std::to_string(list.size()) + " instance(s)");
     }
 
@@ -62,7 +64,12 @@ public:
 private:
     // Keyed by registry entry. The engine sends OnDisable before it destroys
     // an enabled component, so no list ever holds a destroyed one.
-    inline static std::unordered_map<const TypeInfo*, std::vector<T*>> registry_;
+    struct Registry {
+        std::unordered_map<const TypeInfo*, std::vector<T*>> lists;
+    };
+    static std::unordered_map<const TypeInfo*, std::vector<T*>>& Lists() {
+        return engine::World::current().Module<Registry>().lists;
+    }
 };
 
 }  // namespace game

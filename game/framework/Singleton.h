@@ -1,4 +1,4 @@
-// Base of the game's manager components: one game-wide reference to the live
+// Base of the game's manager components: one reference per world to the live
 // instance of T, held from its OnEnable to its OnDisable. A second enabled
 // instance is a broken contract and throws; CreateInstance and GetOrCreate
 // make one on demand. A subclass that declares OnEnable or OnDisable calls
@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/World.h"
 #include "game/framework/Common.h"
 
 namespace game {
@@ -16,15 +17,20 @@ template <class T>
 class Singleton : public MonoBehaviour {
 public:
     // Never searches the scene and never creates anything: null before the
-    // first OnEnable and after OnDisable.
-    static T* Instance() { return instance_.get(); }
+    // first OnEnable and after OnDisable, and while no world exists.
+    static T* Instance() {
+        if (!engine::World::exists()) return nullptr;
+        const Registered* registered = engine::World::current().FindModule<Registered>();
+        return registered ? registered->instance.get() : nullptr;
+    }
 
     // Makes a game object carrying T when no instance is registered; its
     // OnEnable, run by AddComponent, registers it.
     static void CreateInstance() {
-        if (instance_) return;
+        Ref<T>& instance = RegisteredInstance();
+        if (instance) return;
         GameObject* go = GameObject::Create(T::StaticType().name() + " (Singleton)");
-        instance_ = Ref(go->AddComponent<T>());
+        instance = Ref(go->AddComponent<T>());
     }
 
     static T* GetOrCreate() {
@@ -33,16 +39,18 @@ public:
     }
 
     void OnEnable() override {
-        if (!instance_) {
-            instance_ = Ref(static_cast<T*>(this));
+        Ref<T>& instance = RegisteredInstance();
+        if (!instance) {
+            instance = Ref(static_cast<T*>(this));
             return;
         }
         throw std::logic_error("a second instance of singleton " + T::StaticType().name() + " was enabled");
     }
 
     void OnDisable() override {
-        if (instance_.get() == static_cast<T*>(this)) {
-            instance_ = nullptr;
+        Ref<T>& instance = RegisteredInstance();
+        if (instance.get() == static_cast<T*>(this)) {
+            instance = nullptr;
             return;
         }
         throw std::logic_error("an instance of singleton " + T::StaticType().name() +
@@ -50,8 +58,11 @@ public:
     }
 
 private:
-    // A handle, so a destroyed instance reads as null.
-    inline static Ref<T> instance_;
+    // The world's registration of T; a handle, so a destroyed instance reads as null.
+    struct Registered {
+        Ref<T> instance;
+    };
+    static Ref<T>& RegisteredInstance() { return engine::World::current().Module<Registered>().instance; }
 };
 
 }  // namespace game

@@ -23,19 +23,11 @@ private:
     Color color_;
 };
 
-class GizmoLines : public PathGizmoCanvas {
-public:
-    Color color() const override { return Gizmos::color(); }
-    void set_color(const Color& value) override { Gizmos::set_color(value); }
-    void DrawLine(const Vector3& from, const Vector3& to) override { Gizmos::DrawLine(from, to); }
-};
-
 }  // namespace
 
-PathGizmoCanvas& EngineGizmoCanvas() {
-    static GizmoLines lines;
-    return lines;
-}
+Color EngineGizmoCanvas::color() const { return Gizmos::color(); }
+void EngineGizmoCanvas::set_color(const Color& value) { Gizmos::set_color(value); }
+void EngineGizmoCanvas::DrawLine(const Vector3& from, const Vector3& to) { Gizmos::DrawLine(from, to); }
 
 void PathCurveBase::BuildPath() {
     totalLength_ = 0.0f;

@@ -27,8 +27,14 @@ public:
     virtual void DrawLine(const Vector3& from, const Vector3& to) = 0;
 };
 
-// The engine's gizmo lines, in the gizmo colour.
-PathGizmoCanvas& EngineGizmoCanvas();
+// The engine's gizmo lines, in the gizmo colour. It holds nothing of its own,
+// so a drawing makes one where it needs it.
+class EngineGizmoCanvas final : public PathGizmoCanvas {
+public:
+    Color color() const override;
+    void set_color(const Color& value) override;
+    void DrawLine(const Vector3& from, const Vector3& to) override;
+};
 
 class PathCurveBase {
 public:

@@ -85,7 +85,7 @@ void Tween::RaiseInitialised() {
 }
 
 bool Tween::EndIfTargetDestroyed() {
-    if (!TweenManager::validateTargets || target_) return false;
+    if (!TweenManager::validateTargets() || target_) return false;
     if (status_ != TweenStatus::Destroyed) {
         Debug::LogWarning("Tween target was destroyed: " + targetTypeName_);
         autoRemove_ = true;

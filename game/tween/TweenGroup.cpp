@@ -18,7 +18,7 @@ TimelineEntry::TimelineEntry(std::shared_ptr<TweenBase> member, float start)
       tween(std::move(member)) {}
 
 TweenGroupSettings::TweenGroupSettings()
-    : loopMode(TweenManager::defaultLoopMode), updateMode(TweenManager::defaultUpdateMode) {}
+    : loopMode(TweenManager::defaultLoopMode()), updateMode(TweenManager::defaultUpdateMode()) {}
 
 TweenGroupSettings& TweenGroupSettings::SetId(int value) {
     id = value;

@@ -15,14 +15,19 @@
 
 namespace game {
 
-namespace {
-
-struct ManagerState {
-    // The world the list, the runner and the quitting flag belong to.
-    uint64_t world = 0;
+// One world's tweens, runner, quitting flag and defaults.
+struct TweenManager::WorldState {
     std::vector<std::shared_ptr<TweenBase>> tweens;
     Ref<TweenManager> instance;
     bool isQuitting = false;
+    struct Defaults {
+        EaseKind easeKind = EaseKind::Linear;
+        LoopMode loopMode = LoopMode::Restart;
+        TweenUpdateMode updateMode = TweenUpdateMode::Update;
+        DuplicateChannelPolicy duplicateChannelPolicy = DuplicateChannelPolicy::Allow;
+        TweenLogLevel logLevel = TweenLogLevel::Warning;
+        bool validateTargets = true;
+    } defaults;
 
     // Each walk goes over a copy of the list taken when the tick starts, so
     // that callbacks may add and remove tweens. Walks nest (a real-time tween
@@ -33,34 +38,48 @@ struct ManagerState {
     // Tweens taken off the list during a walk stay alive until it ends, so
     // that the walk's copy never points at a freed tween.
     std::vector<std::shared_ptr<TweenBase>> retired;
+
+    // A tween that outlives its world is listed nowhere, so another world
+    // may list it.
+    ~WorldState() { Unlist(tweens); }
 };
 
-// A new world starts with no tweens, no runner and not quitting: what an
-// earlier world left (its tweens, a runner that quit with it) stays behind.
-// Never while a walk runs, which holds the list's copy.
-ManagerState& State() {
-    static ManagerState state;
-    if (!World::exists() || state.walkDepth > 0) return state;
-    const uint64_t serial = World::current().serial();
-    if (state.world == serial) return state;
-    state.world = serial;
-    state.instance.reset();
-    state.isQuitting = false;
-    while (!state.tweens.empty()) TweenManager::RemoveTween(state.tweens.back().get());
-    state.retired.clear();
-    return state;
+TweenManager::WorldState& TweenManager::State() { return World::current().Module<WorldState>(); }
+
+const TweenManager::WorldState& TweenManager::StateOrFirst() {
+    if (World::exists()) return State();
+    static const WorldState first;
+    return first;
 }
 
-}  // namespace
+void TweenManager::Unlist(const std::vector<std::shared_ptr<TweenBase>>& listed) {
+    for (const auto& t : listed) t->listed_ = false;
+}
 
-bool TweenManager::isQuitting() { return State().isQuitting; }
+bool TweenManager::isQuitting() { return StateOrFirst().isQuitting; }
 
-const std::vector<std::shared_ptr<TweenBase>>& TweenManager::tweens() { return State().tweens; }
+const std::vector<std::shared_ptr<TweenBase>>& TweenManager::tweens() { return StateOrFirst().tweens; }
+
+EaseKind TweenManager::defaultEaseKind() { return StateOrFirst().defaults.easeKind; }
+void TweenManager::set_defaultEaseKind(EaseKind value) { State().defaults.easeKind = value; }
+LoopMode TweenManager::defaultLoopMode() { return StateOrFirst().defaults.loopMode; }
+void TweenManager::set_defaultLoopMode(LoopMode value) { State().defaults.loopMode = value; }
+TweenUpdateMode TweenManager::defaultUpdateMode() { return StateOrFirst().defaults.updateMode; }
+void TweenManager::set_defaultUpdateMode(TweenUpdateMode value) { State().defaults.updateMode = value; }
+DuplicateChannelPolicy TweenManager::duplicateChannelPolicy() { return StateOrFirst().defaults.duplicateChannelPolicy; }
+void TweenManager::set_duplicateChannelPolicy(DuplicateChannelPolicy value) {
+    State().defaults.duplicateChannelPolicy = value;
+}
+TweenLogLevel TweenManager::logLevel() { return StateOrFirst().defaults.logLevel; }
+void TweenManager::set_logLevel(TweenLogLevel value) { State().defaults.logLevel = value; }
+bool TweenManager::validateTargets() { return StateOrFirst().defaults.validateTargets; }
+void TweenManager::set_validateTargets(bool value) { State().defaults.validateTargets = value; }
 
 TweenManager* TweenManager::Instance() {
-    ManagerState& s = State();
+    if (!World::exists()) return nullptr;
+    WorldState& s = State();
     if (TweenManager* stored = s.instance.get()) return stored;
-    if (s.isQuitting || !World::exists()) return nullptr;
+    if (s.isQuitting) return nullptr;
     if (auto* found = FindObjectOfType<TweenManager>()) {
         s.instance = Ref(found);
         return found;
@@ -89,7 +108,7 @@ std::shared_ptr<Tween> TweenManager::From(Object* target, float duration, TweenS
 void TweenManager::AddTween(const std::shared_ptr<TweenBase>& tween) {
     if (!tween || !tween->IsValid() || tween->listed_) return;
     auto* single = dynamic_cast<Tween*>(tween.get());
-    if (duplicateChannelPolicy != DuplicateChannelPolicy::Allow && single) {
+    if (duplicateChannelPolicy() != DuplicateChannelPolicy::Allow && single) {
         if (HandleDuplicateChannels(*single) || !tween->IsValid()) return;
     }
     State().tweens.push_back(tween);
@@ -105,8 +124,10 @@ void TweenManager::AddTween(const std::shared_ptr<TweenBase>& tween) {
 
 bool TweenManager::RemoveTween(TweenBase* tween) {
     if (!tween || !tween->listed_) return false;
-    ManagerState& s = State();
+    WorldState& s = State();
     auto it = std::find_if(s.tweens.begin(), s.tweens.end(), [&](const auto& t) { return t.get() == tween; });
+    // Listed by a world that is not the current one: not this list's to remove.
+    if (it == s.tweens.end()) return false;
     // The list may hold the last reference: the tween lives to the end of
     // this call, or of the walk that is running.
     std::shared_ptr<TweenBase> held = std::move(*it);
@@ -121,7 +142,7 @@ bool TweenManager::HandleDuplicateChannels(const Tween& tween) {
     for (const auto& running : TweensWithTarget(tween.target(), false)) {
         for (const auto& channel : tween.channels()) {
             if (!running->ContainsChannel(*channel)) continue;
-            switch (duplicateChannelPolicy) {
+            switch (duplicateChannelPolicy()) {
                 case DuplicateChannelPolicy::RefuseNew:
                     return true;
                 case DuplicateChannelPolicy::RemoveFromRunning:
@@ -138,7 +159,7 @@ bool TweenManager::HandleDuplicateChannels(const Tween& tween) {
 std::vector<std::shared_ptr<Tween>> TweenManager::TweensWithTarget(const Object* target, bool includeGroups) {
     std::vector<std::shared_ptr<Tween>> found;
     if (!target) return found;
-    for (const auto& entry : State().tweens) {
+    for (const auto& entry : tweens()) {
         if (auto single = std::dynamic_pointer_cast<Tween>(entry)) {
             if (single->target() == target) found.push_back(single);
         } else if (includeGroups) {
@@ -153,7 +174,7 @@ std::vector<std::shared_ptr<Tween>> TweenManager::TweensWithTarget(const Object*
 
 std::optional<std::vector<std::shared_ptr<TweenBase>>> TweenManager::TweensWithId(int id) {
     std::optional<std::vector<std::shared_ptr<TweenBase>>> found;
-    for (const auto& entry : State().tweens) {
+    for (const auto& entry : tweens()) {
         if (entry->id() != id) continue;
         if (!found) found.emplace();
         found->push_back(entry);
@@ -166,22 +187,17 @@ void TweenManager::KillTweensWithTarget(const Object* target) {
 }
 
 void TweenManager::Reset() {
-    ManagerState& s = State();
-    for (const auto& t : s.tweens) t->listed_ = false;
+    WorldState& s = State();
+    Unlist(s.tweens);
     s.tweens.clear();
     s.retired.clear();
     s.instance.reset();
     s.isQuitting = false;
-    defaultEaseKind = EaseKind::Linear;
-    defaultLoopMode = LoopMode::Restart;
-    defaultUpdateMode = TweenUpdateMode::Update;
-    duplicateChannelPolicy = DuplicateChannelPolicy::Allow;
-    logLevel = TweenLogLevel::Warning;
-    validateTargets = true;
+    s.defaults = {};
 }
 
 void TweenManager::UpdateTweens(TweenUpdateMode mode, float dt) {
-    ManagerState& s = State();
+    WorldState& s = State();
     if (s.walkCopies.size() <= size_t(s.walkDepth)) s.walkCopies.emplace_back();
     std::vector<TweenBase*>& walk = s.walkCopies[size_t(s.walkDepth)];
     walk.clear();
@@ -243,7 +259,7 @@ IEnumerator TweenManager::RealtimeLoop() {
 }
 
 void TweenManager::OnApplicationQuit() {
-    ManagerState& s = State();
+    WorldState& s = State();
     s.instance.reset();
     Object::Destroy(gameObject());
     s.isQuitting = true;

@@ -4,9 +4,10 @@
 // advanced in the tick of its update mode: the frame update, the late update,
 // the physics step, or once a frame on real time.
 //
-// The list, the runner and the quitting flag belong to the current world: a
-// new world starts with none of an earlier world's tweens. The defaults below
-// are process-wide; Reset() returns everything to its first state.
+// The list, the runner, the quitting flag and the defaults belong to the
+// current world: a new world starts with none of an earlier world's tweens
+// and with the library's first defaults; Reset() returns the current world's
+// to that first state.
 #pragma once
 
 #include <cstdint>
@@ -43,14 +44,21 @@ public:
     TweenManager() = default;
 
     // Copied into every new TweenSettings (and the loop and update modes into
-    // every new TweenGroupSettings).
-    static inline EaseKind defaultEaseKind = EaseKind::Linear;
-    static inline LoopMode defaultLoopMode = LoopMode::Restart;
-    static inline TweenUpdateMode defaultUpdateMode = TweenUpdateMode::Update;
-    static inline DuplicateChannelPolicy duplicateChannelPolicy = DuplicateChannelPolicy::Allow;
-    static inline TweenLogLevel logLevel = TweenLogLevel::Warning;
+    // every new TweenGroupSettings). Read outside any world, they are the
+    // first defaults; setting one needs a world.
+    static EaseKind defaultEaseKind();
+    static void set_defaultEaseKind(EaseKind value);
+    static LoopMode defaultLoopMode();
+    static void set_defaultLoopMode(LoopMode value);
+    static TweenUpdateMode defaultUpdateMode();
+    static void set_defaultUpdateMode(TweenUpdateMode value);
+    static DuplicateChannelPolicy duplicateChannelPolicy();
+    static void set_duplicateChannelPolicy(DuplicateChannelPolicy value);
+    static TweenLogLevel logLevel();
+    static void set_logLevel(TweenLogLevel value);
     // Tweens check every update that their target still exists.
-    static inline bool validateTargets = true;
+    static bool validateTargets();
+    static void set_validateTargets(bool value);
 
     // Set when the application quits; from then on no runner is made and
     // added tweens are listed but never advanced.
@@ -106,6 +114,13 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    struct WorldState;
+    // The current world's state, made on first use.
+    static WorldState& State();
+    // The current world's state to read; outside any world, the first state.
+    static const WorldState& StateOrFirst();
+    // Every tween of the list forgets that it is listed.
+    static void Unlist(const std::vector<std::shared_ptr<TweenBase>>& listed);
     // True when the new tween is to be refused.
     static bool HandleDuplicateChannels(const Tween& tween);
     static void UpdateTweens(TweenUpdateMode mode, float dt);
@@ -140,12 +155,12 @@ void TweenManager::Log(std::string_view format, const A&... args) {
 }
 template <class... A>
 void TweenManager::LogWarning(std::string_view format, const A&... args) {
-    if (logLevel == TweenLogLevel::Warning || logLevel == TweenLogLevel::Error)
+    if (logLevel() == TweenLogLevel::Warning || logLevel() == TweenLogLevel::Error)
         Debug::LogWarning(FormatArgs(format, args...));
 }
 template <class... A>
 void TweenManager::LogError(std::string_view format, const A&... args) {
-    if (logLevel == TweenLogLevel::Error) Debug::LogError(FormatArgs(format, args...));
+    if (logLevel() == TweenLogLevel::Error) Debug::LogError(FormatArgs(format, args...));
 }
 #else
 template <class... A>

@@ -62,11 +62,15 @@ public:
 
     // Draws the solver's handles, then the curve as `resolution` lines a node,
     // in the current colour: with the engine's gizmos unless a canvas is given.
-    void DrawGizmos(float resolution) { DrawGizmos(resolution, EngineGizmoCanvas()); }
+    void DrawGizmos(float resolution) {
+        EngineGizmoCanvas gizmos;
+        DrawGizmos(resolution, gizmos);
+    }
     void DrawGizmos(float resolution, PathGizmoCanvas& canvas);
     // Draws a temporary path over a copy of the points (solver by count).
     static void DrawPathGizmo(const std::vector<Vector3>& points, float resolution) {
-        DrawPathGizmo(points, resolution, EngineGizmoCanvas());
+        EngineGizmoCanvas gizmos;
+        DrawPathGizmo(points, resolution, gizmos);
     }
     static void DrawPathGizmo(const std::vector<Vector3>& points, float resolution, PathGizmoCanvas& canvas);
 

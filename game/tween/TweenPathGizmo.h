@@ -20,7 +20,10 @@ public:
     TweenPathGizmo() = default;
 
 #if defined(EDITOR)
-    void OnDrawGizmos() override { Draw(EngineGizmoCanvas()); }
+    void OnDrawGizmos() override {
+        EngineGizmoCanvas gizmos;
+        Draw(gizmos);
+    }
 #endif
     // Draws unless hidden.
     void Draw(PathGizmoCanvas& canvas) const;

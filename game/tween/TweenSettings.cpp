@@ -9,9 +9,9 @@
 namespace game {
 
 TweenSettings::TweenSettings()
-    : loopMode(TweenManager::defaultLoopMode),
-      easeKind(TweenManager::defaultEaseKind),
-      updateMode(TweenManager::defaultUpdateMode) {}
+    : loopMode(TweenManager::defaultLoopMode()),
+      easeKind(TweenManager::defaultEaseKind()),
+      updateMode(TweenManager::defaultUpdateMode()) {}
 
 TweenSettings& TweenSettings::SetId(int value) {
     id = value;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/Scene.h"
@@ -20,17 +19,18 @@ namespace game {
 
 namespace {
 
-// The pending scene belongs to the current world, like the loaded settings.
-std::optional<std::string>& Pending() {
-    static uint64_t world = 0;
-    static std::optional<std::string> pending;
-    uint64_t serial = engine::World::current().serial();
-    if (world != serial) {
-        world = serial;
-        pending.reset();
-    }
-    return pending;
-}
+// The resident screen and the pending scene of one world: they persist
+// across its scene loads, never into another world.
+struct LoadingState {
+    Ref<LoadingScreen> resident;
+    std::optional<std::string> pending;
+};
+
+LoadingState& State() { return engine::World::current().Module<LoadingState>(); }
+
+std::optional<std::string>& Pending() { return State().pending; }
+
+Ref<LoadingScreen>& Resident() { return State().resident; }
 
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -57,6 +57,8 @@ int LoadingScreen::LevelNumberOf(std::string_view sceneName) {
 std::string LoadingScreen::ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
 
 int LoadingScreen::ActiveLevelNumber() { return LevelNumberOf(ActiveSceneName()); }
+
+LoadingScreen* LoadingScreen::instance() { return Resident().get(); }
 
 const std::optional<std::string>& LoadingScreen::pendingScene() { return Pending(); }
 
@@ -86,20 +88,22 @@ float LoadingScreen::BarValue(float progress, float elapsed, float minimum) {
 }
 
 float LoadingScreen::ResidentMinimumDuration() {
-    return instance_ ? instance_->minimumDuration : kDefaultMinimumDuration;
+    LoadingScreen* resident = instance();
+    return resident ? resident->minimumDuration : kDefaultMinimumDuration;
 }
 
 void LoadingScreen::Start() {
     SavedSettings::Init(mixer.get());
-    if (!instance_) {
-        instance_ = engine::Ref(this);
+    Ref<LoadingScreen>& resident = Resident();
+    if (!resident) {
+        resident = engine::Ref(this);
         DontDestroyOnLoad(gameObject());
         RunStartRoutine();
         return;
     }
     // The resident screen keeps its own level list and minimum; this copy goes
     // at the end of the frame.
-    instance_->RunStartRoutine();
+    resident->RunStartRoutine();
     Destroy(gameObject());
 }
 
@@ -160,11 +164,11 @@ IEnumerator LoadingScreen::LoadRoutine(std::string sceneName) {
     while (!(load->isDone() && elapsed >= ResidentMinimumDuration())) {
         co_yield nullptr;
         // The bar follows the previous frame's elapsed time.
-        if (LoadingScreen* screen = instance_.get())
+        if (LoadingScreen* screen = instance())
             screen->SetProgress(BarValue(load->progress(), elapsed, screen->minimumDuration));
         elapsed = engine::Time::realtimeSinceStartup() - startTime;
     }
-    if (LoadingScreen* screen = instance_.get()) screen->SetProgress(1);
+    if (LoadingScreen* screen = instance()) screen->SetProgress(1);
     co_yield nullptr;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", double(elapsed));

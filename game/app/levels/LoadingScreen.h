@@ -46,7 +46,8 @@ public:
     static std::string ActiveSceneName();
     static int ActiveLevelNumber();
 
-    static LoadingScreen* instance() { return instance_.get(); }
+    // The resident screen of the current world.
+    static LoadingScreen* instance();
     // The scene to load next; none: resume the saved level. It stays after a
     // load until the next LoadViaLoadingScene.
     static const std::optional<std::string>& pendingScene();
@@ -78,7 +79,6 @@ private:
     void TintFor(const std::string& sceneName, TwoColorBlend& bar);
 
     bool tintWarned_ = false;
-    inline static Ref<LoadingScreen> instance_;
 };
 
 }  // namespace game

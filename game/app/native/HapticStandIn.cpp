@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/app/native/NativePlugins.h"
 
 namespace game {
@@ -16,16 +17,14 @@ namespace {
 constexpr unsigned kLastType = 6;
 constexpr int kNotificationSlot = 4;
 
-struct State {
+// The device of one world: a test world never feels another's pulses.
+struct HapticDevice {
     std::array<std::optional<HapticGenerator>, 5> slots;
     std::vector<HapticCall> calls;
     std::vector<HapticPulse> pulses;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+HapticDevice& state() { return engine::World::current().Module<HapticDevice>(); }
 
 // Types come from the game as int and are read as unsigned, so negative
 // values fall out of range with the large ones.
@@ -59,7 +58,7 @@ const HapticGenerator* HapticStandIn::Generator(int type) {
     return &*state().slots[*slot];
 }
 
-void HapticStandIn::Clear() { state() = State{}; }
+void HapticStandIn::Clear() { state() = HapticDevice{}; }
 
 }  // namespace game
 

@@ -1,6 +1,7 @@
 // The desktop stand-in of the haptic plug-in: five generator slots as on the
 // device, every entry call recorded, and each pulse that would be felt
-// recorded with its type and time and logged.
+// recorded with its type and time and logged. Each world has a device of its
+// own, so the records are the current world's.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,6 @@
 #include "game/app/native/NativeOverlay.h"
 
 #include <limits>
-#include <optional>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -14,10 +13,15 @@ namespace game {
 
 namespace {
 
-std::vector<OverlayRequest>& open() {
-    static std::vector<OverlayRequest> requests;
-    return requests;
-}
+// The device windows one world has opened.
+struct OverlayState {
+    std::vector<OverlayRequest> open;
+    bool drawing = false;
+};
+
+OverlayState& State() { return engine::World::current().Module<OverlayState>(); }
+
+std::vector<OverlayRequest>& open() { return State().open; }
 
 std::string Describe(const OverlayRequest& request) {
     std::string text = request.kind == OverlayKind::Alert ? "alert" : "share sheet";
@@ -30,24 +34,15 @@ std::string Describe(const OverlayRequest& request) {
 
 const std::vector<OverlayRequest>& NativeOverlay::Open() { return open(); }
 
-namespace {
-
-// Requests outlive worlds (they stand for the device's windows), so each
-// world that shows one is given the drawing hook once; Animate comes before
-// the cameras draw.
-void DrawEachFrameIn(engine::World& world) {
-    static std::optional<uint64_t> hooked;
-    if (hooked == world.serial()) return;
-    hooked = world.serial();
-    world.AddPhaseHook(engine::FramePhase::Animate, 1000, &NativeOverlay::Draw);
-}
-
-}  // namespace
-
+// A world is given the drawing hook with its first request, so worlds that
+// never show one draw nothing; Animate comes before the cameras draw.
 void NativeOverlay::Show(OverlayRequest request) {
     engine::Debug::Log("native overlay opens: " + Describe(request));
-    open().push_back(std::move(request));
-    if (engine::World::exists()) DrawEachFrameIn(engine::World::current());
+    OverlayState& state = State();
+    state.open.push_back(std::move(request));
+    if (state.drawing) return;
+    state.drawing = true;
+    engine::World::current().AddPhaseHook(engine::FramePhase::Animate, 1000, &NativeOverlay::Draw);
 }
 
 bool NativeOverlay::DismissTop() {

@@ -1,9 +1,9 @@
 // What the desktop stand-ins show on screen in place of the device's alert
-// views and share sheets: a stack of open requests, each logged when it opens.
-// Draw() is the one place that puts them on screen, called each frame of a
-// world that has shown one; it frames each open request with gizmo lines
-// over the main camera (development builds, gizmos on), and the text is in
-// the request for a GUI to print.
+// views and share sheets: a stack of open requests per world, each logged
+// when it opens. Draw() is the one place that puts them on screen, called
+// each frame of a world that has shown one; it frames each open request with
+// gizmo lines over the main camera (development builds, gizmos on), and the
+// text is in the request for a GUI to print.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Texture2D.h"
 #include "game/app/native/NativeOverlay.h"
@@ -17,15 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct State {
+// What one world has sent to the share plug-in.
+struct ShareRecords {
     std::vector<AlertRecord> alerts;
     std::vector<ShareRecord> shares;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+ShareRecords& state() { return engine::World::current().Module<ShareRecords>(); }
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
@@ -116,7 +115,7 @@ std::string Line(const ShareItem& item) {
 
 const std::vector<AlertRecord>& ShareStandIn::Alerts() { return state().alerts; }
 const std::vector<ShareRecord>& ShareStandIn::Shares() { return state().shares; }
-void ShareStandIn::Clear() { state() = State{}; }
+void ShareStandIn::Clear() { state() = ShareRecords{}; }
 
 bool ShareStandIn::IsValidBase64(std::string_view text) {
     if (text.size() % 4 != 0) return false;

@@ -1,7 +1,8 @@
 // The desktop stand-in of the share plug-in: alerts and share sheets are
 // recorded with what the game sent and shown on the native overlay. What a
 // request names is data: a web address is kept, never fetched; a file is read
-// only when it lies inside the persistent data folder; nothing is run.
+// only when it lies inside the persistent data folder; nothing is run. The
+// records are the current world's.
 #pragma once
 
 #include <filesystem>

@@ -2,19 +2,27 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 
 namespace game {
 
 namespace {
 
+// One world's switch and level: a test that silences the log silences only
+// its own world.
 struct LoggerState {
     bool enabled = engine::Debug::isDebugBuild();
     int level = DebugLogger::kMessageLevel;
 };
 
-LoggerState& State() {
-    static LoggerState state;
-    return state;
+LoggerState& WorldState() { return engine::World::current().Module<LoggerState>(); }
+
+// Code that runs outside any world (file parsing, tools) logs by the first
+// state's switch and level.
+const LoggerState& State() {
+    if (engine::World::exists()) return WorldState();
+    static const LoggerState outsideAnyWorld;
+    return outsideAnyWorld;
 }
 
 void ReportMissing(std::string_view message, const engine::Object* context) {
@@ -26,9 +34,9 @@ void ReportMissing(std::string_view message, const engine::Object* context) {
 }  // namespace
 
 bool DebugLogger::Enabled() { return State().enabled; }
-void DebugLogger::set_Enabled(bool value) { State().enabled = value; }
+void DebugLogger::set_Enabled(bool value) { WorldState().enabled = value; }
 int DebugLogger::Level() { return State().level; }
-void DebugLogger::set_Level(int value) { State().level = value; }
+void DebugLogger::set_Level(int value) { WorldState().level = value; }
 
 bool DebugLogger::IsLevelEnabled(int level) { return State().enabled && State().level >= level; }
 

@@ -1,6 +1,7 @@
 // The game's levelled logging and assertions. One switch (on in development
-// builds) and one level decide what reaches the engine's log; every message
-// goes there with the object the caller names as its context.
+// builds) and one level, both the current world's, decide what reaches the
+// engine's log; every message goes there with the object the caller names as
+// its context.
 #pragma once
 
 #include <stdexcept>
@@ -24,7 +25,7 @@ public:
     static constexpr int kWarningLevel = 3;
     static constexpr int kErrorLevel = 2;
 
-    // Follows the engine's development-build flag until set.
+    // Follows the engine's development-build flag until set. The setters need a world.
     static bool Enabled();
     static void set_Enabled(bool value);
     // Highest level written: 4 messages, 3 warnings, 2 errors. 4 at first.

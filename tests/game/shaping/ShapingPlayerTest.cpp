@@ -43,7 +43,6 @@ TEST(ShapingPlayer, AScriptedDragRaisesTheHillAndLeavesWalkingUnlocked) {
          "--dump-scene", dump.string(), "--data-dir", (content.root() / "data").string()},
         options));
     EXPECT_EQ(Player(options).Run(), 0);
-    GameController::set_SceneActive(false);
     auto text = ReadTextFile(dump.string());
     ASSERT_TRUE(text);
     auto parsed = ParseJson(*text);

@@ -30,13 +30,13 @@ TEST_F(TweenManagerTest, StartsWithTheLibraryDefaults) {
     EXPECT_EQ(settings.updateMode, TweenUpdateMode::Update);
     EXPECT_EQ(settings.timeScale, 1);
     EXPECT_EQ(settings.iterations, 1);
-    EXPECT_EQ(TweenManager::duplicateChannelPolicy, DuplicateChannelPolicy::Allow);
-    EXPECT_EQ(TweenManager::logLevel, TweenLogLevel::Warning);
-    EXPECT_TRUE(TweenManager::validateTargets);
+    EXPECT_EQ(TweenManager::duplicateChannelPolicy(), DuplicateChannelPolicy::Allow);
+    EXPECT_EQ(TweenManager::logLevel(), TweenLogLevel::Warning);
+    EXPECT_TRUE(TweenManager::validateTargets());
 
-    TweenManager::defaultEaseKind = EaseKind::SineOut;
-    TweenManager::defaultLoopMode = LoopMode::PingPong;
-    TweenManager::defaultUpdateMode = TweenUpdateMode::LateUpdate;
+    TweenManager::set_defaultEaseKind(EaseKind::SineOut);
+    TweenManager::set_defaultLoopMode(LoopMode::PingPong);
+    TweenManager::set_defaultUpdateMode(TweenUpdateMode::LateUpdate);
     TweenSettings copied;
     EXPECT_EQ(copied.easeKind, EaseKind::SineOut);
     EXPECT_EQ(copied.loopMode, LoopMode::PingPong);
@@ -174,7 +174,7 @@ TEST_F(TweenManagerTest, DuplicateChannelPolicies) {
     for (const PolicyCase& c : cases) {
         SCOPED_TRACE(c.name);
         TweenManager::Reset();
-        TweenManager::duplicateChannelPolicy = c.policy;
+        TweenManager::set_duplicateChannelPolicy(c.policy);
         Transform* t = MakeTransform(c.name);
         TweenSettings both;
         both.AddPosition(false, Vector3(1, 0, 0)).AddScale(false, Vector3(2, 2, 2));

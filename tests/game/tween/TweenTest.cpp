@@ -225,7 +225,7 @@ TEST_F(TweenOfOneTarget, DestroyedTargetEndsTheTweenAndFinishesItOnce) {
 }
 
 TEST_F(TweenOfOneTarget, WithoutTargetChecksADeadTargetIsReportedNotTouched) {
-    TweenManager::validateTargets = false;
+    TweenManager::set_validateTargets(false);
     Transform* t = MakeTransform("Doomed");
     TweenSettings settings;
     auto tween = MoveAlongX(t, 1.0f, settings);

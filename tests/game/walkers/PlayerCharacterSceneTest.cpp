@@ -51,14 +51,11 @@ protected:
     PlayerCharacterSceneTest() {
         // The project names its tap-blocking layer; scene files refer to it.
         LayerMask::SetLayerName(kTapBlockerLayer, "TapBlocker");
-        game::HapticStandIn::Clear();
     }
-    ~PlayerCharacterSceneTest() override {
-        LayerMask::SetLayerName(kTapBlockerLayer, "");
-        game::HapticStandIn::Clear();
-    }
+    ~PlayerCharacterSceneTest() override { LayerMask::SetLayerName(kTapBlockerLayer, ""); }
 
-    // Runs the level with the taps and returns its dump.
+    // Runs the level with the taps and returns its dump; keeps the pulses its
+    // world felt in `pulses`.
     std::optional<Value> Run(const std::vector<Tap>& taps, int frames) {
         std::string events;
         for (const Tap& t : taps) {
@@ -81,18 +78,15 @@ protected:
             options));
         Player player(options);
         EXPECT_EQ(player.Run(), 0);
+        pulses.clear();
+        for (const auto& p : game::HapticStandIn::Pulses()) pulses.push_back(p.type);
         auto text = ReadTextFile(dump.string());
         if (!text) return std::nullopt;
         return ParseJson(*text);
     }
 
-    static std::vector<int> Pulses() {
-        std::vector<int> out;
-        for (const auto& p : game::HapticStandIn::Pulses()) out.push_back(p.type);
-        return out;
-    }
-
     testing_support::TempContent content;
+    std::vector<int> pulses;
 };
 
 // 76.8 pixels per unit, world (0, 0) at the screen's centre.
@@ -129,7 +123,6 @@ TEST_F(PlayerCharacterSceneTest, ATapWalksTheCharacterOrIsRefused) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        game::HapticStandIn::Clear();
         const auto dump = Run(k.taps, 500);
         ASSERT_TRUE(dump);
         const Value* player = FindObject(*dump, "Player");
@@ -141,7 +134,7 @@ TEST_F(PlayerCharacterSceneTest, ATapWalksTheCharacterOrIsRefused) {
         EXPECT_EQ(character->Find("fields")->Find("spline")->Find("ref")->asString(), hill->Find("id")->asString());
         const Vector3 at = WorldPosition(*player);
         EXPECT_LT(Vector3::Distance(at, k.at), 0.05f) << at.x << ", " << at.y << ", " << at.z;
-        EXPECT_EQ(Pulses(), k.pulses);
+        EXPECT_EQ(pulses, k.pulses);
     }
 }
 

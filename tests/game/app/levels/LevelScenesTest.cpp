@@ -22,8 +22,6 @@
 #include "engine/scene/SceneManager.h"
 #include "game/app/levels/LevelExitTrigger.h"
 #include "game/app/levels/LoadingScreen.h"
-#include "game/framework/GameController.h"
-#include "game/tween/TweenManager.h"
 #include "support/TempDataFolder.h"
 
 using namespace engine;
@@ -53,11 +51,7 @@ protected:
             for (const Value& s : build->Find("scenes")->asArray()) scenes.push_back(s.asString());
         BuildList::set_scenes(scenes);
     }
-    ~LevelScenesTest() override {
-        game::TweenManager::Reset();
-        BuildList::set_scenes({});
-        game::GameController::set_SceneActive(false);
-    }
+    ~LevelScenesTest() override { BuildList::set_scenes({}); }
 
     std::string ReadContent(const std::string& relative) const {
         auto text = ReadTextFile((root / relative).string());
@@ -70,9 +64,6 @@ protected:
                                  data.root().string()});
         PlayerOptions options;
         EXPECT_FALSE(PlayerOptions::Parse(args, options));
-        // One player per process in the game; the tween manager of the
-        // last run's world must go with it.
-        game::TweenManager::Reset();
         auto player = std::make_unique<Player>(options);
         EXPECT_EQ(player->Run(), 0);
         return player;
