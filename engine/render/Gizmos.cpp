@@ -59,8 +59,9 @@ struct Batch {
     }
 };
 
+// A world's gizmo settings and this frame's shapes. Debug lines outlive the
+// frame they were drawn in, so they too are the world's.
 struct GizmoState {
-    uint64_t worldSerial = 0;
     bool enabled = false;
     Color color = Color::white();
     Matrix4x4 matrix = Matrix4x4::identity();
@@ -72,27 +73,14 @@ struct GizmoState {
     Ref<Material> inFront;
 };
 
-GizmoState& S() {
-    static GizmoState state;
-    uint64_t serial = World::exists() ? World::current().serial() : 0;
-    if (state.worldSerial != serial) {
-        state.worldSerial = serial;
-        state.enabled = false;
-        state.color = Color::white();
-        state.matrix = Matrix4x4::identity();
-        state.lines.Clear();
-        state.overlay.Clear();
-        state.solids.Clear();
-        state.debugLines.clear();
-        state.depthTested = nullptr;
-        state.inFront = nullptr;
-    }
-    return state;
-}
+GizmoState& S() { return World::current().Module<GizmoState>(); }
 
+// Without a world nothing is drawn, and nothing is kept.
 bool Active() {
 #ifdef DEVELOPMENT_BUILD
-    return S().enabled;
+    if (!World::exists()) return false;
+    const GizmoState* s = World::current().FindModule<GizmoState>();
+    return s && s->enabled;
 #else
     return false;
 #endif
@@ -234,7 +222,9 @@ void GizmoBatch::Draw(const Camera&) {
 }
 
 void GizmoBatch::EndFrame() {
-    GizmoState& s = S();
+    GizmoState* found = World::current().FindModule<GizmoState>();
+    if (!found) return;
+    GizmoState& s = *found;
     s.lines.Clear();
     s.overlay.Clear();
     s.solids.Clear();

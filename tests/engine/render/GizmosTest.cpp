@@ -83,4 +83,30 @@ TEST_F(GizmosTest, AnOverlayLineShowsThroughGeometry) {
     EXPECT_FALSE(RowHas(camera, {0, -1, 5}, Color::red())) << "behind the quad";
 }
 
+TEST_F(GizmosTest, ANestedWorldKeepsItsGizmosApartFromTheOuterWorlds) {
+#ifndef DEVELOPMENT_BUILD
+    GTEST_SKIP() << "gizmos are drawn in development builds only";
+#endif
+    Camera* camera = MakeCamera({0, 0, -10}, true, Color::black());
+    Gizmos::set_enabled(true);
+    Debug::DrawLine({-3, 1, 0}, {3, 1, 0}, Color::cyan(), 10.0f);
+    Frames(1);
+    Gizmos::set_color(Color::red());
+    {
+        World inner;
+        EXPECT_FALSE(Gizmos::enabled()) << "a world starts with gizmos off";
+        EXPECT_EQ(Gizmos::color(), Color::white());
+        Gizmos::set_enabled(true);
+        Gizmos::set_color(Color::blue());
+        Debug::DrawLine({-3, -1, 0}, {3, -1, 0}, Color::magenta(), 10.0f);
+        inner.Step(1.0f / 60.0f);
+    }
+    Screen::SetResolution(kWidth, kHeight, false);
+    EXPECT_TRUE(Gizmos::enabled());
+    EXPECT_EQ(Gizmos::color(), Color::red());
+    Frames(1);
+    EXPECT_TRUE(RowHas(camera, {0, 1, 0}, Color::cyan())) << "the outer world's debug line lasts";
+    EXPECT_FALSE(RowHas(camera, {0, -1, 0}, Color::magenta())) << "the inner world's line went with it";
+}
+
 }  // namespace
