@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/internal/Draw.h"
 #include "engine/render/internal/GL.h"
@@ -30,10 +31,12 @@ void SetMatrices(const Matrix4x4& view, const Matrix4x4& projection) {
     g.SetMatrix(vp, projection * view);
 }
 
-std::vector<std::pair<Matrix4x4, Matrix4x4>>& Stack() {
-    static std::vector<std::pair<Matrix4x4, Matrix4x4>> stack;
-    return stack;
-}
+// The matrices pushed are the world's, as the globals they come from are.
+struct MatrixStack {
+    std::vector<std::pair<Matrix4x4, Matrix4x4>> saved;
+};
+
+std::vector<std::pair<Matrix4x4, Matrix4x4>>& Stack() { return World::current().Module<MatrixStack>().saved; }
 
 }  // namespace
 

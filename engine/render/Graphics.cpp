@@ -22,6 +22,7 @@ struct CameraEntry {
     Rect viewport;
 };
 
+// Where the world's draws go, and what the drawing camera and pass are.
 struct TargetState {
     Ref<RenderTexture> target;
     std::vector<CameraEntry> cameras;
@@ -29,19 +30,21 @@ struct TargetState {
     int pass = -1;
 };
 
-// The material a blit without one copies with, one a world.
-struct BlitCopy {
-    Ref<Material> material;
-};
+TargetState& T() { return World::current().Module<TargetState>(); }
 
-TargetState& T() {
-    static TargetState state;
-    return state;
-}
+// What a blit draws, one of each a world: the material a blit without one
+// copies with, and the unit square in the xy plane, drawn under
+// GL::LoadOrtho to cover the viewport and wound clockwise as seen, as front
+// faces are. The square's GPU copy goes with the world, while its device is
+// still attached.
+struct BlitResources {
+    Ref<Material> copy;
+    std::unique_ptr<Mesh> quad;
+};
 
 Material* CopyMaterial() {
     World& world = World::current();
-    Ref<Material>& material = world.Module<BlitCopy>().material;
+    Ref<Material>& material = world.Module<BlitResources>().copy;
     if (!material) {
         material = Ref(world.Create<Material>(Shader::Find("Hidden/BlitCopy")));
         material->set_name("Hidden/BlitCopy");
@@ -49,19 +52,15 @@ Material* CopyMaterial() {
     return material.get();
 }
 
-// The unit square in the xy plane, drawn under GL::LoadOrtho to cover the
-// viewport; wound clockwise as seen, as front faces are. Never freed, as the
-// device's own state is not: its GPU copy may be released at exit, after any
-// ordinary static would be gone.
 Mesh* BlitQuad() {
-    static Mesh* quad = [] {
-        auto* mesh = new Mesh("Blit Quad");
-        mesh->set_vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
-        mesh->set_uv({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
-        mesh->set_triangles({0, 2, 1, 2, 3, 1});
-        return mesh;
-    }();
-    return quad;
+    std::unique_ptr<Mesh>& quad = World::current().Module<BlitResources>().quad;
+    if (!quad) {
+        quad = std::make_unique<Mesh>("Blit Quad");
+        quad->set_vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+        quad->set_uv({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+        quad->set_triangles({0, 2, 1, 2, 3, 1});
+    }
+    return quad.get();
 }
 
 int MainTexId() {
@@ -94,7 +93,12 @@ void BindTarget(RenderTexture* target, const Rect& viewport) {
     glEnable(GL_SCISSOR_TEST);
 }
 
-RenderTexture* ActiveTarget() { return T().target.get(); }
+RenderTexture* ActiveTarget() {
+    // Render textures may go after their world (a test's own, on its stack).
+    if (!World::exists()) return nullptr;
+    const TargetState* t = World::current().FindModule<TargetState>();
+    return t ? t->target.get() : nullptr;
+}
 
 bool ReadTargetPixels(RenderTexture* target, int x, int y, int width, int height, std::vector<Color32>& out) {
     if (!target) return RenderDevice::ReadPixels(x, y, width, height, out);

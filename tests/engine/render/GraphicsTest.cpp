@@ -136,4 +136,24 @@ TEST_F(GraphicsTest, GlMatricesPushAndPopAndClearHonoursItsFlags) {
     EXPECT_TRUE(Near(TexturePixel(rt, 1, 1), Color::black())) << "no colour was asked to be cleared";
 }
 
+TEST_F(GraphicsTest, ANestedWorldHasItsOwnTargetAndMatrixStack) {
+    RenderTexture* rt = Filled(Color::black());
+    GL::set_modelview(Matrix4x4::Translate({1, 0, 0}));
+    GL::PushMatrix();
+    GL::set_modelview(Matrix4x4::Translate({2, 0, 0}));
+    {
+        World inner;
+        EXPECT_EQ(RenderTexture::active(), nullptr) << "the outer world's target is not the inner one's";
+        GL::PushMatrix();
+        GL::PopMatrix();
+        GL::PopMatrix();
+        EXPECT_EQ(GL::modelview(), Matrix4x4::identity()) << "a pop with nothing pushed does nothing";
+        Graphics::SetRenderTarget(nullptr);
+    }
+    EXPECT_EQ(RenderTexture::active(), rt);
+    EXPECT_EQ(GL::modelview(), Matrix4x4::Translate({2, 0, 0}));
+    GL::PopMatrix();
+    EXPECT_EQ(GL::modelview(), Matrix4x4::Translate({1, 0, 0})) << "the outer push survived the inner pops";
+}
+
 }  // namespace
