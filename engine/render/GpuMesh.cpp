@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 
 namespace engine::detail {
 
@@ -25,16 +26,14 @@ GLenum GlMode(MeshTopology topology) {
     return GL_TRIANGLES;
 }
 
-// Reused between uploads so that rebuilding a mesh every frame allocates nothing.
+// Reused between uploads so that rebuilding a mesh every frame allocates
+// nothing; the drawing world's, as uploads happen only while it draws.
 struct Scratch {
     std::vector<uint32_t> indices;
     std::vector<uint16_t> shortIndices;
 };
 
-Scratch& Buffers() {
-    static Scratch scratch;
-    return scratch;
-}
+Scratch& Buffers() { return World::current().Module<Scratch>(); }
 
 }  // namespace
 
