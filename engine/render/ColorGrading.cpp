@@ -21,6 +21,9 @@ ENGINE_REGISTER(ColorGrading) {
 
 namespace {
 
+// Defined once into the process's shader library, which never frees or
+// changes an entry: the pointer is a lookup kept, not a world's state, and
+// each device links its own program from it.
 Shader* GradingShader() {
     static Shader* shader = [] {
         ShaderPass pass;
