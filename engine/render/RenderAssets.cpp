@@ -47,8 +47,9 @@ Object* LoadTexture(const std::filesystem::path& file, std::string& error) {
     if (!bytes) return nullptr;
     auto* texture = World::current().Create<Texture2D>();
     std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-    if (!texture->LoadImage(data)) {
-        error = "not a readable image (" + Texture2D::lastLoadError() + ")";
+    std::string why;
+    if (!texture->LoadImage(data, why)) {
+        error = "not a readable image (" + why + ")";
         Object::DestroyImmediate(texture);
         return nullptr;
     }

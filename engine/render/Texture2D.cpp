@@ -24,11 +24,6 @@ ENGINE_REGISTER(Texture2D) {
 
 namespace {
 
-std::string& LoadError() {
-    static std::string error;
-    return error;
-}
-
 // A world's white and black textures, made when first asked for.
 struct PlainTextures {
     Ref<Texture2D> white;
@@ -209,11 +204,16 @@ void Texture2D::Upload(bool created) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> data, bool markNonReadable) {
+    std::string error;
+    return LoadImage(data, error, markNonReadable);
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> data, std::string& error, bool markNonReadable) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* image = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &channels, 4);
     if (!image) {
         const char* why = stbi_failure_reason();
-        LoadError() = why ? why : "not an image";
+        error = why ? why : "not an image";
         return false;
     }
     width_ = w;
@@ -229,8 +229,6 @@ bool Texture2D::LoadImage(std::span<const uint8_t> data, bool markNonReadable) {
     Apply(true, markNonReadable);
     return true;
 }
-
-std::string Texture2D::lastLoadError() { return LoadError(); }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> out;

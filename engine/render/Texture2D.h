@@ -61,8 +61,8 @@ public:
     // Replaces size and pixels with a PNG (or other stb-readable image) and
     // applies; false, with the texture unchanged, for data that is no image.
     bool LoadImage(std::span<const uint8_t> data, bool markNonReadable = false);
-    // The reason the last LoadImage failed.
-    static std::string lastLoadError();
+    // The same, saying in `error` why the data is no image.
+    bool LoadImage(std::span<const uint8_t> data, std::string& error, bool markNonReadable = false);
     std::vector<uint8_t> EncodeToPNG() const;
 
     // Copies pixels of the active render target (RenderTexture::active, the

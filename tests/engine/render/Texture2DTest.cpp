@@ -67,8 +67,10 @@ TEST_F(Texture2DTest, PngRoundTripsPixelsAndOrientation) {
 TEST_F(Texture2DTest, DataThatIsNoImageLeavesTheTextureAlone) {
     Texture2D* t = Pattern();
     std::vector<uint8_t> junk{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
-    EXPECT_FALSE(t->LoadImage(junk));
-    EXPECT_FALSE(Texture2D::lastLoadError().empty());
+    std::string error;
+    EXPECT_FALSE(t->LoadImage(junk, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(t->LoadImage(junk)) << "the reason is optional";
     EXPECT_EQ(t->width(), 3);
     EXPECT_EQ(t->GetPixel(2, 0), Color::blue());
 }
