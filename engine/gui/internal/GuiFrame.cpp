@@ -29,13 +29,14 @@ namespace {
 constexpr int kGuiDrawOrder = 0;
 constexpr float kFontSize = 15.0f;
 
-struct Group {
-    enum Kind { Area, Horizontal, Vertical } kind;
-    bool first = true;
-};
+}  // namespace
 
-struct GuiState {
-    uint64_t world = 0;
+struct GuiFrameState {
+    struct Group {
+        enum Kind { Area, Horizontal, Vertical } kind;
+        bool first = true;
+    };
+
     ImGuiContext* context = nullptr;
     Ref<Texture2D> fontTexture;
     bool open = false;
@@ -47,18 +48,17 @@ struct GuiState {
     std::vector<Vector2> uvs;
     std::vector<Color32> colors;
 
-    ~GuiState() {
+    ~GuiFrameState() {
         if (context) ImGui::DestroyContext(context);
     }
 };
 
-GuiState& State() {
-    static GuiState state;
-    return state;
-}
+namespace {
 
-void MakeContext(GuiState& s) {
-    if (s.context) ImGui::DestroyContext(s.context);
+using Group = GuiFrameState::Group;
+
+// Makes the context and leaves it current.
+void MakeContext(GuiFrameState& s) {
     s.context = ImGui::CreateContext();
     ImGui::SetCurrentContext(s.context);
     ImGuiIO& io = ImGui::GetIO();
@@ -71,6 +71,12 @@ void MakeContext(GuiState& s) {
         io.Fonts->AddFontFromFileTTF(font.string().c_str(), kFontSize);
     else
         io.Fonts->AddFontDefault();
+    ImGui::StyleColorsDark();
+}
+
+// The font atlas as a texture of the world; made again should it be destroyed.
+void MakeFontTexture(GuiFrameState& s) {
+    ImGuiIO& io = ImGui::GetIO();
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -82,7 +88,6 @@ void MakeContext(GuiState& s) {
     texture->Apply(false);
     io.Fonts->SetTexID(static_cast<Texture*>(texture));
     s.fontTexture = Ref(texture);
-    ImGui::StyleColorsDark();
 }
 
 void FeedInput() {
@@ -96,7 +101,7 @@ void FeedInput() {
     io.MouseWheel = Input::mouseScrollDelta().y;
 }
 
-void Draw(ImDrawData* data, GuiState& s) {
+void Draw(ImDrawData* data, GuiFrameState& s) {
     if (!BeginUIDraw()) return;
     const float w = float(Screen::width()), h = float(Screen::height());
     const Matrix4x4 projection = Matrix4x4::Ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
@@ -141,9 +146,8 @@ void Draw(ImDrawData* data, GuiState& s) {
     EndUIDraw();
 }
 
-void EndFrame() {
-    GuiState& s = State();
-    if (!s.open || s.world != World::current().serial()) return;
+void EndFrame(GuiFrameState& s) {
+    if (!s.open) return;
     ImGui::SetCurrentContext(s.context);
     if (!s.groups.empty()) {
         Debug::LogError("OnGUI left " + std::to_string(s.groups.size()) +
@@ -161,21 +165,29 @@ void EndFrame() {
     ImGui::Render();
     s.open = false;
     Draw(ImGui::GetDrawData(), s);
+    ImGui::SetCurrentContext(nullptr);
 }
 
 }  // namespace
 
+GuiFrame::GuiFrame() : state_(std::make_unique<GuiFrameState>()) {}
+
+GuiFrame::~GuiFrame() = default;
+
 GuiFrame& GuiFrame::Begin() {
-    static GuiFrame facade;
-    GuiState& s = State();
     World& world = World::current();
-    if (s.world != world.serial() || !s.context || !s.fontTexture) {
-        s.world = world.serial();
-        s.open = false;
+    const bool made = world.FindModule<GuiFrame>() == nullptr;
+    GuiFrame& frame = world.Module<GuiFrame>();
+    GuiFrameState& s = *frame.state_;
+    if (made)
+        world.AddPhaseHook(FramePhase::EndGUI, kGuiDrawOrder, [] {
+            if (GuiFrame* f = World::current().FindModule<GuiFrame>()) EndFrame(*f->state_);
+        });
+    if (s.context)
+        ImGui::SetCurrentContext(s.context);
+    else
         MakeContext(s);
-        world.AddPhaseHook(FramePhase::EndGUI, kGuiDrawOrder, EndFrame);
-    }
-    ImGui::SetCurrentContext(s.context);
+    if (!s.fontTexture) MakeFontTexture(s);
     if (!s.open) {
         FeedInput();
         ImGui::NewFrame();
@@ -190,18 +202,18 @@ GuiFrame& GuiFrame::Begin() {
                          ImGuiWindowFlags_NoScrollWithMouse);
         s.open = true;
     }
-    return facade;
+    return frame;
 }
 
 std::string GuiFrame::NextControl() {
     MonoBehaviour* b = World::current().guiBehaviour();
     int owner = b ? b->GetInstanceID() : 0;
-    int n = State().counters[owner]++;
+    int n = state_->counters[owner]++;
     return "###" + std::to_string(owner) + "." + std::to_string(n);
 }
 
 void GuiFrame::BeforeLayoutItem() {
-    auto& groups = State().groups;
+    auto& groups = state_->groups;
     if (groups.empty()) return;
     Group& g = groups.back();
     if (g.kind == Group::Horizontal && !g.first) ImGui::SameLine();
@@ -213,11 +225,11 @@ void GuiFrame::OpenArea(const std::string& id, const Rect& screenRect) {
     ImGui::BeginChild(id.c_str(), ImVec2(screenRect.width, screenRect.height), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
                           ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoSavedSettings);
-    State().groups.push_back({Group::Area});
+    state_->groups.push_back({Group::Area});
 }
 
 void GuiFrame::CloseArea() {
-    auto& groups = State().groups;
+    auto& groups = state_->groups;
     if (groups.empty() || groups.back().kind != Group::Area)
         throw std::logic_error("GUILayout.EndArea without a matching BeginArea");
     ImGui::EndChild();
@@ -226,11 +238,11 @@ void GuiFrame::CloseArea() {
 
 void GuiFrame::OpenGroup(bool horizontal) {
     ImGui::BeginGroup();
-    State().groups.push_back({horizontal ? Group::Horizontal : Group::Vertical});
+    state_->groups.push_back({horizontal ? Group::Horizontal : Group::Vertical});
 }
 
 void GuiFrame::CloseGroup(bool horizontal) {
-    auto& groups = State().groups;
+    auto& groups = state_->groups;
     Group::Kind kind = horizontal ? Group::Horizontal : Group::Vertical;
     if (groups.empty() || groups.back().kind != kind)
         throw std::logic_error(horizontal ? "GUILayout.EndHorizontal without a matching BeginHorizontal"

@@ -72,6 +72,29 @@ TEST_F(GUITest, AButtonReportsAScriptedTapOnItAndNoOtherTap) {
     }
 }
 
+TEST_F(GUITest, ANestedWorldsGuiLeavesTheOuterWorldsPressAlone) {
+    panel->body = [] {
+        if (GUI::Button(Rect(20, 20, 60, 30), "Go")) Note("Go");
+    };
+    Frames(1);
+    InputDriver input(world);
+    input.Down(0, {50, float(kGuiHeight) - 35});
+    input.Frames(1);
+    {
+        World inner;
+        Screen::SetResolution(kGuiWidth, kGuiHeight, false);
+        auto* other = GameObject::Create("Inner panel")->AddComponent<GuiPanel>();
+        other->body = [] {
+            if (GUI::Button(Rect(20, 20, 60, 30), "Inner")) Note("Inner");
+        };
+        inner.Run(2, 1.0f / 60.0f);
+    }
+    Screen::SetResolution(kGuiWidth, kGuiHeight, false);
+    input.Up(0, {50, float(kGuiHeight) - 35});
+    input.Frames(1);
+    EXPECT_EQ(Journal(), std::vector<std::string>{"Go"}) << "the press began before the inner world ran";
+}
+
 TEST_F(GUITest, ControlsAreDrawnOverTheCameras) {
     panel->body = [] {
         GUI::Button(Rect(20, 20, 60, 30), "Go");
