@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {
@@ -12,7 +13,6 @@ namespace engine {
 namespace {
 
 struct AppState {
-    Application::ScreenshotHandler screenshot = nullptr;
     std::string dataPath;
     std::string cachePath;
     int targetFrameRate = -1;
@@ -23,6 +23,12 @@ AppState& State() {
     static AppState state;
     return state;
 }
+
+// A world's frames are its device's: one left alive by another world must
+// not answer for it.
+struct WorldScreenshots {
+    Application::ScreenshotHandler handler = nullptr;
+};
 
 std::string UserFolder(const char* xdgVariable, const char* fallback) {
     std::filesystem::path base;
@@ -80,9 +86,18 @@ bool Application::quitRequested() { return State().quit; }
 void Application::ResetQuit() { State().quit = false; }
 
 void Application::CaptureScreenshot(const std::string& filename, int superSize) {
-    if (State().screenshot) State().screenshot(filename, superSize);
+    const WorldScreenshots* slot = World::exists() ? World::current().FindModule<WorldScreenshots>() : nullptr;
+    if (slot && slot->handler) {
+        slot->handler(filename, superSize);
+        return;
+    }
+    std::filesystem::path file(filename);
+    if (file.is_relative()) file = std::filesystem::path(persistentDataPath()) / file;
+    Debug::LogError("cannot capture a screenshot to " + file.string() + ": there is no renderer (--no-render)");
 }
 
-void Application::SetScreenshotHandler(ScreenshotHandler handler) { State().screenshot = handler; }
+void Application::SetScreenshotHandler(World& world, ScreenshotHandler handler) {
+    world.Module<WorldScreenshots>().handler = handler;
+}
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class World;
+
 enum class RuntimePlatform { LinuxPlayer, IPhonePlayer, OSXEditor };
 
 class Application {
@@ -29,12 +31,14 @@ public:
     static int targetFrameRate();
     static void set_targetFrameRate(int fps);
 
-    // Writes the frame, once it is drawn, as a PNG in the persistent data
-    // folder (or at an absolute path). The renderer provides the writing;
-    // without it the call is a no-op.
+    // Writes the current world's frame, once it is drawn, as a PNG in the
+    // persistent data folder (or at an absolute path). The device that draws
+    // for the world provides the writing; a world that no device draws for
+    // logs that there is no renderer, and writes nothing.
     static void CaptureScreenshot(const std::string& filename, int superSize = 1);
     using ScreenshotHandler = void (*)(const std::string& filename, int superSize);
-    static void SetScreenshotHandler(ScreenshotHandler handler);
+    // Who writes the world's screenshots from now on; null for no one.
+    static void SetScreenshotHandler(World& world, ScreenshotHandler handler);
 
     static void Quit();
     static bool quitRequested();

@@ -7,6 +7,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/internal/Context.h"
 #include "engine/render/internal/GL.h"
 #include "engine/render/internal/GpuMesh.h"
@@ -295,10 +297,14 @@ std::string RenderDevice::description() const {
     return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
 }
 
-void RenderDevice::Attach(World& world) { world.Module<WorldDevice>().device = device_; }
+void RenderDevice::Attach(World& world) {
+    world.Module<WorldDevice>().device = device_;
+    Application::SetScreenshotHandler(world, &ScreenCapture::CaptureScreenshot);
+}
 
 void RenderDevice::Detach(World& world) {
     if (WorldDevice* slot = world.FindModule<WorldDevice>()) slot->device.reset();
+    Application::SetScreenshotHandler(world, nullptr);
 }
 
 bool RenderDevice::active() { return Current() != nullptr; }

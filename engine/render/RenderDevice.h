@@ -60,9 +60,10 @@ public:
     std::string description() const;
 
     // The device draws the world's frames from now on, in place of any
-    // device the world had; one device may draw for many worlds.
+    // device the world had, and writes the world's screenshots
+    // (Application::CaptureScreenshot); one device may draw for many worlds.
     void Attach(World& world);
-    // The world draws nothing from now on.
+    // The world draws nothing, and captures no screenshots, from now on.
     static void Detach(World& world);
 
     // What follows is about the current world's device.

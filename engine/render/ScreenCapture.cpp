@@ -11,15 +11,6 @@
 
 namespace engine {
 
-namespace {
-
-[[maybe_unused]] const bool registered = [] {
-    Application::SetScreenshotHandler(&ScreenCapture::CaptureScreenshot);
-    return true;
-}();
-
-}  // namespace
-
 void ScreenCapture::CaptureScreenshot(const std::string& filename, int) {
     std::filesystem::path file(filename);
     if (file.is_relative()) file = std::filesystem::path(Application::persistentDataPath()) / file;

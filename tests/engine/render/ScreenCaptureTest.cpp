@@ -61,6 +61,33 @@ TEST_F(ScreenCaptureTest, ApplicationCapturesIntoTheDataFolder) {
     EXPECT_EQ(shot->GetPixel(3, 3), Color::green());
 }
 
+TEST_F(ScreenCaptureTest, ApplicationCapturesOnlyWhatTheWorldsOwnDeviceDrew) {
+    MakeCamera({0, 0, -10}, true, Color::green());
+    Frames(1);
+    {
+        World inner;
+        MakeCamera({0, 0, -10}, true, Color::red());
+        Application::CaptureScreenshot("inner.png");
+        inner.Step(1.0f / 60.0f);
+        EXPECT_FALSE(std::filesystem::exists(folder.root() / "inner.png"))
+            << "the device drawing for the outer world does not answer for this one";
+        EXPECT_EQ(CountLogs(LogType::Error, "there is no renderer"), 1);
+    }
+    Screen::SetResolution(kWidth, kHeight, false);
+    Application::CaptureScreenshot("outer.png");
+    Frames(1);
+    Texture2D* shot = ReadPng(folder.root() / "outer.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->GetPixel(3, 3), Color::green());
+
+    Debug::ClearLogs();
+    RenderDevice::Detach(world);
+    Application::CaptureScreenshot("detached.png");
+    Frames(1);
+    EXPECT_FALSE(std::filesystem::exists(folder.root() / "detached.png"));
+    EXPECT_EQ(CountLogs(LogType::Error, "there is no renderer"), 1);
+}
+
 TEST_F(ScreenCaptureTest, AFrameAsATexture) {
     MakeCamera({0, 0, -10}, true, Color::green());
     Frames(1);
