@@ -1,13 +1,10 @@
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/OutputDevice.h"
-#include "engine/audio/WavFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -17,72 +14,62 @@ namespace engine {
 
 namespace audio {
 
-namespace {
-// The null device mixes a long frame in pieces, so its buffer stays small.
-constexpr int64_t kNullBlock = 4096;
-}  // namespace
-
-System::System() = default;
-System::~System() = default;
-
-System& System::Instance() {
-    // Never destroyed: the SDL audio thread may still call in while static
-    // objects are torn down at exit.
-    static System* system = new System();
-    return *system;
+WorldAudio::~WorldAudio() {
+    // The device may be mixing this world on its thread.
+    if (!device) return;
+    std::lock_guard guard(device->lock);
+    device->playing = nullptr;
 }
 
-System& System::Get() {
-    System& system = Instance();
-    system.Bind();
-    return system;
-}
-
-void System::Bind() {
-    if (!World::exists()) return;
-    World& world = World::current();
-    if (world.serial() == worldSerial_) return;
-    worldSerial_ = world.serial();
-    sources_.clear();
-    listeners_.clear();
-    listenerVolume_ = 1;
-    listenerPause_ = false;
-    {
-        std::lock_guard guard(lock_);
-        mixer_.Reset(device_ ? mixer_.clock() : SoftwareMixer::FrameAt(Time::unscaledTimeAsDouble()));
-        clock_.store(mixer_.clock(), std::memory_order_release);
+WorldAudio& WorldAudio::Of(World& world) {
+    WorldAudio& audio = world.Module<WorldAudio>();
+    if (!audio.hooked_) {
+        audio.hooked_ = true;
+        audio.mixer_.Reset(SoftwareMixer::FrameAt(Time::unscaledTimeAsDouble()));
+        world.AddPhaseHook(FramePhase::Input, 100, [&audio] { audio.Frame(); });
     }
-    world.AddPhaseHook(FramePhase::Input, 100, [this] { Frame(); });
+    return audio;
 }
 
-std::shared_ptr<Channel> System::Attach(AudioSource* source) {
+WorldAudio* WorldAudio::Current() { return World::exists() ? &Of(World::current()) : nullptr; }
+
+std::unique_lock<std::mutex> WorldAudio::Lock() {
+    return device ? std::unique_lock(device->lock) : std::unique_lock<std::mutex>();
+}
+
+int64_t WorldAudio::clock() {
+    auto guard = Lock();
+    return mixer_.clock();
+}
+
+std::shared_ptr<Channel> WorldAudio::Attach(AudioSource* source) {
     auto channel = std::make_shared<Channel>();
     // Room for overlapping one-shots, so that starting one seldom allocates.
     channel->oneShots.reserve(8);
     {
-        std::lock_guard guard(lock_);
+        auto guard = Lock();
         mixer_.Add(channel);
     }
     sources_.push_back(source);
     return channel;
 }
 
-void System::Detach(AudioSource* source, const Channel* channel) {
+void WorldAudio::Detach(AudioSource* source, const Channel* channel) {
     std::erase(sources_, source);
-    std::lock_guard guard(lock_);
+    auto guard = Lock();
     mixer_.Remove(channel);
 }
 
-void System::AddListener(AudioListener* listener) {
+void WorldAudio::AddListener(AudioListener* listener) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
     listeners_.push_back(listener);
     if (listeners_.size() == 2)
         Debug::LogWarning("there are 2 audio listeners in the scene; the first one enabled hears", listener);
 }
 
-void System::RemoveListener(AudioListener* listener) { std::erase(listeners_, listener); }
+void WorldAudio::RemoveListener(AudioListener* listener) { std::erase(listeners_, listener); }
 
-ListenerPose System::Listener() const {
+ListenerPose WorldAudio::Listener() const {
     ListenerPose pose;
     pose.volume = listenerVolume_;
     if (!listeners_.empty()) {
@@ -93,100 +80,42 @@ ListenerPose System::Listener() const {
     return pose;
 }
 
-void System::set_listenerPause(bool value) {
+void WorldAudio::set_listenerPause(bool value) {
     listenerPause_ = value;
-    std::lock_guard guard(lock_);
+    auto guard = Lock();
     mixer_.listenerPaused = value;
 }
 
-void System::Frame() {
+void WorldAudio::Frame() {
     Sync();
-    if (device_) return;
     const int64_t target = SoftwareMixer::FrameAt(Time::unscaledTimeAsDouble());
-    std::lock_guard guard(lock_);
-    block_.resize(size_t(kNullBlock) * kOutputChannels);
-    while (mixer_.clock() < target) {
-        const int64_t frames = std::min(kNullBlock, target - mixer_.clock());
-        mixer_.Render(block_.data(), frames);
-        if (wav_) wav_->Append(block_.data(), frames);
-    }
-    clock_.store(mixer_.clock(), std::memory_order_release);
+    if (device)
+        device->FollowFrames(target);
+    else
+        mixer_.SkipTo(target);
 }
 
-void System::Sync() {
+void WorldAudio::Sync() {
     // Transforms are read here, on the main thread, outside the lock.
     const ListenerPose pose = Listener();
     params_.clear();
     for (const AudioSource* source : sources_) params_.push_back(source->MixParams(pose));
-    std::lock_guard guard(lock_);
+    auto guard = Lock();
     mixer_.listenerPaused = listenerPause_;
     for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->channel_->params = std::move(params_[i]);
 }
 
-void System::RenderForDevice(void* self, float* out, int frames) {
-    auto* system = static_cast<System*>(self);
-    std::lock_guard guard(system->lock_);
-    system->mixer_.Render(out, frames);
-    system->clock_.store(system->mixer_.clock(), std::memory_order_release);
-}
-
-bool System::StartNull(std::optional<std::filesystem::path> wavOut) {
-    // Closed outside the lock: closing waits for the audio thread, which may
-    // be waiting for the lock.
-    device_.reset();
-    std::unique_ptr<WavWriter> writer;
-    bool ok = true;
-    if (wavOut) {
-        writer = std::make_unique<WavWriter>();
-        std::string error;
-        if (!writer->Open(*wavOut, error)) {
-            Debug::LogError("audio output file: " + error);
-            writer.reset();
-            ok = false;
-        }
-    }
-    // The clock goes on from where it is: after a device that ran ahead of
-    // the frame time, the null device waits for the time to catch up.
-    std::lock_guard guard(lock_);
-    wav_ = std::move(writer);
-    return ok;
-}
-
-bool System::StartDevice() {
-    {
-        std::lock_guard guard(lock_);
-        wav_.reset();
-    }
-    if (device_) return true;
-    std::string error;
-    auto device = OpenSdlOutput(&System::RenderForDevice, this, error);
-    if (!device) {
-        Debug::LogError("no sound output (" + error + "); mixing on the null device");
-        return false;
-    }
-    device_ = std::move(device);
-    return true;
-}
-
-void System::Shutdown() {
-    device_.reset();
-    std::lock_guard guard(lock_);
-    wav_.reset();
+std::unique_lock<std::mutex> LockCurrentMix() {
+    WorldAudio* audio = World::exists() ? World::current().FindModule<WorldAudio>() : nullptr;
+    return audio ? audio->Lock() : std::unique_lock<std::mutex>();
 }
 
 }  // namespace audio
 
-bool AudioEngine::StartNullDevice(std::optional<std::filesystem::path> wavOut) {
-    return audio::System::Get().StartNull(std::move(wavOut));
+double AudioSettings::dspTime() {
+    audio::WorldAudio* audio = audio::WorldAudio::Current();
+    return audio ? double(audio->clock()) / audio::kOutputRate : 0.0;
 }
-
-bool AudioEngine::StartDeviceOutput() { return audio::System::Get().StartDevice(); }
-
-void AudioEngine::Shutdown() { audio::System::Instance().Shutdown(); }
-
-bool AudioEngine::usingDeviceOutput() { return audio::System::Instance().usingDevice(); }
-
-double AudioSettings::dspTime() { return double(audio::System::Get().clock()) / audio::kOutputRate; }
 
 int AudioSettings::outputSampleRate() { return audio::kOutputRate; }
 

@@ -1,21 +1,21 @@
-// The audio module's shared state, private to the module: the mixer and its
-// lock, the output device, the live sources and listeners of the current
-// world, and access to the insides of clips and mixer groups.
+// The audio module's state, private to the module: each world's mix (its
+// mixer, live sources and listeners) and the devices that play them, and
+// access to the insides of clips and mixer groups.
 //
 // Threads: components call in on the main thread; the SDL output mixes on its
-// audio thread. Everything the mix reads (the mixer, its channels and the
-// group states) is touched only under `lock()`, held briefly on either side.
+// audio thread, reaching only its own device and, through the device's lock,
+// the mixer of the world it plays. Everything the mix reads (the mixer, its
+// channels, the group states and clip samples) is touched only under the
+// world's Lock(), held briefly on either side.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoftwareMixer.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector3.h"
@@ -31,6 +31,7 @@ namespace engine::audio {
 
 class OutputDevice;
 class WavWriter;
+class WorldAudio;
 
 struct ListenerPose {
     Vector3 position;
@@ -38,20 +39,49 @@ struct ListenerPose {
     float volume = 1;
 };
 
-class System {
-public:
-    // The state, bound to the current world: a new world starts with no
-    // channels, the listener settings reset, and (on the null device) the
-    // clock at the world's unscaled time.
-    static System& Get();
-    // The same state without binding, for teardown.
-    static System& Instance();
+// One started device. `playing` and the world's mixer behind it are read by
+// the SDL audio thread, so both change only under `lock`; the world keeps
+// the other end of the link (WorldAudio::device) on the main thread.
+struct Device {
+    explicit Device(AudioMode mode);
+    ~Device();
 
-    std::mutex& lock() { return lock_; }
-    // Under lock().
+    // On the null device, mixes the world it plays up to the output frame
+    // `target` and records it; the sound output mixes by itself.
+    void FollowFrames(int64_t target);
+    // The SDL callback: `self` is the device.
+    static void Render(void* self, float* out, int frames);
+
+    const AudioMode mode;
+    std::mutex lock;
+    WorldAudio* playing = nullptr;
+    std::unique_ptr<WavWriter> wav;
+    std::unique_ptr<OutputDevice> output;
+    std::vector<float> block;  // reused by the null device
+};
+
+// The audio of one world, kept as its module state: a new world starts with
+// no channels, the listener settings at their defaults, and the clock at the
+// world's unscaled time.
+class WorldAudio {
+public:
+    WorldAudio() = default;
+    ~WorldAudio();
+    WorldAudio(const WorldAudio&) = delete;
+    WorldAudio& operator=(const WorldAudio&) = delete;
+
+    // The world's audio, hooked into its frame on first use.
+    static WorldAudio& Of(World& world);
+    // The current world's; null when there is no world.
+    static WorldAudio* Current();
+
+    // Held around every use of the mixer. Without a device no other thread
+    // reads this world's mix, and nothing is held.
+    std::unique_lock<std::mutex> Lock();
+    // Under Lock().
     SoftwareMixer& mixer() { return mixer_; }
-    // The clock as last published; safe without the lock.
-    int64_t clock() const { return clock_.load(std::memory_order_acquire); }
+    // Locks.
+    int64_t clock();
 
     // A new channel in the mix, for a source that the per-frame update keeps in step.
     std::shared_ptr<Channel> Attach(AudioSource* source);
@@ -65,35 +95,28 @@ public:
     bool listenerPause() const { return listenerPause_; }
     void set_listenerPause(bool value);
 
-    bool StartNull(std::optional<std::filesystem::path> wavOut);
-    bool StartDevice();
-    void Shutdown();
-    bool usingDevice() const { return device_ != nullptr; }
+    // The device that plays this world; null for none. Set by AudioDevice,
+    // together with the device's `playing`.
+    Device* device = nullptr;
 
 private:
-    System();
-    ~System();
-    void Bind();
-    // The frame's audio work: settings of every source into the mix, then, on
-    // the null device, the mix up to the frame's time.
+    // The frame's audio work: settings of every source into the mix, then
+    // the clock brought up to the frame's time.
     void Frame();
     void Sync();
-    static void RenderForDevice(void* self, float* out, int frames);
 
-    std::mutex lock_;
+    bool hooked_ = false;
     SoftwareMixer mixer_;
-    std::atomic<int64_t> clock_{0};
-    std::unique_ptr<OutputDevice> device_;
-    std::unique_ptr<WavWriter> wav_;
-
-    uint64_t worldSerial_ = 0;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     float listenerVolume_ = 1;
     bool listenerPause_ = false;
     std::vector<ChannelParams> params_;  // reused by Sync
-    std::vector<float> block_;           // reused by the null device
 };
+
+// Held around changes to assets that the mix reads (clip samples, group
+// gains): the lock of the current world's device, if it has one.
+std::unique_lock<std::mutex> LockCurrentMix();
 
 // The insides of the assets, for the module.
 struct ClipAccess {

@@ -119,6 +119,8 @@ void SoftwareMixer::Render(float* out, int64_t frames) {
     clock_ += frames;
 }
 
+void SoftwareMixer::SkipTo(int64_t clock) { clock_ = std::max(clock_, clock); }
+
 int64_t SoftwareMixer::FrameAt(double seconds) {
     const double frame = std::round(seconds * kOutputRate);
     if (!(frame < 9.0e18)) return kNever;

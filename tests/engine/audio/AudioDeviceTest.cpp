@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Time.h"
 #include "tests/engine/audio/MixRig.h"
@@ -13,7 +14,9 @@ using audio_test::MixRig;
 
 namespace {
 
-TEST(AudioEngineTest, TheNullDeviceClockFollowsUnscaledTimeToTheSample) {
+double NullClock() { return std::round(Time::unscaledTimeAsDouble() * 48000.0) / 48000.0; }
+
+TEST(AudioDeviceTest, TheNullDeviceClockFollowsUnscaledTimeToTheSample) {
     struct Case {
         const char* name;
         float dt;
@@ -32,49 +35,129 @@ TEST(AudioEngineTest, TheNullDeviceClockFollowsUnscaledTimeToTheSample) {
         EXPECT_EQ(AudioSettings::dspTime(), 0.0);
         Time::set_timeScale(c.timeScale);
         rig.Frames(c.frames, c.dt);
-        const double samples = std::round(Time::unscaledTimeAsDouble() * 48000.0);
-        EXPECT_EQ(AudioSettings::dspTime(), samples / 48000.0);
-        EXPECT_EQ(rig.Mix().size(), size_t(samples) * 2) << "the file holds every mixed frame";
+        EXPECT_EQ(AudioSettings::dspTime(), NullClock());
+        EXPECT_EQ(rig.Mix().size(), size_t(std::llround(NullClock() * 48000.0)) * 2)
+            << "the file holds every mixed frame";
     }
     EXPECT_EQ(AudioSettings::outputSampleRate(), 48000);
 }
 
-TEST(AudioEngineTest, AFileThatCannotBeWrittenLeavesThePlainNullDevice) {
+TEST(AudioDeviceTest, AFileThatCannotBeWrittenMakesNoDevice) {
     MixRig rig;
-    EXPECT_FALSE(AudioEngine::StartNullDevice(rig.content.root() / "no/such/folder/mix.wav"));
-    EXPECT_EQ(MixRig::CountLogs(LogType::Error, "audio output file: cannot write"), 1);
+    std::string error;
+    EXPECT_EQ(AudioDevice::StartNull(rig.content.root() / "no/such/folder/mix.wav", error), nullptr);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     rig.Frames(3);
     EXPECT_EQ(AudioSettings::dspTime(), 0.05);
+    EXPECT_EQ(rig.Mix().size(), 2400u * 2) << "the device the world had plays on";
 }
 
-TEST(AudioEngineTest, TheFileStartsAtTheClockWhenItOpens) {
+TEST(AudioDeviceTest, TheFileStartsAtTheClockWhenTheDeviceIsAttached) {
     MixRig rig;
     auto* source = rig.Source(audio_test::MakeClip({1, 0}));
     rig.Frames(3);
-    ASSERT_TRUE(AudioEngine::StartNullDevice(rig.content.root() / "later.wav"));
+    std::string error;
+    auto later = AudioDevice::StartNull(rig.content.root() / "later.wav", error);
+    ASSERT_NE(later, nullptr) << error;
+    rig.Frames(1);
+    EXPECT_EQ(rig.Mix("later.wav").size(), 0u) << "a device hears nothing before it is attached";
+    later->Attach(rig.world);
     source->PlayScheduled(0.1);
     rig.Frames(6);
-    EXPECT_EQ(rig.Mix("mix.wav").size(), 2400u * 2);
-    EXPECT_EQ(MixRig::Sounding(rig.Left("later.wav")), std::vector<size_t>{4800 - 2400});
+    EXPECT_EQ(rig.Mix("mix.wav").size(), 3200u * 2) << "the device the world had stops at the change";
+    EXPECT_EQ(MixRig::Sounding(rig.Left("later.wav")), std::vector<size_t>{4800 - 3200});
 }
 
 // SDL's dummy driver stands in for a sound card, with its own audio thread.
-TEST(AudioEngineTest, TheDeviceOutputOpensAndCloses) {
+TEST(AudioDeviceTest, TheDeviceOutputOpensAndCloses) {
     MixRig rig;
     auto* source = rig.Source(audio_test::Constant(48000, 1.0f));
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const bool opened = AudioEngine::StartDeviceOutput();
+    std::string error;
+    auto output = AudioDevice::StartOutput(error);
     unsetenv("SDL_AUDIODRIVER");
-    if (!opened) GTEST_SKIP() << "SDL has no dummy audio driver here";
-    EXPECT_TRUE(AudioEngine::usingDeviceOutput());
+    if (!output) GTEST_SKIP() << "SDL has no dummy audio driver here: " << error;
+    EXPECT_EQ(output->mode(), AudioMode::Output);
+    output->Attach(rig.world);
+    EXPECT_EQ(AudioDevice::modeOf(rig.world), AudioMode::Output);
     source->Play();
     source->set_volume(0.5f);
     rig.Frames(2);
     EXPECT_TRUE(source->isPlaying());
     Object::Destroy(source->gameObject());
     rig.Frames(1);
-    AudioEngine::Shutdown();
-    EXPECT_FALSE(AudioEngine::usingDeviceOutput());
+    output.reset();
+    EXPECT_EQ(AudioDevice::modeOf(rig.world), AudioMode::None);
+    rig.Frames(1);
+}
+
+TEST(AudioDeviceTest, AWorldWithoutADeviceMixesNothingAndKeepsTheClock) {
+    MixRig rig;
+    rig.device.reset();
+    EXPECT_EQ(AudioDevice::modeOf(rig.world), AudioMode::None);
+    const std::vector<float> ramp = audio_test::RampSamples(48000);
+    auto* source = rig.Source(audio_test::MakeClip(ramp));
+    source->Play();
+    rig.Frames(7, 0.0123f);
+    EXPECT_EQ(AudioSettings::dspTime(), NullClock());
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->timeSamples(), 0) << "the voice holds";
+
+    std::string error;
+    auto device = AudioDevice::StartNull(rig.content.root() / "late.wav", error);
+    ASSERT_NE(device, nullptr) << error;
+    device->Attach(rig.world);
+    EXPECT_EQ(AudioDevice::modeOf(rig.world), AudioMode::Null);
+    rig.Frames(1, 0.01f);
+    const std::vector<float> left = rig.Left("late.wav");
+    ASSERT_EQ(left.size(), 480u);
+    for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(left[i], ramp[i]) << "frame " << i;
+}
+
+TEST(AudioDeviceTest, ADevicePlaysOneWorldAtATime) {
+    MixRig rig;
+    {
+        World other;
+        rig.device->Attach(other);
+        EXPECT_EQ(AudioDevice::modeOf(other), AudioMode::Null);
+        EXPECT_EQ(AudioDevice::modeOf(rig.world), AudioMode::None) << "moved, not shared";
+        other.Run(3, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(AudioDevice::modeOf(rig.world), AudioMode::None);
+    rig.Frames(3);
+    EXPECT_EQ(rig.Mix().size(), 2400u * 2) << "only the other world was heard";
+    rig.device->Attach(rig.world);
+    AudioDevice::Detach(rig.world);
+    EXPECT_EQ(AudioDevice::modeOf(rig.world), AudioMode::None);
+}
+
+TEST(AudioDeviceTest, ANestedWorldKeepsItsAudioToItself) {
+    MixRig rig;
+    auto* outer = rig.Source(audio_test::Constant(48000, 0.5f));
+    outer->Play();
+    AudioListener::set_volume(0.5f);
+    rig.Frames(2);
+    {
+        World inner;
+        EXPECT_EQ(AudioSettings::dspTime(), 0.0) << "a clock of its own";
+        EXPECT_EQ(AudioListener::volume(), 1.0f);
+        AudioListener::set_volume(0.25f);
+        AudioListener::set_pause(true);
+        auto* source = GameObject::Create("Inner")->AddComponent<AudioSource>();
+        source->set_clip(audio_test::Constant(48000, 1.0f));
+        source->Play();
+        inner.Run(5, 1.0f / 60.0f);
+        EXPECT_EQ(AudioSettings::dspTime(), NullClock());
+    }
+    EXPECT_EQ(AudioListener::volume(), 0.5f);
+    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_TRUE(outer->isPlaying());
+    EXPECT_EQ(outer->timeSamples(), 1600);
+    rig.Frames(2);
+    EXPECT_EQ(AudioSettings::dspTime(), NullClock());
+    const std::vector<float> left = rig.Left();
+    ASSERT_EQ(left.size(), 3200u);
+    for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(left[i], 0.25f) << "frame " << i;
 }
 
 }  // namespace
