@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/OutputDevice.h"
-#include "engine/audio/WavFile.h"
+#include "engine/audio/internal/AudioSystem.h"
+#include "engine/audio/internal/OutputDevice.h"
+#include "engine/audio/internal/WavFile.h"
 #include "engine/core/World.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "engine/audio/SoftwareMixer.h"
+#include "engine/audio/internal/SoftwareMixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/audio/WavFile.h"
+#include "engine/audio/internal/WavFile.h"
 
 #include <bit>
 #include <cerrno>

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/SoftwareMixer.h"
+#include "engine/audio/internal/SoftwareMixer.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector3.h"
 
