@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +21,8 @@ namespace {
 
 void BM_MixOneSecond(benchmark::State& state) {
     World world;
-    AudioEngine::StartNullDevice();
+    auto device = AudioDevice::StartNull();
+    device->Attach(world);
     const int n = int(state.range(0));
     AudioClip* clip = AudioClip::Create("tone", 44100, 2, 44100);
     std::vector<float> tone(size_t(44100) * 2);

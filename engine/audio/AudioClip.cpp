@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
@@ -65,7 +65,7 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
     const size_t total = d.samples.size();
     size_t at = size_t(offsetSamples) * size_t(d.channels);
     // The audio thread may be reading these samples.
-    std::lock_guard guard(audio::System::Instance().lock());
+    auto guard = audio::LockCurrentMix();
     for (float f : data) {
         d.samples[at] = f;
         if (++at == total) at = 0;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/OggVorbis.h"
-#include "engine/audio/WavFile.h"
+#include "engine/audio/internal/AudioSystem.h"
+#include "engine/audio/internal/OggVorbis.h"
+#include "engine/audio/internal/WavFile.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Assets.h"
 

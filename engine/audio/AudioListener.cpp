@@ -3,25 +3,37 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioSystem.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 ENGINE_REGISTER(AudioListener) {}
 
-float AudioListener::volume() { return audio::System::Get().listenerVolume(); }
-
-void AudioListener::set_volume(float value) {
-    audio::System::Get().set_listenerVolume(std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f));
+float AudioListener::volume() {
+    const audio::WorldAudio* audio = audio::WorldAudio::Current();
+    return audio ? audio->listenerVolume() : 1.0f;
 }
 
-bool AudioListener::pause() { return audio::System::Get().listenerPause(); }
+void AudioListener::set_volume(float value) {
+    if (audio::WorldAudio* audio = audio::WorldAudio::Current())
+        audio->set_listenerVolume(std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f));
+}
 
-void AudioListener::set_pause(bool value) { audio::System::Get().set_listenerPause(value); }
+bool AudioListener::pause() {
+    const audio::WorldAudio* audio = audio::WorldAudio::Current();
+    return audio && audio->listenerPause();
+}
 
-void AudioListener::OnEngineEnable() { audio::System::Get().AddListener(this); }
+void AudioListener::set_pause(bool value) {
+    if (audio::WorldAudio* audio = audio::WorldAudio::Current()) audio->set_listenerPause(value);
+}
 
-void AudioListener::OnEngineDisable() { audio::System::Instance().RemoveListener(this); }
+void AudioListener::OnEngineEnable() { audio::WorldAudio::Of(World::current()).AddListener(this); }
+
+void AudioListener::OnEngineDisable() {
+    if (audio::WorldAudio* audio = World::current().FindModule<audio::WorldAudio>()) audio->RemoveListener(this);
+}
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
@@ -225,7 +225,7 @@ const AudioMixer::Exposed* AudioMixer::Find(std::string_view name) const {
 
 void AudioMixer::Apply(AudioMixerGroup& group, Property property, float value) {
     // The audio thread reads the group states.
-    std::lock_guard guard(audio::System::Instance().lock());
+    auto guard = audio::LockCurrentMix();
     if (property == Property::Volume) {
         group.volume_ = std::isnan(value) ? kSilence : std::clamp(value, kSilence, kLoudest);
         group.state_->gain = Gain(group.volume_);

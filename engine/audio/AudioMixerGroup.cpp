@@ -1,7 +1,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioSystem.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace engine {

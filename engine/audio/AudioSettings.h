@@ -7,8 +7,9 @@ namespace engine {
 
 class AudioSettings {
 public:
-    // Seconds of audio mixed so far in this world. On the null device it
-    // equals the unscaled time rounded to the output sample.
+    // Seconds of audio mixed so far in the current world. On the null device,
+    // and in a world without a device, it equals the unscaled time rounded to
+    // the output sample.
     static double dspTime();
     static int outputSampleRate();
 };

@@ -6,11 +6,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSettings.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -88,13 +89,13 @@ AudioSource::AudioSource() : rolloffCustomCurve_(AnimationCurve::Linear(0, 1, 1,
 AudioSource::~AudioSource() {
     // A source torn down without its destroy hook (a prefab asset's) still
     // leaves the mix.
-    if (channel_) audio::System::Instance().Detach(this, channel_.get());
+    if (channel_) audio_->Detach(this, channel_.get());
 }
 
 void AudioSource::set_clip(AudioClip* value) {
     if (clip_.get() == value) return;
     if (channel_) {
-        std::lock_guard guard(audio::System::Instance().lock());
+        auto guard = audio_->Lock();
         channel_->hasMain = false;
         channel_->main.position = 0;
         channel_->endSample = audio::kNever;
@@ -136,13 +137,13 @@ void AudioSource::SetCustomCurve(AudioSourceCurveType type, const AnimationCurve
 
 bool AudioSource::isPlaying() const {
     if (!channel_) return false;
-    std::lock_guard guard(audio::System::Instance().lock());
+    auto guard = audio_->Lock();
     return !channel_->paused && channel_->sounding();
 }
 
 float AudioSource::time() const {
     if (channel_) {
-        std::lock_guard guard(audio::System::Instance().lock());
+        auto guard = audio_->Lock();
         if (channel_->hasMain) return float(channel_->main.position / channel_->main.clip->frequency);
     }
     const AudioClip* c = clip_.get();
@@ -155,7 +156,7 @@ void AudioSource::set_time(float seconds) {
 
 int AudioSource::timeSamples() const {
     if (channel_) {
-        std::lock_guard guard(audio::System::Instance().lock());
+        auto guard = audio_->Lock();
         if (channel_->hasMain) return int(channel_->main.position);
     }
     return int(startPosition_);
@@ -168,7 +169,7 @@ void AudioSource::SetPosition(double frames) {
     if (!c) return;
     const double position = std::isnan(frames) ? 0.0 : std::clamp(frames, 0.0, double(c->samples() - 1));
     if (channel_) {
-        std::lock_guard guard(audio::System::Instance().lock());
+        auto guard = audio_->Lock();
         if (channel_->hasMain) {
             channel_->main.position = position;
             return;
@@ -183,24 +184,26 @@ bool AudioSource::Prepare(const char* operation) {
         Debug::LogWarning(std::string("cannot ") + operation + " a disabled audio source", this);
         return false;
     }
-    if (!channel_) channel_ = audio::System::Get().Attach(this);
+    if (!channel_) {
+        audio_ = &audio::WorldAudio::Of(World::current());
+        channel_ = audio_->Attach(this);
+    }
     return true;
 }
 
 void AudioSource::Start(int64_t startFrame) {
-    auto& system = audio::System::Get();
     const std::shared_ptr<audio::ClipData>& data = audio::ClipAccess::Data(*clip_);
-    audio::ChannelParams params = MixParams(system.Listener());
+    audio::ChannelParams params = MixParams(audio_->Listener());
     const double position = std::min(startPosition_, double(std::max<int64_t>(data->frames - 1, 0)));
     startPosition_ = 0;
-    std::lock_guard guard(system.lock());
+    auto guard = audio_->Lock();
     audio::Channel& c = *channel_;
     c.params = std::move(params);
     c.paused = false;
     c.hasMain = true;
     c.main.clip = data;
     c.main.position = position;
-    c.main.startSample = std::max(startFrame, system.mixer().clock());
+    c.main.startSample = std::max(startFrame, audio_->mixer().clock());
     c.main.volumeScale = 1;
     c.endSample = audio::kNever;
 }
@@ -219,16 +222,15 @@ void AudioSource::PlayScheduled(double time) {
 
 void AudioSource::SetScheduledStartTime(double time) {
     if (!channel_) return;
-    auto& system = audio::System::Instance();
-    std::lock_guard guard(system.lock());
+    auto guard = audio_->Lock();
     audio::Channel& c = *channel_;
-    const int64_t now = system.mixer().clock();
+    const int64_t now = audio_->mixer().clock();
     if (c.hasMain && c.main.startSample > now) c.main.startSample = std::max(audio::SoftwareMixer::FrameAt(time), now);
 }
 
 void AudioSource::SetScheduledEndTime(double time) {
     if (!channel_) return;
-    std::lock_guard guard(audio::System::Instance().lock());
+    auto guard = audio_->Lock();
     if (channel_->hasMain) channel_->endSample = audio::SoftwareMixer::FrameAt(time);
 }
 
@@ -240,13 +242,12 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
         return;
     }
     if (!Prepare("play")) return;
-    auto& system = audio::System::Get();
-    audio::ChannelParams params = MixParams(system.Listener());
+    audio::ChannelParams params = MixParams(audio_->Listener());
     audio::Voice voice;
     voice.clip = audio::ClipAccess::Data(*clip);
     voice.volumeScale = Sane(volumeScale, 0.0f, INFINITY, 0.0f);
-    std::lock_guard guard(system.lock());
-    voice.startSample = system.mixer().clock();
+    auto guard = audio_->Lock();
+    voice.startSample = audio_->mixer().clock();
     channel_->params = std::move(params);
     channel_->oneShots.push_back(std::move(voice));
 }
@@ -254,19 +255,19 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
 void AudioSource::Stop() {
     startPosition_ = 0;
     if (!channel_) return;
-    std::lock_guard guard(audio::System::Instance().lock());
+    auto guard = audio_->Lock();
     channel_->Clear();
 }
 
 void AudioSource::Pause() {
     if (!channel_) return;
-    std::lock_guard guard(audio::System::Instance().lock());
+    auto guard = audio_->Lock();
     channel_->paused = true;
 }
 
 void AudioSource::UnPause() {
     if (!channel_) return;
-    std::lock_guard guard(audio::System::Instance().lock());
+    auto guard = audio_->Lock();
     channel_->paused = false;
 }
 
@@ -278,7 +279,7 @@ void AudioSource::OnEngineDisable() { Stop(); }
 
 void AudioSource::OnEngineDestroy() {
     if (!channel_) return;
-    audio::System::Instance().Detach(this, channel_.get());
+    audio_->Detach(this, channel_.get());
     channel_.reset();
 }
 

@@ -46,7 +46,7 @@ namespace audio {
 struct Channel;
 struct ChannelParams;
 struct ListenerPose;
-class System;
+class WorldAudio;
 }  // namespace audio
 
 enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
@@ -152,7 +152,7 @@ protected:
     bool ignoreListenerPause_ = false;
 
 private:
-    friend class audio::System;
+    friend class audio::WorldAudio;
     // The mix settings of the channel for the listener's pose.
     audio::ChannelParams MixParams(const audio::ListenerPose& listener) const;
     // Makes the channel on first use; false (with a warning) when the source
@@ -164,6 +164,8 @@ private:
     void SetPosition(double frames);
     AnimationCurve& Curve(AudioSourceCurveType type);
 
+    // The mix of the world the source plays in, from its first use on.
+    audio::WorldAudio* audio_ = nullptr;
     std::shared_ptr<audio::Channel> channel_;
     // Where the next start begins, in clip frames, while stopped.
     double startPosition_ = 0;

@@ -1,4 +1,4 @@
-#include "engine/audio/OggVorbis.h"
+#include "engine/audio/internal/OggVorbis.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 // The SDL sound output: SDL's audio thread pulls the mix through a callback.
 #include <SDL.h>
 
-#include "engine/audio/OutputDevice.h"
-#include "engine/audio/SoftwareMixer.h"
+#include "engine/audio/internal/OutputDevice.h"
+#include "engine/audio/internal/SoftwareMixer.h"
 
 namespace engine::audio {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/SoftwareMixer.h"
+#include "engine/audio/internal/SoftwareMixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +118,8 @@ void SoftwareMixer::Render(float* out, int64_t frames) {
     }
     clock_ += frames;
 }
+
+void SoftwareMixer::SkipTo(int64_t clock) { clock_ = std::max(clock_, clock); }
 
 int64_t SoftwareMixer::FrameAt(double seconds) {
     const double frame = std::round(seconds * kOutputRate);

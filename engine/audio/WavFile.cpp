@@ -1,4 +1,4 @@
-#include "engine/audio/WavFile.h"
+#include "engine/audio/internal/WavFile.h"
 
 #include <bit>
 #include <cerrno>
@@ -129,6 +129,8 @@ bool WavWriter::Open(const std::filesystem::path& file, std::string& error) {
         return false;
     }
     WriteHeader();
+    // An empty recording is a whole file too, before the first frame is mixed.
+    std::fflush(file_);
     return true;
 }
 

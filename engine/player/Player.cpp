@@ -4,9 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Scene.h"
@@ -134,21 +135,22 @@ int Player::Run() {
     if (display.failed) return 1;
     if (display.device) display.device->Attach(world_);
     // Headless runs mix on the null device, whose clock follows the frames; a
-    // window plays through the sound card, or silently when there is none.
-    struct AudioOwner {
-        ~AudioOwner() { AudioEngine::Shutdown(); }
-    } audio;
+    // window plays through the sound card, or on the null device when there
+    // is none. The device ends with the run.
+    std::unique_ptr<AudioDevice> audio;
+    std::string audioError;
     if (options_.headless) {
-        std::optional<std::filesystem::path> wav;
-        if (options_.audioOut) wav = *options_.audioOut;
-        if (!AudioEngine::StartNullDevice(wav)) {
-            std::fprintf(stderr, "ridgeway: cannot start the audio (--audio-out %s)\n",
-                         options_.audioOut ? options_.audioOut->c_str() : "");
+        audio = options_.audioOut ? AudioDevice::StartNull(*options_.audioOut, audioError) : AudioDevice::StartNull();
+        if (!audio) {
+            std::fprintf(stderr, "ridgeway: cannot start the audio (--audio-out %s): %s\n", options_.audioOut->c_str(),
+                         audioError.c_str());
             return 1;
         }
-    } else if (!AudioEngine::StartDeviceOutput()) {
-        std::fprintf(stderr, "ridgeway: no audio device, running silent\n");
+    } else if (!(audio = AudioDevice::StartOutput(audioError))) {
+        std::fprintf(stderr, "ridgeway: no audio device (%s), running silent\n", audioError.c_str());
+        audio = AudioDevice::StartNull();
     }
+    audio->Attach(world_);
     if (!Boot()) return 1;
     std::optional<float> step = options_.FrameStep();
     using Clock = std::chrono::steady_clock;

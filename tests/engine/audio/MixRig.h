@@ -1,16 +1,17 @@
-// A fresh world whose null audio device writes the mix to a file, read back
-// as a test asks; clips and WAV files made in code.
+// A fresh world played by a null audio device that writes the mix to a file,
+// read back as a test asks; clips and WAV files made in code.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -66,9 +67,11 @@ class MixRig {
 public:
     MixRig() {
         engine::Debug::ClearLogs();
-        engine::AudioEngine::StartNullDevice(content.root() / "mix.wav");
+        std::string error;
+        device = engine::AudioDevice::StartNull(content.root() / "mix.wav", error);
+        EXPECT_NE(device, nullptr) << error;
+        if (device) device->Attach(world);
     }
-    ~MixRig() { engine::AudioEngine::Shutdown(); }
 
     void Frames(int n, float dt = 1.0f / 60.0f) { world.Run(n, dt); }
 
@@ -123,6 +126,8 @@ public:
 
     engine::World world;
     testing_support::TempContent content;
+    // Closed before the world goes.
+    std::unique_ptr<engine::AudioDevice> device;
 
 private:
     int reads_ = 0;

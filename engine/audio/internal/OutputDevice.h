@@ -1,4 +1,4 @@
-// The sound output behind the audio system, private to the module. Only
+// The sound card behind AudioDevice, private to the module. Only
 // SdlOutput.cpp sees SDL.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The mixing core, private to the audio module: clip sample data, mixer group
 // gains and the channels that the sources drive, mixed into 48 kHz stereo
-// float frames. It knows nothing of objects or threads; the audio system holds
-// its lock around every use.
+// float frames. It knows nothing of objects or threads; the world's audio
+// holds its lock around every use.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +79,10 @@ public:
     // Overwrites `frames` stereo frames of `out` with the mix from the clock
     // on, then advances the clock.
     void Render(float* out, int64_t frames);
+
+    // Moves the clock on to `clock`, when it is behind, without mixing: the
+    // voices hold where they are.
+    void SkipTo(int64_t clock);
 
     // The output frame of a time on the audio clock: the nearest, saturated
     // so that a time too far ahead never comes.

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "engine/audio/SoftwareMixer.h"
+#include "engine/audio/internal/SoftwareMixer.h"
 
 namespace engine::audio {
 
