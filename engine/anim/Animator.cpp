@@ -42,20 +42,15 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 
 constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
-// Live animators of the current world, in the order they were enabled.
-// Removal leaves a hole, filled in after the next walk, so that the order
-// holds and removing costs nothing while the walk runs.
+// A world's live animators, in the order they were enabled. Removal leaves a
+// hole, filled in after the next walk, so that the order holds and removing
+// costs nothing while the walk runs.
 struct AnimatorList {
-    uint64_t worldSerial = 0;
+    bool hooked = false;
     std::vector<Animator*> live;
     bool walking = false;
     bool holes = false;
 };
-
-AnimatorList& List() {
-    static AnimatorList list;
-    return list;
-}
 
 using Type = AnimatorControllerParameterType;
 
@@ -88,11 +83,10 @@ Animator::~Animator() = default;
 // --- life in the frame -------------------------------------------------------
 
 void Animator::OnEngineEnable() {
-    AnimatorList& list = List();
     World& world = World::current();
-    if (list.worldSerial != world.serial()) {
-        list = AnimatorList{};
-        list.worldSerial = world.serial();
+    AnimatorList& list = world.Module<AnimatorList>();
+    if (!list.hooked) {
+        list.hooked = true;
         world.AddPhaseHook(FramePhase::Animate, 0, &Animator::RunAll);
     }
     systemIndex_ = list.live.size();
@@ -100,11 +94,12 @@ void Animator::OnEngineEnable() {
 }
 
 void Animator::OnEngineDisable() {
-    AnimatorList& list = List();
-    if (World::exists() && list.worldSerial == World::current().serial() && systemIndex_ < list.live.size() &&
-        list.live[systemIndex_] == this) {
-        list.live[systemIndex_] = nullptr;
-        list.holes = true;
+    // The index is checked against the list: an animator disabled while
+    // another world is current is not in that world's list.
+    AnimatorList* list = World::exists() ? World::current().FindModule<AnimatorList>() : nullptr;
+    if (list && systemIndex_ < list->live.size() && list->live[systemIndex_] == this) {
+        list->live[systemIndex_] = nullptr;
+        list->holes = true;
     }
     if (keepAnimatorStateOnDisable) return;
     if (updating_)
@@ -114,7 +109,7 @@ void Animator::OnEngineDisable() {
 }
 
 void Animator::RunAll() {
-    AnimatorList& list = List();
+    AnimatorList& list = World::current().Module<AnimatorList>();
     list.walking = true;
     // Animators enabled during the walk wait for the next frame.
     size_t n = list.live.size();

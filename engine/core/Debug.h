@@ -1,5 +1,10 @@
 // Engine logging: to stderr (filtered by the log level) and to a ring buffer
 // that tests read. A context object adds its hierarchy path and type.
+//
+// The log is the process's, not a world's: it is where messages go, like
+// stderr, written to before any world exists (the command line, devices
+// starting) and read back by no world, so one world's messages cannot change
+// what another does.
 #pragma once
 
 #include <cstddef>

@@ -3,13 +3,27 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 namespace {
-std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
-    return names;
+
+using LayerNames = std::array<std::string, 32>;
+
+LayerNames EngineNames() { return {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"}; }
+
+struct WorldLayers {
+    LayerNames names = EngineNames();
+};
+
+// A world that has named no layer reads the engine's names.
+const LayerNames& Names() {
+    static const LayerNames engineNames = EngineNames();
+    const WorldLayers* layers = World::exists() ? World::current().FindModule<WorldLayers>() : nullptr;
+    return layers ? layers->names : engineNames;
 }
+
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
@@ -33,7 +47,7 @@ int32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 
 void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= 32) throw std::out_of_range("layer must be 0..31");
-    Names()[size_t(layer)] = std::move(name);
+    World::current().Module<WorldLayers>().names[size_t(layer)] = std::move(name);
 }
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 // Layers by name and layer masks. Layers 0-7 are the engine's; the game
 // names the rest with SetLayerName (from its project settings).
+//
+// The names are the current world's: every world starts from the engine's
+// own, and a name set in one world is never seen by another. With no world
+// the engine's names are read.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,7 @@ struct LayerMask {
     // "" for an unnamed layer.
     static std::string LayerToName(int layer);
     static int32_t GetMask(std::initializer_list<std::string_view> names);
+    // Names a layer in the current world.
     static void SetLayerName(int layer, std::string name);
 };
 

@@ -1,20 +1,20 @@
 #include "engine/input/ExecuteEvents.h"
 
+#include "engine/core/World.h"
+
 namespace engine::detail {
 
 namespace {
 
 // One buffer per nesting depth: a handler that sends an event while its own
-// is being sent gets the next one.
+// is being sent gets the next one. Each world has its own, so a world made
+// inside a handler starts at depth 0 and leaves the outer depth alone.
 struct SnapshotPool {
     std::vector<std::unique_ptr<std::vector<std::shared_ptr<ObjectLife>>>> buffers;
     size_t depth = 0;
 };
 
-SnapshotPool& Pool() {
-    static SnapshotPool pool;
-    return pool;
-}
+SnapshotPool& Pool() { return World::current().Module<SnapshotPool>(); }
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "engine/platform/Screen.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/core/World.h"
 
@@ -10,7 +9,6 @@ namespace engine {
 namespace {
 
 struct ScreenState {
-    uint64_t worldSerial = 0;
     Resolution current{Screen::kDefaultWidth, Screen::kDefaultHeight, 60};
     float dpi = Screen::kDefaultDpi;
     bool fullScreen = false;
@@ -21,14 +19,17 @@ struct ScreenState {
                                   {2560, 1440, 60}, {3840, 2160, 60}};
 };
 
-ScreenState& State() {
-    static ScreenState state;
-    uint64_t serial = World::exists() ? World::current().serial() : 0;
-    if (state.worldSerial != serial) {
-        state = ScreenState{};
-        state.worldSerial = serial;
-    }
-    return state;
+// A world that has not set its screen reads the default one.
+const ScreenState& State() {
+    static const ScreenState defaults;
+    const ScreenState* state = World::exists() ? World::current().FindModule<ScreenState>() : nullptr;
+    return state ? *state : defaults;
+}
+
+// With no world there is no screen to set.
+template <class F>
+void Change(F&& change) {
+    if (World::exists()) change(World::current().Module<ScreenState>());
 }
 
 bool Smaller(const Resolution& a, const Resolution& b) {
@@ -45,7 +46,9 @@ int Screen::height() { return State().current.height; }
 
 float Screen::dpi() { return State().dpi; }
 
-void Screen::set_dpi(float value) { State().dpi = value; }
+void Screen::set_dpi(float value) {
+    Change([&](ScreenState& s) { s.dpi = value; });
+}
 
 std::vector<Resolution> Screen::resolutions() {
     const ScreenState& s = State();
@@ -55,24 +58,31 @@ std::vector<Resolution> Screen::resolutions() {
     return out;
 }
 
-void Screen::SetAvailableResolutions(std::vector<Resolution> modes) { State().modes = std::move(modes); }
+void Screen::SetAvailableResolutions(std::vector<Resolution> modes) {
+    Change([&](ScreenState& s) { s.modes = std::move(modes); });
+}
 
 Resolution Screen::currentResolution() { return State().current; }
 
 void Screen::SetResolution(int width, int height, bool fullscreen, int preferredRefreshRate) {
-    ScreenState& s = State();
-    s.current.width = std::max(width, 1);
-    s.current.height = std::max(height, 1);
-    if (preferredRefreshRate > 0) s.current.refreshRate = preferredRefreshRate;
-    s.fullScreen = fullscreen;
+    Change([&](ScreenState& s) {
+        s.current.width = std::max(width, 1);
+        s.current.height = std::max(height, 1);
+        if (preferredRefreshRate > 0) s.current.refreshRate = preferredRefreshRate;
+        s.fullScreen = fullscreen;
+    });
 }
 
 bool Screen::fullScreen() { return State().fullScreen; }
 
-void Screen::set_fullScreen(bool value) { State().fullScreen = value; }
+void Screen::set_fullScreen(bool value) {
+    Change([&](ScreenState& s) { s.fullScreen = value; });
+}
 
 ScreenOrientation Screen::orientation() { return State().orientation; }
 
-void Screen::set_orientation(ScreenOrientation value) { State().orientation = value; }
+void Screen::set_orientation(ScreenOrientation value) {
+    Change([&](ScreenState& s) { s.orientation = value; });
+}
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // resolutions it offers, full-screen state and orientation.
 //
 // The state belongs to the current world, so every test starts from the same
-// screen: a new world reads 1024x768 at 96 dpi, windowed, landscape. The
-// command line (--resolution, --dpi) and the window set it; headless runs keep
-// what the command line gave.
+// screen: a new world reads 1024x768 at 96 dpi, windowed, landscape, and a
+// world made inside another leaves the outer one's screen as it was. With no
+// world the default screen is read and setting it does nothing. The command
+// line (--resolution, --dpi) and the window set it; headless runs keep what
+// the command line gave.
 #pragma once
 
 #include <vector>

@@ -81,8 +81,11 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     quitRequested = false;
     Application::ResetQuit();
     if (options_.dataDir) Application::set_persistentDataPath(*options_.dataDir);
+    // The log level is the process's, like stderr that it filters.
     if (options_.logLevel) Debug::set_logLevel(*options_.logLevel);
-    // Headless runs are repeatable: the same seed unless one is given.
+    // The generator seeded is the world's: `world_` is made, and current,
+    // before this body runs. Headless runs are repeatable: the same seed
+    // unless one is given.
     if (options_.seed)
         Random::InitState(*options_.seed);
     else if (options_.headless)

@@ -8,12 +8,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 namespace {
 
-struct AssetState {
+// Where assets come from: program configuration, the same for every world.
+// Loaders and conversions are registered by type when the program starts.
+struct AssetSources {
     std::filesystem::path root;
     std::vector<std::pair<std::string, Assets::Loader>> loaders;
     struct Conversion {
@@ -22,14 +25,19 @@ struct AssetState {
         Assets::Conversion convert;
     };
     std::vector<Conversion> conversions;
-    std::map<std::string, Ref<Object>> cache;  // by resolved path
-    std::map<const Object*, std::string> names;
 };
 
-AssetState& State() {
-    static AssetState state;
-    return state;
+AssetSources& Sources() {
+    static AssetSources sources;
+    return sources;
 }
+
+// The assets a world has loaded: it owns them, so its cache is its own and
+// goes with it.
+struct AssetCache {
+    std::map<std::string, Ref<Object>> byPath;  // by resolved path
+    std::map<const Object*, std::string> names;
+};
 
 std::filesystem::path DefaultRoot() {
     if (const char* env = std::getenv("RIDGEWAY_CONTENT"); env && *env) return env;
@@ -53,12 +61,12 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 }  // namespace
 
 const std::filesystem::path& Assets::contentRoot() {
-    auto& s = State();
+    auto& s = Sources();
     if (s.root.empty()) s.root = DefaultRoot();
     return s.root;
 }
 
-void Assets::set_contentRoot(std::filesystem::path root) { State().root = std::move(root); }
+void Assets::set_contentRoot(std::filesystem::path root) { Sources().root = std::move(root); }
 
 std::filesystem::path Assets::Resolve(std::string_view path, const std::filesystem::path& referrer) {
     std::filesystem::path p(path);
@@ -74,20 +82,21 @@ std::string Assets::NameOf(const std::filesystem::path& file) {
 }
 
 void Assets::RegisterLoader(std::string suffix, Loader loader) {
-    State().loaders.emplace_back(std::move(suffix), std::move(loader));
+    Sources().loaders.emplace_back(std::move(suffix), std::move(loader));
 }
 
 void Assets::RegisterConversion(const TypeInfo& from, const TypeInfo& to, Conversion conversion) {
-    State().conversions.push_back({&from, &to, std::move(conversion)});
+    Sources().conversions.push_back({&from, &to, std::move(conversion)});
 }
 
 Object* Assets::Load(std::string_view path, const TypeInfo& expected, const std::filesystem::path& referrer,
                      std::string& error) {
-    auto& s = State();
+    const AssetSources& s = Sources();
+    AssetCache& cache = World::current().Module<AssetCache>();
     std::filesystem::path file = Resolve(path, referrer);
     std::string key = file.generic_string();
     Object* asset = nullptr;
-    if (auto it = s.cache.find(key); it != s.cache.end() && it->second) {
+    if (auto it = cache.byPath.find(key); it != cache.byPath.end() && it->second) {
         asset = it->second.get();
     } else {
         if (!std::filesystem::exists(file)) {
@@ -112,22 +121,22 @@ Object* Assets::Load(std::string_view path, const TypeInfo& expected, const std:
             error = "asset '" + std::string(path) + "': " + why;
             return nullptr;
         }
-        s.cache[key] = Ref<Object>(asset);
-        s.names[asset] = NameOf(file);
+        cache.byPath[key] = Ref<Object>(asset);
+        cache.names[asset] = NameOf(file);
     }
     if (!asset->GetType().IsSubclassOf(expected)) {
         for (const auto& c : s.conversions) {
             if (!asset->GetType().IsSubclassOf(*c.from) || !c.to->IsSubclassOf(expected)) continue;
             std::string converted = key + "#" + c.to->name();
-            if (auto it = s.cache.find(converted); it != s.cache.end() && it->second) return it->second.get();
+            if (auto it = cache.byPath.find(converted); it != cache.byPath.end() && it->second) return it->second.get();
             std::string why;
             Object* made = c.convert(asset, why);
             if (!made) {
                 error = "asset '" + std::string(path) + "' as a " + c.to->name() + ": " + why;
                 return nullptr;
             }
-            s.cache[converted] = Ref<Object>(made);
-            s.names[made] = NameOf(file);
+            cache.byPath[converted] = Ref<Object>(made);
+            cache.names[made] = NameOf(file);
             return made;
         }
         error = "asset '" + std::string(path) + "' is a " + asset->GetType().name() + ", not a " + expected.name();
@@ -137,16 +146,17 @@ Object* Assets::Load(std::string_view path, const TypeInfo& expected, const std:
 }
 
 std::string Assets::PathOf(const Object* asset) {
-    auto& s = State();
-    auto it = s.names.find(asset);
-    if (it == s.names.end()) return {};
+    const AssetCache* cache = World::exists() ? World::current().FindModule<AssetCache>() : nullptr;
+    if (!cache) return {};
+    auto it = cache->names.find(asset);
+    if (it == cache->names.end()) return {};
     // A freed asset's address may be reused: trust the name only while the
     // cache still holds that very object.
     std::string key = Resolve(it->second).generic_string();
-    auto c = s.cache.find(key);
-    if (c != s.cache.end() && c->second.get() == asset) return it->second;
-    c = s.cache.find(key + "#" + asset->GetType().name());
-    if (c != s.cache.end() && c->second.get() == asset) return it->second;
+    auto c = cache->byPath.find(key);
+    if (c != cache->byPath.end() && c->second.get() == asset) return it->second;
+    c = cache->byPath.find(key + "#" + asset->GetType().name());
+    if (c != cache->byPath.end() && c->second.get() == asset) return it->second;
     return {};
 }
 

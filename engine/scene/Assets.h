@@ -1,6 +1,8 @@
 // Assets by path: the content root, how files name other files, loaders per
-// file suffix, and a cache so that each file is one object. Assets belong to
-// the world; the cache only holds handles.
+// file suffix, and a cache so that each file is one object. The content root
+// and the loaders are the program's configuration; assets belong to the world
+// that loaded them, and so does the cache, which only holds handles: a world
+// never finds another's assets.
 #pragma once
 
 #include <filesystem>

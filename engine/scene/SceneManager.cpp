@@ -19,9 +19,15 @@ Delegate<Scene*, Scene*> SceneManager::activeSceneChanged;
 
 namespace {
 
+// The project's build settings, from content/build.json: program
+// configuration, as the content root is, so every world plays the same build
+// (a test replaces them as it replaces the content root). The layer names
+// they give are world state: they are set in each world that consults the
+// build list, and only there.
 struct BuildState {
     bool read = false;
     std::vector<std::string> scenes;
+    std::vector<std::pair<int, std::string>> layers;
 };
 
 BuildState& Build() {
@@ -29,12 +35,18 @@ BuildState& Build() {
     return state;
 }
 
+// Whether the current world has its project layers named.
+struct ProjectLayersNamed {
+    bool done = false;
+};
+
 // The project's own layers: {"Path": 8, ...}. Layers 0-7 are the engine's, so
 // a project names only 8-31; a bad entry is reported and skipped.
-void ApplyLayerNames(const Value& layers) {
+std::vector<std::pair<int, std::string>> ParseLayerNames(const Value& layers) {
+    std::vector<std::pair<int, std::string>> named;
     if (layers.kind() != Value::Kind::Members) {
         Debug::LogError("build.json: layers: must map layer names to numbers 8 to 31");
-        return;
+        return named;
     }
     for (const auto& [name, number] : layers.asMembers()) {
         const int layer = number.kind() == Value::Kind::Int ? int(std::clamp<int64_t>(number.asInt(), -1, 32)) : -1;
@@ -42,8 +54,43 @@ void ApplyLayerNames(const Value& layers) {
             Debug::LogError("build.json: layers: \"" + name + "\" needs a layer number from 8 to 31");
             continue;
         }
-        LayerMask::SetLayerName(layer, name);
+        named.emplace_back(layer, name);
     }
+    return named;
+}
+
+void Read(BuildState& b) {
+    b.read = true;
+    b.scenes.clear();
+    b.layers.clear();
+    std::filesystem::path file = Assets::contentRoot() / "build.json";
+    std::string why;
+    auto text = ReadTextFile(file.string(), &why);
+    if (!text) return;
+    JsonError error;
+    auto v = ParseJson(*text, &error);
+    if (!v) {
+        Debug::LogError("build.json: " + error.message);
+        return;
+    }
+    if (const Value* list = v->Find("scenes"); list && list->kind() == Value::Kind::Array) {
+        for (const Value& s : list->asArray())
+            if (s.kind() == Value::Kind::String)
+                b.scenes.push_back(s.asString());
+            else
+                Debug::LogError("build.json: scenes: every entry must be a path");
+    } else {
+        Debug::LogError("build.json: needs a \"scenes\" list");
+    }
+    if (const Value* layers = v->Find("layers")) b.layers = ParseLayerNames(*layers);
+}
+
+void NameProjectLayers() {
+    if (!World::exists()) return;
+    ProjectLayersNamed& named = World::current().Module<ProjectLayersNamed>();
+    if (named.done) return;
+    named.done = true;
+    for (const auto& [layer, name] : Build().layers) LayerMask::SetLayerName(layer, name);
 }
 
 struct PendingLoad {
@@ -151,39 +198,22 @@ void Enqueue(PendingLoad load) {
 
 const std::vector<std::string>& BuildList::scenes() {
     if (!Build().read) Reload();
+    NameProjectLayers();
     return Build().scenes;
 }
 
 void BuildList::Reload() {
-    auto& b = Build();
-    b.read = true;
-    b.scenes.clear();
-    std::filesystem::path file = Assets::contentRoot() / "build.json";
-    std::string why;
-    auto text = ReadTextFile(file.string(), &why);
-    if (!text) return;
-    JsonError error;
-    auto v = ParseJson(*text, &error);
-    if (!v) {
-        Debug::LogError("build.json: " + error.message);
-        return;
-    }
-    if (const Value* list = v->Find("scenes"); list && list->kind() == Value::Kind::Array) {
-        for (const Value& s : list->asArray())
-            if (s.kind() == Value::Kind::String)
-                b.scenes.push_back(s.asString());
-            else
-                Debug::LogError("build.json: scenes: every entry must be a path");
-    } else {
-        Debug::LogError("build.json: needs a \"scenes\" list");
-    }
-    if (const Value* layers = v->Find("layers")) ApplyLayerNames(*layers);
+    Read(Build());
+    // This world takes the names just read.
+    if (World::exists()) World::current().Module<ProjectLayersNamed>().done = false;
+    NameProjectLayers();
 }
 
 void BuildList::set_scenes(std::vector<std::string> paths) {
     auto& b = Build();
     b.read = true;
     b.scenes = std::move(paths);
+    b.layers.clear();
 }
 
 std::string BuildList::NameOf(std::string_view path) {

@@ -40,13 +40,18 @@ private:
     float progress_ = 0;
 };
 
+// The project's build settings, one for the program: every world plays the
+// same build. The layer names they give are named in each world that asks for
+// the scenes, and only in it.
 class BuildList {
 public:
     // content/build.json: {"scenes": [paths], "layers": {name: 8..31}}; read
-    // once, naming the project's layers as it is read.
+    // once, the first time any world asks.
     static const std::vector<std::string>& scenes();
-    // Reads the content root's build.json again.
+    // Reads the content root's build.json again and names its layers in the
+    // current world.
     static void Reload();
+    // A build list set by hand names no layers.
     static void set_scenes(std::vector<std::string> paths);
     // A scene's name is its file name without ".scene.json".
     static std::string NameOf(std::string_view path);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/core/math/Mathf.h"
 
 namespace engine {
@@ -17,10 +18,11 @@ Random::State Seeded(int seed) {
     return s;
 }
 
-Random::State& Current() {
-    static Random::State state = Seeded(0);
-    return state;
-}
+struct Generator {
+    Random::State state = Seeded(0);
+};
+
+Random::State& Current() { return World::current().Module<Generator>().state; }
 
 std::uint32_t Next() {
     Random::State& s = Current();

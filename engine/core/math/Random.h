@@ -1,8 +1,10 @@
-// The one global random number generator: xorshift128 (Marsaglia), seeded
-// from an int as the engine seeds it (x = seed, then y, z, w each the previous
-// * 1812433253 + 1). The same seed gives the same sequence on every platform.
-// Until InitState is called the generator is as after InitState(0). Not
-// thread-safe: use it from the main thread.
+// The current world's random number generator: xorshift128 (Marsaglia),
+// seeded from an int as the engine seeds it (x = seed, then y, z, w each the
+// previous * 1812433253 + 1). The same seed gives the same sequence on every
+// platform. Each world has its own generator, as after InitState(0) until it
+// is seeded, so a world made inside another (a test's) leaves the outer
+// world's sequence where it was. Drawing needs a world; not thread-safe: use
+// it from the main thread.
 #pragma once
 
 #include <cstdint>

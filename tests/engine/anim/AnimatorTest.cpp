@@ -404,6 +404,23 @@ TEST_F(AnimatorTest, UnscaledAnimatorsRunWhileTimeIsStopped) {
     EXPECT_FLOAT_EQ(unscaled->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
 }
 
+TEST_F(AnimatorTest, AWorldMadeInsideAnotherRunsOnlyItsOwnAnimators) {
+    Write("plain.controller.json", Controller(""));
+    Animator* outer = Animated("plain.controller.json", "Outer");
+    Frames(1, 0.25f);
+    {
+        World inner;
+        Animator* own = Animated("plain.controller.json", "Inner");
+        inner.Run(2, 0.25f);
+        EXPECT_FLOAT_EQ(own->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+        EXPECT_FLOAT_EQ(outer->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f)
+            << "the inner world's frames leave the outer animator";
+    }
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(outer->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f)
+        << "the outer animator runs on after the inner world is gone";
+}
+
 // --- Play and CrossFade ----------------------------------------------------------
 
 TEST_F(AnimatorTest, PlayTakesEffectAtTheNextUpdate) {

@@ -443,6 +443,41 @@ TEST_F(EventSystemTest, AHandlerMayDestroyWhatItHandles) {
     EXPECT_TRUE(Take().empty());
 }
 
+// Removes the handler after it on its object, while the release is sent.
+class RemovesTheNextHandler : public MonoBehaviour, public IPointerUpHandler {
+    ENGINE_OBJECT(RemovesTheNextHandler, MonoBehaviour)
+public:
+    void OnPointerUp(PointerEventData&) override {
+        Object::DestroyImmediate(gameObject()->GetComponent<AllHandlers>());
+    }
+};
+ENGINE_REGISTER(RemovesTheNextHandler) {}
+
+// Handles a release by sending one in a world made inside its own.
+class SendsInAnInnerWorld : public MonoBehaviour, public IPointerUpHandler {
+    ENGINE_OBJECT(SendsInAnInnerWorld, MonoBehaviour)
+public:
+    void OnPointerUp(PointerEventData& e) override {
+        World inner;
+        GameObject* go = GameObject::Create("Inner");
+        go->AddComponent<RemovesTheNextHandler>();
+        go->AddComponent<AllHandlers>();
+        ExecuteEvents::Execute(go, e, ExecuteEvents::pointerUpHandler);
+    }
+};
+ENGINE_REGISTER(SendsInAnInnerWorld) {}
+
+TEST_F(EventSystemTest, AnEventSentInAnInnerWorldLeavesTheOuterSendingAlone) {
+    GameObject* outer = GameObject::Create("Outer");
+    outer->AddComponent<SendsInAnInnerWorld>();
+    outer->AddComponent<AllHandlers>();
+    PointerEventData data;
+    data.pointerId = 7;
+    EXPECT_TRUE(ExecuteEvents::Execute(outer, data, ExecuteEvents::pointerUpHandler));
+    EXPECT_EQ((Lines{"Outer.Up 7"}), Take())
+        << "the inner world skips its removed handler; the outer one still calls the rest of its own";
+}
+
 // The same press, drag and release, from a script and from C++.
 Lines Sequence(bool fromScript, bool touchBuild) {
     World world;

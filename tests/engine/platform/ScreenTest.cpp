@@ -24,6 +24,33 @@ TEST(Screen, EveryWorldStartsFromTheDefaultScreen) {
     EXPECT_EQ(ScreenOrientation::LandscapeLeft, Screen::orientation());
 }
 
+TEST(Screen, AWorldMadeInsideAnotherHasAScreenOfItsOwn) {
+    World outer;
+    Screen::SetResolution(640, 480, true);
+    Screen::set_dpi(326);
+    {
+        World inner;
+        EXPECT_EQ((Resolution{1024, 768, 60}), Screen::currentResolution());
+        EXPECT_FALSE(Screen::fullScreen());
+        EXPECT_FLOAT_EQ(96.0f, Screen::dpi());
+        Screen::SetResolution(800, 600, false);
+        Screen::set_orientation(ScreenOrientation::Portrait);
+    }
+    EXPECT_EQ((Resolution{640, 480, 60}), Screen::currentResolution());
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_FLOAT_EQ(326.0f, Screen::dpi());
+    EXPECT_EQ(ScreenOrientation::LandscapeLeft, Screen::orientation());
+}
+
+TEST(Screen, WithoutAWorldTheDefaultScreenIsReadAndSettingItDoesNothing) {
+    ASSERT_FALSE(World::exists());
+    Screen::SetResolution(640, 480, true);
+    Screen::set_dpi(326);
+    EXPECT_EQ((Resolution{1024, 768, 60}), Screen::currentResolution());
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_FLOAT_EQ(96.0f, Screen::dpi());
+}
+
 TEST(Screen, SetResolutionChangesTheCurrentModeAtOnce) {
     World world;
     Screen::SetResolution(1280, 720, true, 75);

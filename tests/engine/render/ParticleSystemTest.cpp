@@ -56,7 +56,7 @@ TEST_F(ParticleSystemTest, AFixedSeedEmitsTheSameParticlesEveryRun) {
     };
     auto run = [](const Case& c, uint32_t seed) {
         World fresh;
-        // The global generator must not matter.
+        // The world's generator must not matter.
         Random::InitState(int(seed) + 7);
         ParticleSystem* ps = MakeSystem(seed);
         ps->transform()->set_position({1, 2, 3});

@@ -78,8 +78,25 @@ TEST_F(SceneManagement, TheBuildListNamesTheProjectsLayersAndReportsBadEntries) 
                  {"Fraction", -1}, {"Text", -1},          {"Default", 0}};
     for (const Case& c : cases) EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer) << c.name;
     EXPECT_EQ(CountLogs(LogType::Error, "needs a layer number from 8 to 31"), 4);
-    LayerMask::SetLayerName(8, "");
-    LayerMask::SetLayerName(31, "");
+}
+
+TEST_F(SceneManagement, TheProjectsLayersAreNamedOnlyInTheWorldsThatReadTheBuildList) {
+    content.Write("build.json", R"({"scenes": ["scenes/02-first.scene.json"], "layers": {"BuildPath": 8}})");
+    BuildList::Reload();
+    EXPECT_EQ(LayerMask::NameToLayer("BuildPath"), 8);
+    {
+        World inner;
+        EXPECT_EQ(LayerMask::NameToLayer("BuildPath"), -1) << "not until this world asks for the build list";
+        EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 1) << "the build list is the program's";
+        EXPECT_EQ(LayerMask::NameToLayer("BuildPath"), 8);
+        LayerMask::SetLayerName(8, "InnerPath");
+    }
+    EXPECT_EQ(LayerMask::NameToLayer("BuildPath"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("InnerPath"), -1);
+    BuildList::set_scenes({"scenes/02-first.scene.json"});
+    World afterwards;
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 1);
+    EXPECT_EQ(LayerMask::NameToLayer("BuildPath"), -1) << "a build list set by hand names no layers";
 }
 
 TEST_F(SceneManagement, LoadSceneWaitsForTheFrameEndAndTearsTheOldSceneDownFirst) {

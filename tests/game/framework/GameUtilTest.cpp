@@ -106,6 +106,7 @@ TEST(GameUtilNumbersTest, RangesAndAngles) {
 }
 
 TEST(GameUtilNumbersTest, RandomRangesTruncateTheirBounds) {
+    World world;  // whose generator draws
     Random::InitState(3);
     for (int i = 0; i < 200; ++i) {
         int n = GameUtil::RandomIntInRange(Vector2(2.9f, 5.7f));

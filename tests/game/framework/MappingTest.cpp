@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "engine/core/World.h"
 #include "engine/core/math/Random.h"
 #include "engine/scene/JsonUtility.h"
 #include "game/framework/Mapping.h"
@@ -106,6 +107,7 @@ TEST(MappingTest, ReadsAndWritesItsFields) {
 }
 
 TEST(RandomRangeTest, DrawsFromTheRangeWithBothEnds) {
+    World world;  // whose generator draws
     Random::InitState(7);
     game::RandomIntRange ints(5, 10);
     std::set<int> seen;

@@ -48,12 +48,6 @@ struct Tap {
 
 class PlayerCharacterSceneTest : public testing::Test {
 protected:
-    PlayerCharacterSceneTest() {
-        // The project names its tap-blocking layer; scene files refer to it.
-        LayerMask::SetLayerName(kTapBlockerLayer, "TapBlocker");
-    }
-    ~PlayerCharacterSceneTest() override { LayerMask::SetLayerName(kTapBlockerLayer, ""); }
-
     // Runs the level with the taps and returns its dump; keeps the pulses its
     // world felt in `pulses`.
     std::optional<Value> Run(const std::vector<Tap>& taps, int frames) {
@@ -77,6 +71,9 @@ protected:
              std::to_string(frames), "--data-dir", (content.root() / "data").string(), "--dump-scene", dump.string()},
             options));
         Player player(options);
+        // The project names its tap-blocking layer, in the player's world;
+        // scene files refer to it.
+        LayerMask::SetLayerName(kTapBlockerLayer, "TapBlocker");
         EXPECT_EQ(player.Run(), 0);
         pulses.clear();
         for (const auto& p : game::HapticStandIn::Pulses()) pulses.push_back(p.type);

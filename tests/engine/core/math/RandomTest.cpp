@@ -5,13 +5,20 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/core/math/Random.h"
 
 using namespace engine;
 
 namespace {
 
-TEST(RandomTest, ReseedingRepeatsTheSequenceAndSeedsDiffer) {
+// The generator is the current world's.
+class RandomTest : public ::testing::Test {
+protected:
+    World world;
+};
+
+TEST_F(RandomTest, ReseedingRepeatsTheSequenceAndSeedsDiffer) {
     auto draw = [](int seed) {
         Random::InitState(seed);
         std::vector<float> values;
@@ -24,7 +31,7 @@ TEST(RandomTest, ReseedingRepeatsTheSequenceAndSeedsDiffer) {
     EXPECT_EQ(draw(-7), draw(-7));
 }
 
-TEST(RandomTest, SavedStateReplaysTheSequence) {
+TEST_F(RandomTest, SavedStateReplaysTheSequence) {
     Random::InitState(5);
     Random::value();
     Random::State saved = Random::state();
@@ -36,7 +43,7 @@ TEST(RandomTest, SavedStateReplaysTheSequence) {
     EXPECT_EQ(Random::Range(0, 1000), b);
 }
 
-TEST(RandomTest, IntRangeExcludesTheUpperEnd) {
+TEST_F(RandomTest, IntRangeExcludesTheUpperEnd) {
     struct Case {
         const char* name;
         int min, max;
@@ -57,7 +64,7 @@ TEST(RandomTest, IntRangeExcludesTheUpperEnd) {
     }
 }
 
-TEST(RandomTest, IntRangeSpanningAllIntsDoesNotOverflow) {
+TEST_F(RandomTest, IntRangeSpanningAllIntsDoesNotOverflow) {
     Random::InitState(3);
     bool negative = false, positive = false;
     for (int i = 0; i < 200; ++i) {
@@ -69,7 +76,7 @@ TEST(RandomTest, IntRangeSpanningAllIntsDoesNotOverflow) {
     EXPECT_TRUE(negative && positive);
 }
 
-TEST(RandomTest, FloatRangeIsClosedAndAcceptsReversedEnds) {
+TEST_F(RandomTest, FloatRangeIsClosedAndAcceptsReversedEnds) {
     struct Case {
         const char* name;
         float min, max;
@@ -87,7 +94,7 @@ TEST(RandomTest, FloatRangeIsClosedAndAcceptsReversedEnds) {
     }
 }
 
-TEST(RandomTest, ValueReachesBothEnds) {
+TEST_F(RandomTest, ValueReachesBothEnds) {
     // States whose next xorshift128 output has its low 23 bits all clear and
     // all set: those draws must give exactly 0 and 1.
     struct Case {
@@ -105,7 +112,7 @@ TEST(RandomTest, ValueReachesBothEnds) {
     }
 }
 
-TEST(RandomTest, GeometricDrawsStayInTheirShapes) {
+TEST_F(RandomTest, GeometricDrawsStayInTheirShapes) {
     Random::InitState(7);
     Vector3 sum;
     for (int i = 0; i < 2000; ++i) {
@@ -122,7 +129,7 @@ TEST(RandomTest, GeometricDrawsStayInTheirShapes) {
     EXPECT_LT((sum / 2000.0f).magnitude(), 0.1f);
 }
 
-TEST(RandomTest, ColorHSVStaysInTheGivenRanges) {
+TEST_F(RandomTest, ColorHSVStaysInTheGivenRanges) {
     Random::InitState(11);
     for (int i = 0; i < 500; ++i) {
         Color c = Random::ColorHSV(0, 1, 0.5f, 1, 0.25f, 0.5f, 0.2f, 0.4f);
@@ -136,6 +143,28 @@ TEST(RandomTest, ColorHSVStaysInTheGivenRanges) {
     }
     Color opaque = Random::ColorHSV();
     EXPECT_EQ(opaque.a, 1.0f);
+}
+
+TEST_F(RandomTest, AWorldMadeInsideAnotherLeavesItsSequenceAlone) {
+    auto draw = [] {
+        std::vector<float> values;
+        for (int i = 0; i < 8; ++i) values.push_back(Random::value());
+        return values;
+    };
+    Random::InitState(21);
+    const std::vector<float> expected = draw();
+    const std::vector<float> expectedNext = draw();
+    Random::InitState(21);
+    EXPECT_EQ(draw(), expected);
+    {
+        World inner;
+        const Random::State fresh = Random::state();
+        Random::InitState(0);
+        EXPECT_EQ(Random::state(), fresh) << "a new world's generator is as after InitState(0)";
+        Random::InitState(99);
+        draw();
+    }
+    EXPECT_EQ(draw(), expectedNext) << "the outer world's sequence goes on where it was";
 }
 
 }  // namespace
