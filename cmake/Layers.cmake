@@ -65,6 +65,7 @@ function(ridgeway_layers)
         endforeach()
 
         add_library(${library} STATIC ${sources})
+        ridgeway_precompile(${library})
         target_include_directories(${library} PRIVATE ${own} INTERFACE ${public})
         target_link_libraries(${library} PUBLIC ${arg_BELOW})
         if(below)
