@@ -7,7 +7,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -38,7 +37,7 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
-    const std::string& name() const;
+    const std::string& name() const override;
     void set_name(std::string value) override;
 
     // True while the component takes part in the frame: its object is active in

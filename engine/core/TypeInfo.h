@@ -95,13 +95,3 @@ template <class T>
 struct RecordTraits;
 
 }  // namespace engine
-
-// Inside a class body: gives the type its registry entry. `BaseType` is the
-// direct engine base. Leaves the class body in private access.
-#define ENGINE_OBJECT(Type, BaseType)                                           \
-public:                                                                         \
-    using Super = BaseType;                                                     \
-    static const ::engine::TypeInfo& StaticType();                              \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
-                                                                                \
-private:

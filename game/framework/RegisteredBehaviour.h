@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "game/framework/Common.h"
 

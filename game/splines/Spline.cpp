@@ -20,7 +20,9 @@ namespace {
 
 template <class T>
 bool Holds(const std::unique_ptr<SplineInterpolator>& interpolator) {
-    return interpolator && typeid(*interpolator) == typeid(T);
+    if (!interpolator) return false;
+    const SplineInterpolator& held = *interpolator;
+    return typeid(held) == typeid(T);
 }
 
 template <class T>
