@@ -97,20 +97,28 @@ ShaderSource TransparentShader(const char* name, std::vector<ShaderPropertyInfo>
 }  // namespace
 
 std::string VertexPrelude() {
-    return std::string(R"(
+    // Appended piece by piece: GCC 12 mistakes a chain of operator+ on
+    // temporaries for an out-of-bounds copy (-Warray-bounds).
+    std::string prelude = R"(
 layout(location = 0) in vec3 in_Position;
 layout(location = 1) in vec3 in_Normal;
 layout(location = 2) in vec4 in_Tangent;
 layout(location = 3) in vec4 in_Color;
 layout(location = 4) in vec2 in_TexCoord0;
 layout(location = 5) in vec2 in_TexCoord1;
-)") + kUniforms +
-           R"(
+)";
+    prelude += kUniforms;
+    prelude += R"(
 vec4 ObjectToClipPos(vec3 p) { return _MatrixVP * (_ObjectToWorld * vec4(p, 1.0)); }
 )";
+    return prelude;
 }
 
-std::string FragmentPrelude() { return std::string("out vec4 out_Color;\n") + kUniforms; }
+std::string FragmentPrelude() {
+    std::string prelude = "out vec4 out_Color;\n";
+    prelude += kUniforms;
+    return prelude;
+}
 
 std::vector<ShaderSource> BuiltinShaders() {
     constexpr const char* textured = R"(
