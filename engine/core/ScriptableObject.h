@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
 namespace engine {
