@@ -8,6 +8,7 @@
 #include "support/TestWorld.h"
 
 using namespace engine;
+using game::ConditionalIntRangeAttribute;
 using game::ConditionalRangeAttribute;
 using game::FieldConditionAttribute;
 using game::FloatLimitsAttribute;
@@ -23,6 +24,7 @@ public:
     bool updateMesh = false;
     bool checkIntersections = false;
     float zoom = 1.0f;
+    int segments = 12;
 
     void UpdateMeshAndMaterials() {}
     void CheckIntersections() {}
@@ -39,6 +41,8 @@ ENGINE_REGISTER(InspectedPart) {
         .Attribute(InspectorButtonAttribute("CheckIntersections"))
         .Field("zoom", &InspectedPart::zoom)
         .Attribute(FloatLimitsAttribute(0.1f, 20.0f))
+        .Field("segments", &InspectedPart::segments)
+        .Attribute(ConditionalIntRangeAttribute(3, 64, "steps", 1, 4))
         .Method("UpdateMeshAndMaterials", &InspectedPart::UpdateMeshAndMaterials)
         .Method("CheckIntersections", &InspectedPart::CheckIntersections);
 }
@@ -95,6 +99,36 @@ TEST(InspectorAttributesTest, RangesKeepTheOtherPairAtZero) {
     EXPECT_EQ(ints.intValue(), 3);
 }
 
+TEST(InspectorAttributesTest, IntRangesTakeEveryConditionForm) {
+    struct Case {
+        const char* name;
+        ConditionalIntRangeAttribute range;
+        int min;
+        int max;
+        int kind;
+        const char* field;
+        bool boolValue;
+        float floatValue;
+        int intValue;
+    } cases[] = {
+        {"plain", ConditionalIntRangeAttribute(1, 10000), 1, 10000, 0, "", false, 0, 0},
+        {"field only", ConditionalIntRangeAttribute(-5, 5, "enabled"), -5, 5, 1, "enabled", true, 0, 0},
+        {"bool", ConditionalIntRangeAttribute(0, 3, "enabled", 2, false), 0, 3, 1, "enabled", false, 0, 0},
+        {"float", ConditionalIntRangeAttribute(2, 9, "speed", 1, 0.5f), 2, 9, 2, "speed", false, 0.5f, 0},
+        {"int", ConditionalIntRangeAttribute(0, 100, "mode", 3, 7), 0, 100, 3, "mode", false, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.range.min, c.min);
+        EXPECT_EQ(c.range.max, c.max);
+        EXPECT_EQ(c.range.conditionKind(), c.kind);
+        EXPECT_EQ(c.range.conditionField(), c.field);
+        EXPECT_EQ(c.range.boolValue(), c.boolValue);
+        EXPECT_EQ(c.range.floatValue(), c.floatValue);
+        EXPECT_EQ(c.range.intValue(), c.intValue);
+    }
+}
+
 TEST(InspectorAttributesTest, TheRegistryCarriesTheMetadata) {
     const auto* strength = MetaOf("strength").Attribute<ConditionalRangeAttribute>();
     ASSERT_NE(strength, nullptr);
@@ -108,6 +142,15 @@ TEST(InspectorAttributesTest, TheRegistryCarriesTheMetadata) {
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->min, 0.1f);
     EXPECT_EQ(zoom->max, 20.0f);
+    const auto& segmentsMeta = MetaOf("segments");
+    EXPECT_EQ(segmentsMeta.Attribute<ConditionalRangeAttribute>(), nullptr);
+    const auto* segments = segmentsMeta.Attribute<ConditionalIntRangeAttribute>();
+    ASSERT_NE(segments, nullptr);
+    EXPECT_EQ(segments->min, 3);
+    EXPECT_EQ(segments->max, 64);
+    EXPECT_EQ(segments->conditionField(), "steps");
+    EXPECT_EQ(segments->conditionKind(), FieldConditionAttribute::kInt);
+    EXPECT_EQ(segments->intValue(), 4);
 }
 
 TEST(InspectorAttributesTest, BothButtonFormsReadTheSame) {
