@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/input/InputDriver.h"
+#include "engine/scene/SceneFile.h"
 #include "game/app/HapticFeedback.h"
 #include "game/app/HapticTestGUI.h"
 #include "game/app/native/HapticStandIn.h"
 #include "support/OffscreenRender.h"
+#include "support/TempContent.h"
 
 using namespace engine;
 using game::HapticStandIn;
@@ -26,8 +30,17 @@ protected:
         HapticStandIn::Clear();
         Screen::SetResolution(kScreenWidth, kScreenHeight, false);
         MakeCamera();
-        GameObject::Create("Haptics")->AddComponent<game::HapticFeedback>();
-        GameObject::Create("Panel")->AddComponent<HapticTestGUI>();
+        // Placed by a scene file, as a developer adds it to a level.
+        auto path = content.Write("scenes/haptic-panel.scene.json", R"({
+          "format": 1,
+          "objects": [
+            {"name": "Haptics", "components": [{"type": "HapticFeedback"}]},
+            {"name": "Panel", "components": [{"type": "HapticTestGUI"}]}
+          ]})");
+        LoadReport report;
+        std::string fatal;
+        ASSERT_TRUE(SceneFile::Load(path, world.activeScene(), report, fatal)) << fatal;
+        ASSERT_TRUE(report.ok()) << (report.problems.empty() ? "" : report.problems.front());
         Frames(1);
     }
 
@@ -44,12 +57,15 @@ protected:
             types.push_back(HapticStandIn::Pulses()[i].type);
         return types;
     }
+
+    testing_support::TempContent content;
 };
 
 TEST_F(HapticTestGUITest, EachButtonPulsesItsOwnType) {
+    // Button i is 300 x 50 at (0, 60 i).
     for (int type = 0; type <= 6; ++type) {
         SCOPED_TRACE(type);
-        const float top = HapticTestGUI::kButtonSpacing * float(type);
+        const float top = 60.0f * float(type);
         EXPECT_EQ(PulsesOfTapAt(150, top + 25), std::vector<int>{type}) << "the button's middle";
         EXPECT_EQ(PulsesOfTapAt(295, top + 2), std::vector<int>{type}) << "near its far corner";
     }
@@ -62,7 +78,7 @@ TEST_F(HapticTestGUITest, TapsBesideTheButtonsPulseNothing) {
     } cases[] = {
         {"right of the first", {310, 25}},
         {"between the first two", {150, 55}},
-        {"below the last", {150, 6 * HapticTestGUI::kButtonSpacing + 55}},
+        {"below the last", {150, 6 * 60 + 55}},
     };
     for (const Case& c : cases) EXPECT_TRUE(PulsesOfTapAt(c.at.x, c.at.y).empty()) << c.name;
 }
