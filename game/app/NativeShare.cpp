@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/platform/Application.h"
 #include "game/app/native/NativePlugins.h"
@@ -37,7 +38,18 @@ void NativeShare::ShareScreenshot(const std::string& text) {
 
 IEnumerator NativeShare::WaitAndShare(std::string path, std::string text) {
     std::error_code ec;
-    while (!std::filesystem::exists(path, ec)) co_await WaitForSeconds(0.05f);
+    float giveUpAt = Time::unscaledTime() + kScreenshotWaitSeconds;
+    while (!std::filesystem::exists(path, ec)) {
+        if (Time::unscaledTime() >= giveUpAt) {
+            // The share still goes out: its sheet shows the text, and the
+            // native side tells the player the image is missing.
+            DebugLogger::LogError("the screenshot \"" + path + "\" was not written within " +
+                                      std::to_string(int(kScreenshotWaitSeconds)) + " s; sharing without it",
+                                  this);
+            break;
+        }
+        co_await WaitForSecondsRealtime(0.05f);
+    }
     Share(text, path, "", "");
 }
 

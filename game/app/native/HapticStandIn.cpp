@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -24,7 +25,12 @@ struct HapticDevice {
     std::vector<HapticPulse> pulses;
 };
 
+struct HapticDeviceOptions {
+    bool logPulses = false;
+};
+
 HapticDevice& state() { return engine::World::current().Module<HapticDevice>(); }
+HapticDeviceOptions& options() { return engine::World::current().Module<HapticDeviceOptions>(); }
 
 // Types come from the game as int and are read as unsigned, so negative
 // values fall out of range with the large ones.
@@ -36,8 +42,14 @@ std::optional<int> SlotOf(int32_t type) {
 
 HapticGeneratorKind KindOfSlot(int slot) { return HapticGeneratorKind(slot); }
 
+template <class T>
+void Keep(std::vector<T>& records, T record) {
+    if (records.size() >= HapticStandIn::kRecordLimit) records.erase(records.begin());
+    records.push_back(std::move(record));
+}
+
 void Record(HapticOperation operation, int32_t type, bool skipPrepare = false) {
-    state().calls.push_back({operation, type, skipPrepare});
+    Keep(state().calls, HapticCall{operation, type, skipPrepare});
 }
 
 const char* PulseName(int type) {
@@ -51,6 +63,7 @@ const char* PulseName(int type) {
 
 const std::vector<HapticCall>& HapticStandIn::Calls() { return state().calls; }
 const std::vector<HapticPulse>& HapticStandIn::Pulses() { return state().pulses; }
+void HapticStandIn::SetLogPulses(bool log) { options().logPulses = log; }
 
 const HapticGenerator* HapticStandIn::Generator(int type) {
     std::optional<int> slot = SlotOf(type);
@@ -82,7 +95,8 @@ void HapticNativeTrigger(int32_t type, bool skipPrepare) {
     if (!slot || !game::state().slots[*slot]) return;
     if (!skipPrepare) ++game::state().slots[*slot]->prepareCount;
     float time = engine::Time::unscaledTime();
-    game::state().pulses.push_back({type, time});
+    game::Keep(game::state().pulses, game::HapticPulse{type, time});
+    if (!game::options().logPulses) return;
     char when[32];
     std::snprintf(when, sizeof when, "%.3f", double(time));
     engine::Debug::Log(std::string("native haptic pulse: ") + game::PulseName(type) + " (type " + std::to_string(type) +

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -26,11 +27,17 @@ struct ShareRecords {
 
 ShareRecords& state() { return engine::World::current().Module<ShareRecords>(); }
 
+template <class T>
+void Keep(std::vector<T>& records, T record) {
+    if (records.size() >= ShareStandIn::kRecordLimit) records.erase(records.begin());
+    records.push_back(std::move(record));
+}
+
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
 void Alert(std::string title, std::string message) {
     NativeOverlay::Show({OverlayKind::Alert, title, {message}, "OK"});
-    state().alerts.push_back({std::move(title), std::move(message)});
+    Keep(state().alerts, AlertRecord{std::move(title), std::move(message)});
 }
 
 int Base64Value(char c) {
@@ -165,7 +172,7 @@ void ShowNativeShareSheet(const NativeShareData* data) {
     for (const game::ShareItem& item : record.items) lines.push_back(game::Line(item));
     lines.push_back("subject: " + record.subject);
     game::NativeOverlay::Show({game::OverlayKind::ShareSheet, "Share", std::move(lines), "Close"});
-    game::state().shares.push_back(std::move(record));
+    game::Keep(game::state().shares, std::move(record));
     // The device shows the alert in a window of its own, over the sheet.
     if (problem) game::Alert("Error", *problem);
 }

@@ -5,6 +5,7 @@
 // records are the current world's.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ class ShareStandIn {
 public:
     ShareStandIn() = delete;
 
+    // A long session must not grow the records without end; older entries
+    // are dropped first.
+    static constexpr size_t kRecordLimit = 256;
+
+    // Oldest first, at most kRecordLimit of each.
     static const std::vector<AlertRecord>& Alerts();
     static const std::vector<ShareRecord>& Shares();
     static void Clear();

@@ -83,6 +83,7 @@ TEST_F(HapticFeedbackTest, NotificationsShareOneSwitch) {
 
 TEST_F(HapticFeedbackTest, WithOnlyWarningSetTheNotificationsFireAndOthersAreErrors) {
     HapticFeedback* haptics = Place(OnlyWarning());
+    HapticStandIn::SetLogPulses(true);
     struct Case {
         const char* name;
         int type;
@@ -151,6 +152,7 @@ TEST_F(HapticFeedbackTest, AwakeCreatesTheGeneratorsOfTheEnabledTypes) {
 
 TEST_F(HapticFeedbackTest, TriggeringPreparesTheGeneratorAndPulsesAtTheUnscaledTime) {
     HapticFeedback* haptics = Place({});
+    HapticStandIn::SetLogPulses(true);
     Time::set_timeScale(0);
     Frames(3);
     haptics->Trigger(2);

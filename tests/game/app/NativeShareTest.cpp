@@ -74,18 +74,37 @@ TEST_F(NativeShareTest, AScreenshotNameThatLeavesTheDataFolderIsRefused) {
     EXPECT_EQ(data.Read("keep.png"), "precious") << "nothing outside a plain name is deleted";
 }
 
-TEST_F(NativeShareTest, WithoutAFrameTheShareWaitsAndEvenAPausedGameWaits) {
+TEST_F(NativeShareTest, WithoutAFrameTheShareWaitsAndAPausedGameStillShares) {
     share->ShareScreenshot("look");
     Frames(10);
     EXPECT_TRUE(ShareStandIn::Shares().empty());
     data.Write("screenshot.png", "written late");
     Time::set_timeScale(0);
-    Frames(10);
-    EXPECT_TRUE(ShareStandIn::Shares().empty()) << "the wait runs on scaled time";
-    Time::set_timeScale(1);
     Frames(4);
-    ASSERT_EQ(ShareStandIn::Shares().size(), 1u);
+    ASSERT_EQ(ShareStandIn::Shares().size(), 1u) << "the wait runs on unscaled time";
     EXPECT_EQ(ShareStandIn::Shares()[0].text, "look");
+}
+
+TEST_F(NativeShareTest, WhenNoScreenshotAppearsTheShareGivesUpAndSaysSo) {
+    for (float timeScale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(timeScale);
+        ClearNative();
+        Debug::ClearLogs();
+        Time::set_timeScale(timeScale);
+        share->ShareScreenshot("look");
+        Frames(int(NativeShare::kScreenshotWaitSeconds * 60) - 10);
+        EXPECT_TRUE(ShareStandIn::Shares().empty()) << "the wait lasts a few seconds";
+        EXPECT_EQ(CountLogs(LogType::Error, "was not written"), 0);
+        Frames(20);
+        EXPECT_EQ(CountLogs(LogType::Error, "was not written"), 1);
+        ASSERT_EQ(ShareStandIn::Shares().size(), 1u) << "the text is still shared";
+        EXPECT_EQ(ShareStandIn::Shares()[0].text, "look");
+        ASSERT_EQ(ShareStandIn::Alerts().size(), 1u) << "the player is told the picture is missing";
+        EXPECT_EQ(ShareStandIn::Alerts()[0].message, "Cannot find image");
+        Frames(60);
+        EXPECT_EQ(ShareStandIn::Shares().size(), 1u) << "the coroutine has ended";
+    }
+    Time::set_timeScale(1);
 }
 
 class NativeShareCaptureTest : public testing_support::OffscreenRenderTest {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/app/native/HapticStandIn.h"
@@ -94,23 +95,56 @@ TEST_F(HapticStandInTest, EntryCallsOnTheGeneratorSlots) {
     }
 }
 
-TEST_F(HapticStandInTest, EveryCallIsRecordedAndOnlyPulsesAreLogged) {
+TEST_F(HapticStandInTest, EveryCallIsRecordedAndPulsesAreLoggedOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        std::optional<bool> logPulses;
+        int pulseLogs;
+    } cases[] = {
+        {"by default", std::nullopt, 0},
+        {"when asked", true, 1},
+        {"switched off again", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HapticStandIn::Clear();
+        Debug::ClearLogs();
+        if (c.logPulses) HapticStandIn::SetLogPulses(*c.logPulses);
+        HapticNativeCreate(0);
+        HapticNativePrepare(0);
+        HapticNativeTrigger(0, true);
+        HapticNativeTrigger(9, false);
+        HapticNativeRelease(0);
+        using Op = game::HapticOperation;
+        const auto& calls = HapticStandIn::Calls();
+        ASSERT_EQ(calls.size(), 5u);
+        EXPECT_EQ(calls[0].operation, Op::Create);
+        EXPECT_EQ(calls[1].operation, Op::Prepare);
+        EXPECT_EQ(calls[2].operation, Op::Trigger);
+        EXPECT_TRUE(calls[2].skipPrepare);
+        EXPECT_EQ(calls[3].type, 9);
+        EXPECT_EQ(calls[4].operation, Op::Release);
+        EXPECT_EQ(HapticStandIn::Pulses().size(), 1u);
+        EXPECT_EQ(CountLogs(LogType::Log, "native haptic pulse: selection changed (type 0)"), c.pulseLogs);
+        EXPECT_EQ(Debug::RecentLogs().size(), size_t(c.pulseLogs));
+    }
+}
+
+TEST_F(HapticStandInTest, TheRecordsKeepOnlyTheLatestCalls) {
+    const int total = int(HapticStandIn::kRecordLimit) + 44;
+    for (int i = 0; i < total; ++i) HapticNativeRelease(i);
+    ASSERT_EQ(HapticStandIn::Calls().size(), HapticStandIn::kRecordLimit);
+    EXPECT_EQ(HapticStandIn::Calls().front().type, 44) << "the oldest calls go first";
+    EXPECT_EQ(HapticStandIn::Calls().back().type, total - 1);
+
     HapticNativeCreate(0);
-    HapticNativePrepare(0);
-    HapticNativeTrigger(0, true);
-    HapticNativeTrigger(9, false);
-    HapticNativeRelease(0);
-    using Op = game::HapticOperation;
-    const auto& calls = HapticStandIn::Calls();
-    ASSERT_EQ(calls.size(), 5u);
-    EXPECT_EQ(calls[0].operation, Op::Create);
-    EXPECT_EQ(calls[1].operation, Op::Prepare);
-    EXPECT_EQ(calls[2].operation, Op::Trigger);
-    EXPECT_TRUE(calls[2].skipPrepare);
-    EXPECT_EQ(calls[3].type, 9);
-    EXPECT_EQ(calls[4].operation, Op::Release);
-    EXPECT_EQ(CountLogs(LogType::Log, "native haptic pulse: selection changed (type 0)"), 1);
-    EXPECT_EQ(Debug::RecentLogs().size(), 1u);
+    HapticNativeCreate(1);
+    for (int i = 0; i < total; ++i) HapticNativeTrigger(i % 2, true);
+    ASSERT_EQ(HapticStandIn::Pulses().size(), HapticStandIn::kRecordLimit);
+    EXPECT_EQ(HapticStandIn::Pulses().front().type, 44 % 2);
+    EXPECT_EQ(HapticStandIn::Pulses().back().type, (total - 1) % 2);
+    EXPECT_EQ(HapticStandIn::Calls().size(), HapticStandIn::kRecordLimit);
+    EXPECT_EQ(HapticStandIn::Calls().back().operation, game::HapticOperation::Trigger);
 }
 
 TEST_F(HapticStandInTest, ATriggerPreparesUnlessToldToSkipAndACreateStartsAfresh) {

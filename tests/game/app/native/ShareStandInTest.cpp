@@ -219,4 +219,21 @@ TEST_F(ShareStandInTest, AnAlertIsRecordedAndShownWithOneOkButton) {
     EXPECT_EQ(CountLogs(LogType::Log, "native overlay opens: alert \"Saved\" | Your hills are safe"), 1);
 }
 
+TEST_F(ShareStandInTest, TheRecordsKeepOnlyTheLatestRequests) {
+    const int total = int(ShareStandIn::kRecordLimit) + 44;
+    for (int i = 0; i < total; ++i) {
+        std::string n = std::to_string(i);
+        NativeAlertData alert{n.c_str(), ""};
+        ShowNativeAlert(&alert);
+        NativeShareData share{n.c_str(), nullptr, nullptr, nullptr};
+        ShowNativeShareSheet(&share);
+    }
+    ASSERT_EQ(ShareStandIn::Alerts().size(), ShareStandIn::kRecordLimit);
+    EXPECT_EQ(ShareStandIn::Alerts().front().title, "44") << "the oldest go first";
+    EXPECT_EQ(ShareStandIn::Alerts().back().title, std::to_string(total - 1));
+    ASSERT_EQ(ShareStandIn::Shares().size(), ShareStandIn::kRecordLimit);
+    EXPECT_EQ(ShareStandIn::Shares().front().text, "44");
+    EXPECT_EQ(ShareStandIn::Shares().back().text, std::to_string(total - 1));
+}
+
 }  // namespace
