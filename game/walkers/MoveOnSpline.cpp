@@ -199,6 +199,8 @@ void MoveOnSpline::EndRoute() {
         return;
     }
     currentNode.reset();
+    // A finished walk has no end to resume to.
+    route.clear();
     walking = false;
     stopAfterSwitch = false;
     if (!keepRememberedTarget && !holdRememberedTarget_) rememberedTarget.reset();

@@ -542,6 +542,40 @@ TEST_F(MoveOnSplineRouteTest, ReactsToTheWalkingLockAndToCameraMoves) {
     }
 }
 
+TEST_F(MoveOnSplineRouteTest, AnEndedWalkLeavesNoEndToResumeTo) {
+    // Walked by a hand-made route, so the route finder has no plan of its own.
+    const std::function<void(MoveOnSpline*)> ends[] = {
+        [this](MoveOnSpline* walker) { WalkToEnd(walker); },
+        [this](MoveOnSpline* walker) {
+            Frames(10);
+            walker->Stop();
+        },
+    };
+    const char* names[] = {"walked to its end", "stopped on the way"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        NextCase();
+        Intersector* a = Flat("A", 0, 0);
+        Settle();
+        MoveOnSpline* walker = Walker(a, 0.1f);
+        walker->cameraReaction = WalkerReaction::ReplanOnResume;
+        Frames(1);
+        ASSERT_TRUE(walker->MoveToParameter(0.6f, false));
+        Frames(2);
+        ends[i](walker);
+        ASSERT_FALSE(walker->IsWalking());
+        EXPECT_FALSE(walker->GetWalkedRouteEnd()) << "the old route's end is gone";
+        walker->SetSplineAndParameter(SplineOf(a), 0.2f);
+        controller->DisableControls();
+        controller->onControlsTaken.Invoke();
+        controller->RestoreControls();
+        controller->InvokeControlsRestored();
+        Frames(30);
+        EXPECT_FALSE(walker->IsWalking()) << "no walk back to the old target";
+        EXPECT_NEAR(walker->Parameter(), 0.2f, 1e-5f);
+    }
+}
+
 TEST_F(MoveOnSplineRouteTest, PauseFreezesTheAnimatorToo) {
     Intersector* a = Flat("A", 0, 0);
     Settle();
@@ -714,6 +748,7 @@ TEST_F(MoveOnSplineSwitchTest, ALeapLandsOnTheTargetSplinesWalkOffset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NextCase();
+        engine::Debug::ClearLogs();
         TwoPaths(3.0f);
         auto* walkOffset = b->gameObject()->AddComponent<game::SplineWalkOffset>();
         walkOffset->offset = {0, 0.5f, 0};
