@@ -35,6 +35,9 @@ Route CopyRoute(const Route& source) {
     return copy;
 }
 
+// The animation event by which a walker's leap clip cues the take-off.
+constexpr std::string_view kTakeOffCue = "SmoothSwitch";
+
 void DropSequence(std::shared_ptr<TweenSequence>& sequence) {
     if (!sequence) return;
     TweenManager::RemoveTween(sequence);
@@ -199,6 +202,8 @@ void MoveOnSpline::EndRoute() {
         return;
     }
     currentNode.reset();
+    // A finished walk has no end to resume to.
+    route.clear();
     walking = false;
     stopAfterSwitch = false;
     if (!keepRememberedTarget && !holdRememberedTarget_) rememberedTarget.reset();
@@ -266,7 +271,21 @@ IEnumerator MoveOnSpline::SmoothSwitchRoutine(game::Spline* from, game::Spline* 
     DropSequence(switchSequence);
     // Nothing could cue a walker without an animation: it leaps at once.
     if (!animator || !animator->runtimeAnimatorController) SmoothSwitch();
-    while (!switchSequence) co_yield nullptr;
+    // An animation that never cues the take-off would hold the walker at the
+    // crossing for ever: past the take-off's own length it leaps anyway. A
+    // pause freezes the animation, so paused time does not count.
+    const float cueWait = TakeOffCueWait();
+    float waited = 0.0f;
+    while (!switchSequence) {
+        co_yield nullptr;
+        if (!paused) waited += Time::deltaTime();
+        if (switchSequence || waited < cueWait) continue;
+        if (!warnedMissingCue_) {
+            warnedMissingCue_ = true;
+            DebugLogger::LogWarning("the walker's animation did not cue its leap; leaping without it", this);
+        }
+        SmoothSwitch();
+    }
     for (;;) {
         UpdateMotion(true);
         if (switchSequence->totalElapsed() < switchSequence->totalDuration()) {
@@ -285,6 +304,14 @@ IEnumerator MoveOnSpline::SmoothSwitchRoutine(game::Spline* from, game::Spline* 
     if (!stopAfterSwitch) co_return;
     co_yield nullptr;
     EndRoute();
+}
+
+float MoveOnSpline::TakeOffCueWait() const {
+    if (animator && animator->runtimeAnimatorController)
+        for (const AnimationClip* clip : animator->runtimeAnimatorController->animationClips())
+            for (const AnimationEvent& event : clip->events())
+                if (event.functionName == kTakeOffCue) return clip->length();
+    return 1.0f;
 }
 
 void MoveOnSpline::SmoothSwitch() {

@@ -254,6 +254,9 @@ private:
     // The planned end queued during a leap, planned afresh after the landing.
     void FollowQueuedTarget();
     void EndLeap();
+    // How long a pending leap waits for the animation's take-off cue: the
+    // cueing clip's length, or a second when no clip carries the cue.
+    float TakeOffCueWait() const;
     static Intersector* SectionOf(const RouteWaypoint* waypoint);
 
     Vector3 auxiliaryVector_{};
@@ -267,6 +270,8 @@ private:
     bool holdRememberedTarget_ = false;
     std::optional<SplinePosition> queuedTarget_;
     bool queuedSendCantReach_ = false;
+    // A walker warns of a missing take-off cue only once.
+    bool warnedMissingCue_ = false;
 };
 
 }  // namespace game

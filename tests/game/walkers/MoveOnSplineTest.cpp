@@ -7,6 +7,7 @@
 #include "engine/scene/Assets.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
+#include "game/framework/debug/DebugLogger.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineTestSupport.h"
 #include "game/splines/SplineWalkOffset.h"
@@ -542,6 +543,40 @@ TEST_F(MoveOnSplineRouteTest, ReactsToTheWalkingLockAndToCameraMoves) {
     }
 }
 
+TEST_F(MoveOnSplineRouteTest, AnEndedWalkLeavesNoEndToResumeTo) {
+    // Walked by a hand-made route, so the route finder has no plan of its own.
+    const std::function<void(MoveOnSpline*)> ends[] = {
+        [this](MoveOnSpline* walker) { WalkToEnd(walker); },
+        [this](MoveOnSpline* walker) {
+            Frames(10);
+            walker->Stop();
+        },
+    };
+    const char* names[] = {"walked to its end", "stopped on the way"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        NextCase();
+        Intersector* a = Flat("A", 0, 0);
+        Settle();
+        MoveOnSpline* walker = Walker(a, 0.1f);
+        walker->cameraReaction = WalkerReaction::ReplanOnResume;
+        Frames(1);
+        ASSERT_TRUE(walker->MoveToParameter(0.6f, false));
+        Frames(2);
+        ends[i](walker);
+        ASSERT_FALSE(walker->IsWalking());
+        EXPECT_FALSE(walker->GetWalkedRouteEnd()) << "the old route's end is gone";
+        walker->SetSplineAndParameter(SplineOf(a), 0.2f);
+        controller->DisableControls();
+        controller->onControlsTaken.Invoke();
+        controller->RestoreControls();
+        controller->InvokeControlsRestored();
+        Frames(30);
+        EXPECT_FALSE(walker->IsWalking()) << "no walk back to the old target";
+        EXPECT_NEAR(walker->Parameter(), 0.2f, 1e-5f);
+    }
+}
+
 TEST_F(MoveOnSplineRouteTest, PauseFreezesTheAnimatorToo) {
     Intersector* a = Flat("A", 0, 0);
     Settle();
@@ -714,6 +749,7 @@ TEST_F(MoveOnSplineSwitchTest, ALeapLandsOnTheTargetSplinesWalkOffset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NextCase();
+        engine::Debug::ClearLogs();
         TwoPaths(3.0f);
         auto* walkOffset = b->gameObject()->AddComponent<game::SplineWalkOffset>();
         walkOffset->offset = {0, 0.5f, 0};
@@ -848,7 +884,7 @@ TEST_F(MoveOnSplineSwitchTest, TheCueBuildsOneLeapOnlyWhileItIsPending) {
     ASSERT_TRUE(walker->IsSwitching());
     EXPECT_FALSE(walker->switchSequence) << "waiting for the cue";
     ExpectNear(walker->transform()->position(), {0, 0, 0}, 1e-4f);
-    Frames(10, 0.1f);
+    Frames(8, 0.1f);
     SCOPED_TRACE("standing at the switch point");
     ExpectNear(walker->transform()->position(), {0, 0, 0}, 1e-4f);
     walker->SmoothSwitch();
@@ -865,6 +901,60 @@ TEST_F(MoveOnSplineSwitchTest, TheCueBuildsOneLeapOnlyWhileItIsPending) {
     Frames(1);
     EXPECT_GT(walker->transform()->position().x, landed.x - 1e-6f);
     EXPECT_NEAR(walker->transform()->position().y, landed.y, 1e-5f);
+}
+
+TEST_F(MoveOnSplineSwitchTest, ALeapNobodyCuesStartsAfterTheTakeOffsLength) {
+    // Without a take-off clip the walker waits a second; with a clip that
+    // carries the cue but is never played, that clip's length.
+    struct Case {
+        const char* name;
+        float takeOffLength;
+        float wait;
+    };
+    const Case cases[] = {{"no take-off clip", -1.0f, 1.0f}, {"a take-off clip never played", 0.5f, 0.5f}};
+    DebugLogger::set_Enabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        engine::Debug::ClearLogs();
+        TwoPaths(3.0f);
+        MoveOnSpline* walker = Walker(a, 0.5f);
+        walker->switchSpeedRange = {0.4f, 0.4f};
+        auto* idle = engine::World::current().Create<engine::AnimatorController>();
+        idle->AddState("Idle");
+        if (c.takeOffLength > 0.0f) {
+            auto* takeOff = engine::World::current().Create<engine::AnimationClip>();
+            takeOff->set_length(c.takeOffLength);
+            AnimationEvent cue;
+            cue.time = 0.1f;
+            cue.functionName = "SmoothSwitch";
+            takeOff->set_events({cue});
+            idle->AddState("TakeOff", takeOff);
+        }
+        auto* animator = walker->gameObject()->AddComponent<Animator>();
+        animator->runtimeAnimatorController = Ref(idle);
+        walker->animator = Ref(animator);
+        Frames(1);
+        for (int crossing = 0; crossing < 2; ++crossing) {
+            SCOPED_TRACE(crossing == 0 ? "first crossing" : "second crossing");
+            if (crossing == 1) walker->SetSplineAndParameter(SplineOf(a), 0.4f);
+            ASSERT_TRUE(walker->FollowRoute(Switch(), true, false));
+            const float dt = 0.05f;
+            int pending = 0;
+            while (walker->IsSwitching() || walker->Spline() == SplineOf(a)) {
+                Frames(1, dt);
+                if (walker->IsSwitching() && !walker->switchSequence) ++pending;
+                if (walker->switchSequence || pending > 100) break;
+            }
+            ASSERT_TRUE(walker->switchSequence) << "the walker leaps without the cue";
+            EXPECT_NEAR(pending * dt, c.wait, 1.5f * dt);
+            WalkToEnd(walker);
+            EXPECT_EQ(walker->Spline(), SplineOf(b));
+            EXPECT_NEAR(walker->Parameter(), 0.9f, 1e-6f);
+        }
+        EXPECT_EQ(CountLogs(LogType::Warning, "did not cue its leap"), 1) << "one warning per walker";
+    }
+    DebugLogger::set_Enabled(Debug::isDebugBuild());
 }
 
 TEST_F(MoveOnSplineSwitchTest, DisablingTheWalkerDuringALeapEndsTheLeap) {
