@@ -1,5 +1,7 @@
 #include "game/framework/Hoverable.h"
 
+#include <algorithm>
+
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/PointerEventData.h"
 #include "game/framework/Exceptions.h"
@@ -43,21 +45,28 @@ void Hoverable::OnPointerUp(engine::PointerEventData& eventData) {
 }
 
 void Hoverable::FireEntered(const engine::PointerEventData& eventData) {
-    if (entered) return;
+    int id = eventData.pointerId;
+    if (std::ranges::find(hovers_, id, &Hover::pointerId) != hovers_.end()) return;
     // An enter on a disabled component, or without a camera, still counts as entered.
-    if (enabled() && eventCamera) {
-        pointerId = eventData.pointerId;
+    bool raise = enabled() && eventCamera;
+    if (raise) {
+        pointerId = id;
         Haptics::Get().Pulse(HapticType::Success);
         onEntered.Invoke(PointerPointOf(*transform(), *eventCamera, eventData, convertToWorld));
     }
+    hovers_.push_back({id, raise});
     entered = true;
 }
 
 void Hoverable::FireExited(const engine::PointerEventData& eventData) {
-    if (entered && eventData.pointerId == pointerId && enabled() && eventCamera)
+    int id = eventData.pointerId;
+    auto hover = std::ranges::find(hovers_, id, &Hover::pointerId);
+    if (hover == hovers_.end()) return;
+    bool raised = hover->raised;
+    hovers_.erase(hover);
+    entered = !hovers_.empty();
+    if (raised && enabled() && eventCamera)
         onExited.Invoke(PointerPointOf(*transform(), *eventCamera, eventData, convertToWorld));
-    // Also when another pointer left.
-    entered = false;
 }
 
 bool Hoverable::IsPointerHeldState(int pointerId, bool expectedHeld) {

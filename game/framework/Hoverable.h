@@ -2,9 +2,13 @@
 // collider), optionally only while the pointer is held: then a press on the
 // object counts as entering and its release as leaving. The events carry a
 // PointerPoint: the screen position with the object's depth in front of the
-// camera as z, or the world point when convertToWorld is set. Entering is
-// ignored while the game controller blocks input; leaving never is.
+// camera as z, or the world point when convertToWorld is set. Each pointer
+// enters and leaves on its own, so one finger leaving does not end another's
+// hover. Entering is ignored while the game controller blocks input; leaving
+// never is.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/input/EventInterfaces.h"
@@ -41,7 +45,9 @@ public:
     PointerPointEvent onExited;
     // The main camera, stored at start.
     Ref<Camera> eventCamera;
+    // Some pointer is inside.
     bool entered = false;
+    // The pointer whose enter was raised last.
     int pointerId = 0;
 
     void Start() override;
@@ -56,6 +62,15 @@ public:
     // False for the right and middle mouse buttons; otherwise whether the
     // pointer input manager's held state of the pointer is the expected one.
     static bool IsPointerHeldState(int pointerId, bool expectedHeld);
+
+private:
+    struct Hover {
+        int pointerId;
+        // Whether onEntered went out for it: only then does its leaving raise
+        // onExited, so that listeners see the two paired.
+        bool raised;
+    };
+    std::vector<Hover> hovers_;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ float TapMaxDuration() {
 
 void Tappable::OnPointerDown(engine::PointerEventData& eventData) {
     if (InputBlockedByController()) return;
-    pressTime = Time::time();
+    pressTime = Time::unscaledTime();
     pointerId = eventData.pointerId;
     if (enabled()) Raise(onPressed, eventData);
 }
@@ -33,8 +33,9 @@ void Tappable::OnPointerUp(engine::PointerEventData& eventData) {
 }
 
 void Tappable::OnPointerClick(engine::PointerEventData& eventData) {
-    if (eventData.dragging) return;
-    if (!(TapMaxDuration() > Time::time() - pressTime)) return;
+    if (eventData.dragging || InputBlockedByController()) return;
+    // Unscaled, so that a long press under a pause is no tap.
+    if (!(TapMaxDuration() > Time::unscaledTime() - pressTime)) return;
     if (eventData.pointerId != pointerId || !enabled()) return;
     Raise(onTapped, eventData);
 }

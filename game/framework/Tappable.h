@@ -2,9 +2,9 @@
 // each with a PointerPoint seen through the camera that took the press, and
 // each with haptic feedback when asked for. A tap is a click (press and
 // release on this object) that did not turn into a drag and lasted less
-// than the pointer input manager's tapMaxDuration of game time. Presses and
-// releases are ignored while the game controller blocks input; a tap only
-// needs its press to have been accepted.
+// than the pointer input manager's tapMaxDuration of real (unscaled) time.
+// Presses, releases and taps are ignored while the game controller blocks
+// input, so a block set during a press also stops its tap.
 #pragma once
 
 #include "game/framework/Hoverable.h"
@@ -22,7 +22,7 @@ public:
     PointerPointEvent onTapped;
     PointerPointEvent onPressed;
     PointerPointEvent onReleased;
-    // Time::time (scaled) of the last accepted press.
+    // Time::unscaledTime of the last accepted press.
     float pressTime = 0.0f;
     int pointerId = 0;
 

@@ -92,15 +92,29 @@ TEST_F(HoverableTest, EntersAndExitsOnce) {
     EXPECT_EQ(CountLogs(LogType::Log, "haptics: trigger Success"), 1) << "no haptic on exit";
 }
 
-TEST_F(HoverableTest, AnotherPointersExitClearsTheStateSilently) {
+TEST_F(HoverableTest, EachPointerEntersAndExitsOnItsOwn) {
     PointerEventData first = Pointer(0, centre);
     PointerEventData second = Pointer(1, centre);
+    PointerEventData stranger = Pointer(2, centre);
     hoverable->OnPointerEnter(first);
     hoverable->OnPointerEnter(second);
+    hoverable->OnPointerEnter(first);
+    hoverable->OnPointerExit(stranger);
     hoverable->OnPointerExit(second);
-    EXPECT_FALSE(hoverable->entered);
+    EXPECT_TRUE(hoverable->entered) << "the first pointer is still inside";
     hoverable->OnPointerExit(first);
-    EXPECT_EQ(Take(), (Lines{"entered 0"}));
+    EXPECT_FALSE(hoverable->entered);
+    EXPECT_EQ(Take(), (Lines{"entered 0", "entered 1", "exited 1", "exited 0"}));
+}
+
+TEST_F(HoverableTest, TwoHeldFingersEachLeaveWhenReleased) {
+    Input::set_touchBuild(true);
+    hoverable->onlyWhileHeld = true;
+    input.Down(0, centre);
+    input.Down(1, centre);
+    input.Up(1, centre);
+    input.Up(0, centre);
+    EXPECT_EQ(Take(), (Lines{"entered 0", "entered 1", "exited 1", "exited 0"}));
 }
 
 TEST_F(HoverableTest, OnlyWhileHeldCountsPressAndRelease) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -140,21 +141,28 @@ TEST_F(TappableTest, OnlyThePressingPointerReleasesAndTaps) {
     EXPECT_EQ(Take(), (Lines{"released 1", "tapped 1"}));
 }
 
-TEST_F(TappableTest, BlockedInputStopsPressAndReleaseButNotATapOfAnAcceptedPress) {
+TEST_F(TappableTest, BlockedInputStopsPressReleaseAndTap) {
     input.Tap(0, centre);
     Take();
     controller->SetInputBlocked(true);
     input.Tap(0, centre);
-    EXPECT_EQ(Take(), (Lines{"tapped 0"})) << "the accepted press lies less than 0.5 s back";
-    input.Frames(40);
-    input.Tap(0, centre);
-    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(Take().empty()) << "the accepted press lies less than 0.5 s back, but the release is blocked";
 
     controller->SetInputBlocked(false);
     input.Down(0, centre);
     controller->SetInputBlocked(true);
     input.Up(0, centre);
-    EXPECT_EQ(Take(), (Lines{"pressed 0", "tapped 0"}));
+    EXPECT_EQ(Take(), (Lines{"pressed 0"})) << "a block set during the press stops its tap";
+}
+
+TEST_F(TappableTest, TheTapLimitRunsOnRealTimeUnderAPause) {
+    Time::set_timeScale(0.0f);
+    input.Tap(0, centre);
+    EXPECT_EQ(Take(), (Lines{"pressed 0", "released 0", "tapped 0"}));
+    input.Down(0, centre);
+    input.Frames(40);
+    input.Up(0, centre);
+    EXPECT_EQ(Take(), (Lines{"pressed 0", "released 0"})) << "held for 41 frames of real time while paused";
 }
 
 TEST_F(TappableTest, WithoutAPressCameraNothingIsRaised) {
