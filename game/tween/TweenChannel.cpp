@@ -78,10 +78,22 @@ bool TweenChannel::AcceptsTarget(Object*) { return true; }
 
 void TweenChannel::SetEaseKind(EaseKind kind) { easeFunction_ = TweenUtil::GetEaseFunction(kind); }
 
+namespace {
+bool IsVector3Component(ChannelKind kind) {
+    return kind == ChannelKind::Vector3X || kind == ChannelKind::Vector3Y || kind == ChannelKind::Vector3Z;
+}
+}  // namespace
+
 bool TweenChannel::Equals(const TweenChannel& other) const {
     const auto* named = dynamic_cast<const NamedChannel*>(this);
     const auto* otherNamed = dynamic_cast<const NamedChannel*>(&other);
-    if (named && otherNamed) return named->PropertyName() == otherNamed->PropertyName();
+    if (named && otherNamed) {
+        if (named->PropertyName() != otherNamed->PropertyName()) return false;
+        // Component channels write only their own component, so x and y of
+        // one vector can run side by side; a whole-vector channel still
+        // overlaps each of them.
+        return !IsVector3Component(kind()) || !IsVector3Component(other.kind()) || kind() == other.kind();
+    }
 
     const ChannelKind a = kind();
     const ChannelKind b = other.kind();

@@ -213,6 +213,13 @@ void TweenManager::UpdateTweens(TweenUpdateMode mode, float dt) {
             RemoveTween(tween);
             continue;
         }
+        // Finish() and seeks end a tween between ticks, where no update
+        // reports it; without this it would stay listed for ever.
+        if (tween->status() == TweenStatus::Finished && tween->autoRemove()) {
+            RemoveTween(tween);
+            tween->Destroy();
+            continue;
+        }
         if (tween->updateMode() != mode || tween->status() != TweenStatus::Running) continue;
         bool ended = false;
         try {

@@ -72,12 +72,52 @@ TEST_F(TweenManagerTest, FinishedTweensLeaveOnlyWithAutoRemove) {
     EXPECT_EQ(kept->status(), TweenStatus::Running);
 }
 
-TEST_F(TweenManagerTest, FinishOutsideTheTickKeepsTheTweenListed) {
-    auto tween = Move(MakeTransform("A"), 1.0f);
-    tween->Finish();
-    Frames(2, 0.25f);
-    EXPECT_EQ(tween->status(), TweenStatus::Finished);
-    EXPECT_EQ(TweenManager::tweens().size(), 1u);
+struct EndedBetweenTicksCase {
+    const char* name;
+    void (*end)(TweenBase&);
+    bool autoRemove;
+};
+
+TEST_F(TweenManagerTest, TweensEndedBetweenTicksLeaveLikeAnyFinishedTween) {
+    const std::vector<EndedBetweenTicksCase> cases = {
+        {"finish", [](TweenBase& t) { t.Finish(); }, true},
+        {"seek past the end", [](TweenBase& t) { t.Seek(5.0f, true); }, true},
+        {"finish, kept", [](TweenBase& t) { t.Finish(); }, false},
+    };
+    for (const EndedBetweenTicksCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TweenManager::Reset();
+        auto tween = Move(MakeTransform(c.name), 1.0f);
+        tween->set_autoRemove(c.autoRemove);
+        c.end(*tween);
+        EXPECT_EQ(tween->status(), TweenStatus::Finished);
+        Frames(1, 0.25f);
+        if (c.autoRemove) {
+            EXPECT_EQ(tween->status(), TweenStatus::Destroyed);
+            EXPECT_TRUE(TweenManager::tweens().empty());
+        } else {
+            EXPECT_EQ(tween->status(), TweenStatus::Finished);
+            EXPECT_EQ(TweenManager::tweens().size(), 1u);
+        }
+    }
+}
+
+TEST_F(TweenManagerTest, ComponentsOfOnePropertyAreSeparateChannels) {
+    TweenManager::set_duplicateChannelPolicy(DuplicateChannelPolicy::RefuseNew);
+    Transform* t = MakeTransform("Mover");
+    TweenSettings x;
+    x.AddVector3X("localPosition", false, 4.0f);
+    auto first = TweenManager::To(t, 1.0f, x);
+    TweenSettings y;
+    y.AddVector3Y("localPosition", false, 2.0f);
+    auto second = TweenManager::To(t, 1.0f, y);
+    TweenSettings againX;
+    againX.AddVector3X("localPosition", false, -4.0f);
+    TweenManager::To(t, 1.0f, againX);
+    const std::vector<std::shared_ptr<TweenBase>> listed = {first, second};
+    EXPECT_EQ(TweenManager::tweens(), listed);
+    Frames(1, 1.0f);
+    EXPECT_EQ(t->localPosition(), Vector3(4, 2, 0));
 }
 
 TEST_F(TweenManagerTest, TweenRestartedByItsOwnFinishedCallbackStays) {
