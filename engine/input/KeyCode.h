@@ -11,12 +11,13 @@
 #define ENGINE_KEYCODES(X)                                                                                             \
     X(None, 0)                                                                                                         \
     X(Backspace, 8)                                                                                                    \
-    X(Tab, 9) X(Return, 13) X(Escape, 27) X(Space, 32) X(Delete, 127) X(Alpha0, 48) X(Alpha1, 49) X(Alpha2, 50)        \
-        X(Alpha3, 51) X(Alpha4, 52) X(Alpha5, 53) X(Alpha6, 54) X(Alpha7, 55) X(Alpha8, 56) X(Alpha9, 57) X(A, 97)     \
-            X(B, 98) X(C, 99) X(D, 100) X(E, 101) X(F, 102) X(G, 103) X(H, 104) X(I, 105) X(J, 106) X(K, 107)          \
-                X(L, 108) X(M, 109) X(N, 110) X(O, 111) X(P, 112) X(Q, 113) X(R, 114) X(S, 115) X(T, 116) X(U, 117)    \
-                    X(V, 118) X(W, 119) X(X, 120) X(Y, 121) X(Z, 122) X(UpArrow, 273) X(DownArrow, 274)                \
-                        X(RightArrow, 275) X(LeftArrow, 276) X(RightShift, 303) X(LeftShift, 304) X(RightControl, 305) \
+    X(Tab, 9)                                                                                                          \
+    X(Return, 13) X(Escape, 27) X(Space, 32) X(Delete, 127) X(Alpha0, 48) X(Alpha1, 49) X(Alpha2, 50) X(Alpha3, 51)    \
+        X(Alpha4, 52) X(Alpha5, 53) X(Alpha6, 54) X(Alpha7, 55) X(Alpha8, 56) X(Alpha9, 57) X(A, 97) X(B, 98) X(C, 99) \
+            X(D, 100) X(E, 101) X(F, 102) X(G, 103) X(H, 104) X(I, 105) X(J, 106) X(K, 107) X(L, 108) X(M, 109)        \
+                X(N, 110) X(O, 111) X(P, 112) X(Q, 113) X(R, 114) X(S, 115) X(T, 116) X(U, 117) X(V, 118) X(W, 119)    \
+                    X(X, 120) X(Y, 121) X(Z, 122) X(UpArrow, 273) X(DownArrow, 274) X(RightArrow, 275)                 \
+                        X(LeftArrow, 276) X(RightShift, 303) X(LeftShift, 304) X(RightControl, 305)                    \
                             X(LeftControl, 306) X(RightAlt, 307) X(LeftAlt, 308) X(RightCommand, 309)                  \
                                 X(LeftCommand, 310)
 
