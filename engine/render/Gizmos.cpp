@@ -210,8 +210,8 @@ void GizmoBatch::BeginFrame() {
 void GizmoBatch::Draw(const Camera&) {
     if (!Active()) return;
     GizmoState& s = S();
-    if (!s.depthTested) s.depthTested = Ref(World::current().Create<Material>(Shader::Find("Hidden/Internal-Colored")));
-    if (!s.inFront) s.inFront = Ref(World::current().Create<Material>(Shader::Find("Hidden/Internal-Colored Overlay")));
+    EnsureWorldMaterial(s.depthTested, Shader::Find("Hidden/Internal-Colored"));
+    EnsureWorldMaterial(s.inFront, Shader::Find("Hidden/Internal-Colored Overlay"));
     for (Batch* b : {&s.solids, &s.lines, &s.overlay}) {
         if (b->vertices.empty()) continue;
         DrawCall call;

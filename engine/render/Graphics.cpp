@@ -43,13 +43,8 @@ struct BlitResources {
 };
 
 Material* CopyMaterial() {
-    World& world = World::current();
-    Ref<Material>& material = world.Module<BlitResources>().copy;
-    if (!material) {
-        material = Ref(world.Create<Material>(Shader::Find("Hidden/BlitCopy")));
-        material->set_name("Hidden/BlitCopy");
-    }
-    return material.get();
+    return EnsureWorldMaterial(World::current().Module<BlitResources>().copy, Shader::Find("Hidden/BlitCopy"),
+                               "Hidden/BlitCopy");
 }
 
 Mesh* BlitQuad() {

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/MathSerializers.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/render/Texture.h"
 #include "engine/render/internal/Draw.h"
 
@@ -211,6 +212,14 @@ void Material::Lerp(const Material* start, const Material* end, float t) {
                 break;
         }
     }
+}
+
+Material* EnsureWorldMaterial(Ref<Material>& slot, Shader* shader, std::string_view name) {
+    if (!slot) {
+        slot = Ref(World::current().Create<Material>(shader));
+        if (!name.empty()) slot->set_name(std::string(name));
+    }
+    return slot.get();
 }
 
 }  // namespace engine

@@ -135,4 +135,9 @@ private:
     int renderQueue_ = -1;
 };
 
+// The material `slot` holds, made of `shader` (and given `name`, when one is
+// given) the first time it is asked for, or again once it was destroyed. The
+// current world owns it: the way a module keeps one shared material a world.
+Material* EnsureWorldMaterial(Ref<Material>& slot, Shader* shader, std::string_view name = {});
+
 }  // namespace engine

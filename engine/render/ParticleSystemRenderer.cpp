@@ -21,13 +21,8 @@ struct DefaultParticleMaterial {
 }  // namespace
 
 Material* ParticleSystemRenderer::defaultMaterial() const {
-    World& world = World::current();
-    Ref<Material>& material = world.Module<DefaultParticleMaterial>().material;
-    if (!material) {
-        material = Ref(world.Create<Material>(Shader::Find("Particles/Alpha Blended")));
-        material->set_name("Default-Particle");
-    }
-    return material.get();
+    return EnsureWorldMaterial(World::current().Module<DefaultParticleMaterial>().material,
+                               Shader::Find("Particles/Alpha Blended"), "Default-Particle");
 }
 
 bool ParticleSystemRenderer::GetDrawSource(const Camera& camera, DrawSource& out) {

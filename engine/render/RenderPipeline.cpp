@@ -135,14 +135,7 @@ void SendToObject(GameObject* go, Message m) {
         if (IsAlive(b) && b->isActiveAndEnabled()) World::current().Send(b, m);
 }
 
-Material* ErrorMaterial() {
-    RenderWorld& s = State();
-    if (!s.errorMaterial) {
-        s.errorMaterial = Ref(World::current().Create<Material>(Shader::errorShader()));
-        s.errorMaterial->set_name("Error");
-    }
-    return s.errorMaterial.get();
-}
+Material* ErrorMaterial() { return EnsureWorldMaterial(State().errorMaterial, Shader::errorShader(), "Error"); }
 
 bool Transparent(int queue) { return queue > RenderQueue::GeometryLast; }
 
@@ -404,12 +397,7 @@ void RenderCameraNow(Camera& camera, const Shader* replacement, std::string_view
 
 Material* DefaultSpriteMaterial() {
     EnsureRenderHooks();
-    RenderWorld& s = State();
-    if (!s.spriteMaterial) {
-        s.spriteMaterial = Ref(World::current().Create<Material>(Shader::Find("Sprites/Default")));
-        s.spriteMaterial->set_name("Sprites-Default");
-    }
-    return s.spriteMaterial.get();
+    return EnsureWorldMaterial(State().spriteMaterial, Shader::Find("Sprites/Default"), "Sprites-Default");
 }
 
 void AddFrameEndTask(std::function<void()> task) {

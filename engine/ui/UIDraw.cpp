@@ -58,14 +58,7 @@ UIDrawState& State() { return World::current().Module<UIDrawState>(); }
 
 }  // namespace
 
-Material* UIMaterial() {
-    UIDrawState& s = State();
-    if (!s.material) {
-        s.material = Ref(World::current().Create<Material>(UIShader()));
-        s.material->set_name("UI-Default");
-    }
-    return s.material.get();
-}
+Material* UIMaterial() { return EnsureWorldMaterial(State().material, UIShader(), "UI-Default"); }
 
 bool BeginUIDraw() { return ScreenDraw::Begin(); }
 
