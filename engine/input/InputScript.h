@@ -5,7 +5,8 @@
 //       {"t": 0.50, "pointer": 0, "phase": "down", "x": 400, "y": 300},
 //       {"frame": 40, "pointer": 0, "phase": "up"},
 //       {"t": 1.20, "key": "R", "phase": "down"},
-//       {"t": 1.30, "scroll": [0, -1]}
+//       {"t": 1.30, "scroll": [0, -1]},
+//       {"t": 2.00, "touch": 3, "phase": "began", "x": 200, "y": 100}
 //     ]}
 //
 // `t` is seconds of unscaled world time, `frame` a frame number
@@ -15,6 +16,18 @@
 // x and y (screen pixels, origin at the lower left) may be left out after the
 // first event of a pointer, which keeps its last position. Key phases are down
 // and up; keys are named as KeyCodeFromName accepts.
+//
+// Touches are fingers of a touch screen, each with its own id and position,
+// in the phases a touch screen reports: began, moved, stationary (held still;
+// it changes nothing), ended and canceled; x and y follow the pointer rule. A
+// script with touches plays on a touch screen: Play switches the world to the
+// touch build, where the first finger drives the mouse and pointers are
+// fingers too, so a touch id may not also be a pointer of the script.
+//
+// A script that cannot be played as written is refused whole: a bad event,
+// an event timed before the one ahead of it (times against times, frames
+// against frames), an up of a pointer that is not down, or a touch that
+// begins twice or moves, rests or ends while not down.
 #pragma once
 
 #include <optional>
@@ -31,13 +44,15 @@ namespace engine {
 class InputScript {
 public:
     struct Event {
-        enum class Kind { Pointer, Key, Scroll };
+        enum class Kind { Pointer, Key, Scroll, Touch };
         Kind kind = Kind::Pointer;
         // When: seconds of unscaled time, or a frame number.
         std::optional<double> t;
         std::optional<int> frame;
+        // A pointer's or a touch's id.
         int pointer = 0;
         PointerAction action = PointerAction::Down;
+        TouchPhase touchPhase = TouchPhase::Began;
         Vector2 position;
         KeyCode key = KeyCode::None;
         bool keyDown = true;
@@ -46,14 +61,16 @@ public:
 
     std::vector<Event> events;
 
-    // Null, with `error` naming the file, when it cannot be read or is not an
-    // input script. A bad event is logged with the file and its index, and
-    // left out.
+    // Null, with `error` naming the file (and the event's index, for a bad
+    // event), when it cannot be read or is not a playable input script.
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
     // As Load, from text; `fileName` names the source in messages.
     static std::optional<InputScript> Parse(std::string_view text, const std::string& fileName, std::string& error);
 
-    // Plays the script in the current world, replacing one that is playing.
+    bool hasTouches() const;
+
+    // Plays the script in the current world, replacing one that is playing;
+    // with touches, the world becomes a touch build.
     void Play() const;
     // The hook order among the input phase hooks: before the input update.
     static constexpr int kPlayOrder = -100;

@@ -119,7 +119,7 @@ TEST_F(InputScriptTest, QuickTapsFromAScriptCountUp) {
 TEST_F(InputScriptTest, EventsKeepTheirOrderAndEarlyOnesPlayAtOnce) {
     auto seen = Play(R"({"events": [
         {"frame": 5, "pointer": 0, "phase": "down", "x": 1, "y": 1},
-        {"frame": 2, "pointer": 0, "phase": "up", "x": 1, "y": 1},
+        {"frame": 5, "pointer": 0, "phase": "up", "x": 1, "y": 1},
         {"t": 0, "key": "R", "phase": "down"}
     ]})",
                      7);
@@ -127,6 +127,55 @@ TEST_F(InputScriptTest, EventsKeepTheirOrderAndEarlyOnesPlayAtOnce) {
         << "an event waits for the one ahead of it; a release in the press frame waits a frame, a key need not";
 }
 
+// Each finger of a touch script as "frame:id phase x,y".
+std::vector<std::string> PlayTouches(const std::string& text, int frames) {
+    ParseOrFail(text).Play();
+    static const char* const names[] = {"began", "moved", "stationary", "ended", "canceled"};
+    std::vector<std::string> seen;
+    for (int i = 0; i < frames; ++i) {
+        World::current().Step(kDt);
+        for (const Touch& t : Input::touches())
+            seen.push_back(std::to_string(Time::frameCount()) + ":" + std::to_string(t.fingerId) + " " +
+                           names[int(t.phase)] + " " + std::to_string(int(t.position.x)) + "," +
+                           std::to_string(int(t.position.y)));
+    }
+    return seen;
+}
+
+TEST_F(InputScriptTest, TouchesPlayAsFingersOfATouchScreen) {
+    Input::set_touchBuild(false);
+    auto seen = PlayTouches(R"({"events": [
+        {"frame": 2, "touch": 4, "phase": "began", "x": 10, "y": 20},
+        {"frame": 3, "touch": 7, "phase": "began", "x": 500, "y": 300},
+        {"frame": 3, "touch": 4, "phase": "moved", "x": 15, "y": 20},
+        {"frame": 4, "touch": 4, "phase": "stationary"},
+        {"frame": 4, "touch": 7, "phase": "moved", "x": 500, "y": 310},
+        {"frame": 5, "touch": 4, "phase": "canceled"},
+        {"frame": 5, "touch": 7, "phase": "ended"}
+    ]})",
+                            6);
+    EXPECT_TRUE(Input::touchBuild()) << "a script with touches plays on a touch screen";
+    EXPECT_EQ(
+        (std::vector<std::string>{"2:4 began 10,20", "3:4 moved 15,20", "3:7 began 500,300", "4:4 stationary 15,20",
+                                  "4:7 moved 500,310", "5:4 canceled 15,20", "5:7 ended 500,310"}),
+        seen);
+}
+
+TEST_F(InputScriptTest, TheFirstTouchDrivesTheMouse) {
+    ParseOrFail(R"({"events": [
+        {"frame": 2, "touch": 1, "phase": "began", "x": 10, "y": 20},
+        {"frame": 3, "touch": 2, "phase": "began", "x": 90, "y": 20},
+        {"frame": 4, "touch": 1, "phase": "ended"}
+    ]})")
+        .Play();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 5; ++i) {
+        World::current().Step(kDt);
+        Record(seen);
+    }
+    EXPECT_EQ((std::vector<std::string>{"2:down", "2:tap 1", "4:up"}), seen);
+    EXPECT_EQ(10, int(Input::mousePosition().x));
+}
 TEST_F(InputScriptTest, PlayingAgainReplacesTheScript) {
     ParseOrFail(R"({"events": [{"frame": 3, "key": "R", "phase": "down"}]})").Play();
     auto seen = Play(R"({"events": [{"frame": 2, "key": "R", "phase": "up"}]})", 4);
@@ -156,10 +205,11 @@ TEST_F(InputScriptTest, FilesThatCannotBeReadAreRefused) {
     }
 }
 
-TEST_F(InputScriptTest, BadEventsAreReportedAndLeftOut) {
+TEST_F(InputScriptTest, AScriptWithABadEventIsRefusedNamingTheEvent) {
     struct Case {
-        const char* event;
+        const char* events;  // after a first, good event
         const char* expected;
+        int index = 1;
     };
     const Case cases[] = {
         {R"({"pointer": 0, "phase": "down", "x": 1, "y": 1})", "needs \"t\" or \"frame\""},
@@ -168,21 +218,38 @@ TEST_F(InputScriptTest, BadEventsAreReportedAndLeftOut) {
         {R"({"frame": 1.5, "key": "R", "phase": "down"})", "integer"},
         {R"({"t": 1, "pointer": 0, "phase": "press", "x": 1, "y": 1})", "'press'"},
         {R"({"t": 1, "pointer": 0, "phase": "down", "y": 1})", "x"},
+        {R"({"t": 1, "pointer": 0, "phase": "down", "x": 1})", "y"},
         {R"({"t": 1, "pointer": 0, "phase": "down", "x": "left", "y": 1})", "x: "},
         {R"({"t": 1, "pointer": -4, "phase": "down", "x": 1, "y": 1})", "pointer"},
+        {R"({"t": 1, "pointer": 0, "phase": "up", "x": 1, "y": 1})", "pointer 0 is not down"},
+        {R"({"t": 1, "pointer": 0, "phase": "down", "x": 1, "y": 1}, {"t": 2, "pointer": 0, "phase": "up"},
+            {"t": 3, "pointer": 0, "phase": "up"})",
+         "pointer 0 is not down", 3},
         {R"({"t": 1, "key": "Enter", "phase": "down"})", "unknown key 'Enter'"},
         {R"({"t": 1, "key": "R", "phase": "move"})", "key phase"},
         {R"({"t": 1, "scroll": [1]})", "[x, y]"},
-        {R"({"t": 1, "phase": "down"})", "needs \"pointer\", \"key\" or \"scroll\""},
+        {R"({"t": 1, "phase": "down"})", "needs \"pointer\", \"touch\", \"key\" or \"scroll\""},
         {R"(7)", "expected an object"},
+        {R"({"t": 2, "key": "R", "phase": "down"}, {"t": 1.5, "key": "R", "phase": "up"})", "before", 2},
+        {R"({"frame": 9, "key": "R", "phase": "down"}, {"frame": 8, "key": "R", "phase": "up"})", "before", 2},
+        {R"({"t": 1, "touch": 0, "phase": "down", "x": 1, "y": 1})", "touch phase"},
+        {R"({"t": 1, "touch": 0, "phase": "began", "y": 1})", "x"},
+        {R"({"t": 1, "touch": 0, "phase": "moved", "x": 1, "y": 1})", "touch 0 is not down"},
+        {R"({"t": 1, "touch": 3, "phase": "ended", "x": 1, "y": 1})", "touch 3 is not down"},
+        {R"({"t": 1, "touch": 3, "phase": "stationary"})", "touch 3 is not down"},
+        {R"({"t": 1, "touch": 2, "phase": "began", "x": 1, "y": 1},
+            {"t": 2, "touch": 2, "phase": "began", "x": 1, "y": 1})",
+         "touch 2 has already begun", 2},
+        {R"({"t": 1, "pointer": 2, "phase": "down", "x": 1, "y": 1},
+            {"t": 2, "touch": 2, "phase": "began", "x": 1, "y": 1})",
+         "also a pointer", 2},
     };
     for (const Case& c : cases) {
-        Debug::ClearLogs();
-        std::string text = std::string(R"({"events": [{"t": 0, "key": "A", "phase": "down"}, )") + c.event + "]}";
-        InputScript s = ParseOrFail(text);
-        EXPECT_EQ(1u, s.events.size()) << c.event;
-        EXPECT_EQ(1, CountLogs(LogType::Error, "test.input.json: events[1]: ")) << c.event;
-        EXPECT_EQ(1, CountLogs(LogType::Error, c.expected)) << c.event;
+        std::string text = std::string(R"({"events": [{"t": 0, "key": "A", "phase": "down"}, )") + c.events + "]}";
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(text, "test.input.json", error)) << c.events;
+        EXPECT_EQ(0u, error.find("test.input.json: events[" + std::to_string(c.index) + "]: ")) << error;
+        EXPECT_NE(std::string::npos, error.find(c.expected)) << error;
     }
 }
 
@@ -218,10 +285,12 @@ TEST(PlayerInput, HeadlessRunsPlayTheScriptOnTheGivenScreen) {
     EXPECT_FLOAT_EQ(326.0f, Screen::dpi());
 }
 
-TEST(PlayerInput, AScriptThatCannotBeReadExitsWithOne) {
+TEST(PlayerInput, AScriptThatCannotBeReadOrPlayedExitsWithOne) {
     testing_support::TempContent content;
     auto broken = content.Write("broken.input.json", "{ nope");
-    for (std::string file : {broken.string(), (content.root() / "absent.input.json").string()}) {
+    auto unplayable = content.Write("unplayable.input.json", R"({"events": [
+        {"t": 0.5, "pointer": 0, "phase": "down", "x": 1, "y": 1}, {"t": 0.2, "pointer": 0, "phase": "up"}]})");
+    for (std::string file : {broken.string(), unplayable.string(), (content.root() / "absent.input.json").string()}) {
         PlayerOptions options;
         ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--input", file, "--frames", "1"}, options));
         Player player(options);
