@@ -9,6 +9,7 @@
 // character on to the exit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -106,6 +107,28 @@ TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
         EXPECT_EQ(Saved("currentLevel"), game::LoadingScreen::LevelNumberOf(c.next));
         EXPECT_EQ(CountLogs(LogType::Exception), 0);
         EXPECT_EQ(CountLogs(LogType::Error), 0);
+    }
+}
+
+// Phones run at 30, 60 and 120 frames a second, and slow frames happen:
+// every level plays the same at each step.
+TEST_F(LevelScenesTest, EachLevelIsWonAtAnyFrameRate) {
+    struct Step {
+        const char* name;
+        double dt;
+    };
+    const Step steps[] = {{"1/30", 1.0 / 30.0}, {"1/60", 1.0 / 60.0}, {"1/120", 1.0 / 120.0}, {"0.1", 0.1}};
+    for (const Step& step : steps) {
+        for (const LevelCase& c : kLevels) {
+            SCOPED_TRACE(std::string(c.level) + " at " + step.name);
+            std::filesystem::remove(data.Path("settings.json"));
+            const std::string script = (root / "input" / (std::string(c.level) + ".input.json")).string();
+            char dt[32];
+            std::snprintf(dt, sizeof dt, "%.17g", step.dt);
+            auto player = Run({"--scene", c.level, "--input", script, "--fixed-dt", dt}, int(21.0 / step.dt));
+            EXPECT_EQ(player->world().activeScene().name(), c.next);
+            EXPECT_EQ(Saved("highestLevel"), game::LoadingScreen::LevelNumberOf(c.level));
+        }
     }
 }
 
