@@ -18,6 +18,7 @@
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Screen.h"
 #include "engine/player/Window.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Json.h"
@@ -102,8 +103,10 @@ bool Player::Finished(int frames, double elapsed) const {
 }
 
 bool Player::Boot() {
-    // The build list names the project's layers, which every scene file uses.
+    // The build list names the project's layers, which every scene file uses,
+    // and the anti-aliasing the game draws with.
     BuildList::scenes();
+    QualitySettings::set_antiAliasing(BuildList::antiAliasing());
     std::string error;
     if (options_.scene) {
         if (!SceneManager::LoadNow(*options_.scene, LoadSceneMode::Single, error)) {

@@ -97,7 +97,8 @@ RenderTexture* ActiveTarget() {
 
 bool ReadTargetPixels(RenderTexture* target, int x, int y, int width, int height, std::vector<Color32>& out) {
     if (!target) return RenderDevice::ReadPixels(x, y, width, height, out);
-    return gl::ReadFramebuffer(target->framebuffer(), target->width(), target->height(), x, y, width, height, out);
+    return gl::ReadFramebuffer(target->resolvedFramebuffer(), target->width(), target->height(), x, y, width, height,
+                               out);
 }
 
 CameraTargetScope::CameraTargetScope(RenderTexture* target, const Rect& viewport) {

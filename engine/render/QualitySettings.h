@@ -1,7 +1,8 @@
 // The rendering quality the game asks for. Only the multisample count is
-// kept: render textures take it as their anti-aliasing (the renderer itself
-// draws single-sampled, see RenderTexture). Settings belong to the current
-// world, so each test starts from the defaults.
+// kept: the screen's frame is drawn with that many samples (0 draws it
+// single-sampled, pixel for pixel as before), as are the textures cameras
+// with image effects draw into. Settings belong to the current world, so
+// each test starts from the defaults.
 #pragma once
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/internal/Context.h"
 #include "engine/render/internal/GL.h"
@@ -17,10 +18,16 @@ namespace engine {
 
 namespace {
 
+// With samples above 1, cameras draw into the multisampled buffers, which are
+// resolved into `framebuffer` (the colour texture) before it is shown or
+// read; `framebuffer` is drawn into directly otherwise.
 struct FrameTarget {
     GLuint framebuffer = 0;
     GLuint color = 0;
     GLuint depth = 0;
+    GLuint multisampled = 0;
+    GLuint multisampledColor = 0;
+    int samples = 0;
     int width = 0;
     int height = 0;
 };
@@ -83,7 +90,75 @@ void ReleaseFrame(Device& d) {
     if (f.framebuffer) glDeleteFramebuffers(1, &f.framebuffer);
     if (f.color) glDeleteTextures(1, &f.color);
     if (f.depth) glDeleteRenderbuffers(1, &f.depth);
+    if (f.multisampled) glDeleteFramebuffers(1, &f.multisampled);
+    if (f.multisampledColor) glDeleteRenderbuffers(1, &f.multisampledColor);
     f = FrameTarget{};
+}
+
+// The samples the driver can give, at most the asked-for count; 0 or 1 is
+// single-sampled.
+int SupportedSamples(int asked) {
+    if (asked <= 1) return 0;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    return std::min(asked, int(most)) > 1 ? std::min(asked, int(most)) : 0;
+}
+
+void MakeFrame(FrameTarget& f, int width, int height, int samples) {
+    f.width = width;
+    f.height = height;
+    f.samples = samples;
+    glGenTextures(1, &f.color);
+    glBindTexture(GL_TEXTURE_2D, f.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &f.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, f.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &f.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, f.color, 0);
+    if (samples > 1) {
+        glGenRenderbuffers(1, &f.multisampledColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, f.multisampledColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &f.multisampled);
+        glBindFramebuffer(GL_FRAMEBUFFER, f.multisampled);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, f.multisampledColor);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, f.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Debug::LogError("the frame target is incomplete: nothing will be drawn");
+}
+
+}  // namespace
+
+namespace gl {
+
+void ResolveMultisampled(GLuint from, GLuint to, int width, int height) {
+    // A read-back may come while a camera draws: what it drew into stays bound.
+    GLint drawing = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawing));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    Invalidate();
+}
+
+}  // namespace gl
+
+namespace {
+
+// What is drawn shows in the colour texture; nothing to do single-sampled.
+void ResolveFrame(const FrameTarget& f) {
+    if (f.multisampled) gl::ResolveMultisampled(f.multisampled, f.framebuffer, f.width, f.height);
 }
 
 std::shared_ptr<Device> Started(std::unique_ptr<gl::Context> context, std::string& error) {
@@ -127,7 +202,8 @@ RenderStats& Stats() { return Current()->stats; }
 
 GLuint FrameBuffer() {
     Device* d = Current();
-    return d ? d->frame.framebuffer : 0;
+    if (!d) return 0;
+    return d->frame.multisampled ? d->frame.multisampled : d->frame.framebuffer;
 }
 
 GLuint FrameColorTexture() {
@@ -141,30 +217,14 @@ void BeginFrame(int width, int height) {
     FrameTarget& f = d->frame;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!f.framebuffer || f.width != width || f.height != height) {
+    const int samples = SupportedSamples(QualitySettings::antiAliasing());
+    if (!f.framebuffer || f.width != width || f.height != height || f.samples != samples) {
         ReleaseFrame(*d);
         Invalidate();
-        f.width = width;
-        f.height = height;
-        glGenTextures(1, &f.color);
-        glBindTexture(GL_TEXTURE_2D, f.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &f.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, f.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        glGenFramebuffers(1, &f.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, f.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, f.color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, f.depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Debug::LogError("the frame target is incomplete: nothing will be drawn");
+        MakeFrame(f, width, height, samples);
         Invalidate();
     }
-    BindFrameBuffer(f.framebuffer);
+    BindFrameBuffer(FrameBuffer());
 }
 
 void UseProgram(GLuint program) {
@@ -237,6 +297,7 @@ void ApplyRasterState(const RasterState& s) {
 void Present() {
     Device* d = Current();
     if (!d || !d->frame.framebuffer) return;
+    ResolveFrame(d->frame);
     d->context->Present(d->frame.framebuffer, d->frame.width, d->frame.height);
     ++d->stats.framesPresented;
 }
@@ -313,6 +374,7 @@ bool RenderDevice::ReadPixels(int x, int y, int width, int height, std::vector<C
     const Device* d = Current();
     if (!d) return false;
     const FrameTarget& f = d->frame;
+    ResolveFrame(f);
     return gl::ReadFramebuffer(f.framebuffer, f.width, f.height, x, y, width, height, out);
 }
 

@@ -36,6 +36,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/internal/Draw.h"
@@ -374,7 +375,9 @@ void RenderCameraNow(Camera& camera, const Shader* replacement, std::string_view
     Rect drawRect = rect;
     if (!scratch.effects.empty()) {
         int w = std::max(int(rect.width), 1), h = std::max(int(rect.height), 1);
-        drawTarget = RenderTexture::GetTemporary(w, h, 24);
+        drawTarget =
+            RenderTexture::GetTemporary(w, h, 24, RenderTextureFormat::Default, RenderTextureReadWrite::Default,
+                                        std::max(QualitySettings::antiAliasing(), 1));
         drawRect = Rect(0, 0, float(w), float(h));
     }
     {

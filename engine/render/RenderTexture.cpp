@@ -157,13 +157,17 @@ void RenderTexture::Release() {
 
 void RenderTexture::ReleaseFramebuffer() {
     if (gl::Ready() && generation_ == gl::Generation()) {
-        GLuint fb = framebuffer_, rb = depthBuffer_;
+        GLuint fb = framebuffer_, rb = depthBuffer_, resolve = resolveFramebuffer_, color = multisampledColor_;
         if (fb) glDeleteFramebuffers(1, &fb);
         if (rb) glDeleteRenderbuffers(1, &rb);
+        if (resolve) glDeleteFramebuffers(1, &resolve);
+        if (color) glDeleteRenderbuffers(1, &color);
         gl::Invalidate();
     }
     framebuffer_ = 0;
     depthBuffer_ = 0;
+    resolveFramebuffer_ = 0;
+    multisampledColor_ = 0;
 }
 
 void RenderTexture::Upload(bool) {
@@ -179,19 +183,39 @@ uint32_t RenderTexture::framebuffer() {
     if (framebuffer_ && generation_ == gl::Generation()) return framebuffer_;
     framebuffer_ = 0;
     depthBuffer_ = 0;
+    resolveFramebuffer_ = 0;
+    multisampledColor_ = 0;
     generation_ = gl::Generation();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::min(antiAliasing_, int(most)) > 1 ? std::min(antiAliasing_, int(most)) : 0;
     GLuint fb = 0;
     glGenFramebuffers(1, &fb);
+    if (samples > 1) {
+        resolveFramebuffer_ = fb;
+        gl::BindFrameBuffer(fb);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        multisampledColor_ = rb;
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GlFormatOf(format_).internal, width_, height_);
+        glGenFramebuffers(1, &fb);
+        gl::BindFrameBuffer(fb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    } else {
+        gl::BindFrameBuffer(fb);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    }
     framebuffer_ = fb;
-    gl::BindFrameBuffer(fb);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     if (depth_ > 0) {
         GLuint rb = 0;
         glGenRenderbuffers(1, &rb);
         depthBuffer_ = rb;
         glBindRenderbuffer(GL_RENDERBUFFER, rb);
         bool stencil = depth_ == 24;
-        glRenderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16, width_, height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16,
+                                         width_, height_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                   GL_RENDERBUFFER, rb);
     }
@@ -201,8 +225,17 @@ uint32_t RenderTexture::framebuffer() {
     return framebuffer_;
 }
 
+uint32_t RenderTexture::resolvedFramebuffer() {
+    const uint32_t drawn = framebuffer();
+    if (!resolveFramebuffer_) return drawn;
+    gl::ResolveMultisampled(drawn, resolveFramebuffer_, width_, height_);
+    return resolveFramebuffer_;
+}
+
 void RenderTexture::MarkDrawn() {
-    if (!useMipMap_ || !autoGenerateMips_ || !gl::Ready()) return;
+    if (!gl::Ready()) return;
+    if (resolveFramebuffer_ && generation_ == gl::Generation()) resolvedFramebuffer();
+    if (!useMipMap_ || !autoGenerateMips_) return;
     gl::BindTexture(gl::kUploadUnit, nativeTextureID());
     glGenerateMipmap(GL_TEXTURE_2D);
 }

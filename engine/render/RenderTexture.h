@@ -6,9 +6,10 @@
 // Engine rules kept here:
 // - Depth bits are 0, 16 or 24 (24 carries a stencil buffer); other values
 //   round down to one of these.
-// - `antiAliasing` (1, 2, 4 or 8) is kept and matched by the temporary pool,
-//   but drawing is not multisampled: the effects the game draws are full
-//   screen fills, and a resolved 1-sample texture is what they sample.
+// - `antiAliasing` (1, 2, 4 or 8) is matched by the temporary pool; above 1,
+//   draws go to multisampled buffers (as many samples as the driver gives),
+//   resolved into the texture when drawing into it is marked done and
+//   before its pixels are read.
 // - Mip maps are off unless `useMipMap` is set; with `autoGenerateMips` too
 //   the chain is rebuilt each time something has been drawn into it.
 // - `active` is the target draws go to; null is the screen's frame.
@@ -85,7 +86,11 @@ public:
     // For engine/render: the framebuffer drawing into it (created when
     // needed); 0 without a device.
     uint32_t framebuffer();
-    // Something was drawn into it: mips follow when they are generated.
+    // The framebuffer holding the texture, with what was drawn resolved into
+    // it; the same as framebuffer() when single-sampled.
+    uint32_t resolvedFramebuffer();
+    // Something was drawn into it: the samples are resolved and mips follow
+    // when they are generated.
     void MarkDrawn();
 
 protected:
@@ -105,6 +110,9 @@ private:
 
     uint32_t framebuffer_ = 0;
     uint32_t depthBuffer_ = 0;
+    // Multisampled: the framebuffer of the texture and the sampled colour.
+    uint32_t resolveFramebuffer_ = 0;
+    uint32_t multisampledColor_ = 0;
     uint32_t generation_ = 0;
 };
 

@@ -28,6 +28,7 @@ struct BuildState {
     bool read = false;
     std::vector<std::string> scenes;
     std::vector<std::pair<int, std::string>> layers;
+    int antiAliasing = 0;
 };
 
 BuildState& Build() {
@@ -63,6 +64,7 @@ void Read(BuildState& b) {
     b.read = true;
     b.scenes.clear();
     b.layers.clear();
+    b.antiAliasing = 0;
     std::filesystem::path file = Assets::contentRoot() / "build.json";
     std::string why;
     auto text = ReadTextFile(file.string(), &why);
@@ -83,6 +85,12 @@ void Read(BuildState& b) {
         Debug::LogError("build.json: needs a \"scenes\" list");
     }
     if (const Value* layers = v->Find("layers")) b.layers = ParseLayerNames(*layers);
+    if (const Value* samples = v->Find("antiAliasing")) {
+        if (samples->kind() == Value::Kind::Int && samples->asInt() >= 0 && samples->asInt() <= 8)
+            b.antiAliasing = int(samples->asInt());
+        else
+            Debug::LogError("build.json: antiAliasing: must be a sample count from 0 to 8");
+    }
 }
 
 void NameProjectLayers() {
@@ -214,6 +222,12 @@ void BuildList::set_scenes(std::vector<std::string> paths) {
     b.read = true;
     b.scenes = std::move(paths);
     b.layers.clear();
+    b.antiAliasing = 0;
+}
+
+int BuildList::antiAliasing() {
+    if (!Build().read) Reload();
+    return Build().antiAliasing;
 }
 
 std::string BuildList::NameOf(std::string_view path) {

@@ -45,14 +45,18 @@ private:
 // the scenes, and only in it.
 class BuildList {
 public:
-    // content/build.json: {"scenes": [paths], "layers": {name: 8..31}}; read
+    // content/build.json: {"scenes": [paths], "layers": {name: 8..31},
+    // "antiAliasing": samples}; read
     // once, the first time any world asks.
     static const std::vector<std::string>& scenes();
     // Reads the content root's build.json again and names its layers in the
     // current world.
     static void Reload();
-    // A build list set by hand names no layers.
+    // A build list set by hand names no layers and asks no anti-aliasing.
     static void set_scenes(std::vector<std::string> paths);
+    // The samples per pixel the game draws with ("antiAliasing": 4); 0 when
+    // the build list does not say.
+    static int antiAliasing();
     // A scene's name is its file name without ".scene.json".
     static std::string NameOf(std::string_view path);
     static int IndexOf(std::string_view nameOrPath);

@@ -23,7 +23,9 @@ uint32_t Generation();
 RenderStats& Stats();
 
 // The frame every camera draws into: a colour texture and a depth-stencil
-// buffer the size of the screen. The window shows it on present.
+// buffer the size of the screen, multisampled as QualitySettings asks (and
+// resolved into the texture before it is shown or read). The window shows it
+// on present.
 GLuint FrameBuffer();
 GLuint FrameColorTexture();
 // Makes the frame target the screen's size (recreating it when that changed)
@@ -41,6 +43,9 @@ void BindTexture(int unit, GLuint texture);
 constexpr int kUploadUnit = 15;
 void BindFrameBuffer(GLuint framebuffer);
 void Invalidate();
+// Copies a multisampled framebuffer's colour into a single-sampled one of the
+// same size, keeping the bound framebuffer and the scissor test.
+void ResolveMultisampled(GLuint from, GLuint to, int width, int height);
 // Reads RGBA pixels of a framebuffer of the given size, rows from the bottom;
 // false outside it or without a device.
 bool ReadFramebuffer(GLuint framebuffer, int framebufferWidth, int framebufferHeight, int x, int y, int width,
