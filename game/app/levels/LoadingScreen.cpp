@@ -110,13 +110,30 @@ void LoadingScreen::Start() {
 void LoadingScreen::RunStartRoutine() { StartCoroutine(StartRoutine()); }
 
 void LoadingScreen::SetProgress(float value) {
-    if (TwoColorBlend* bar = ProgressBar()) bar->Blend(value);
+    TwoColorBlend* bar = ProgressBar();
+    if (!bar) return;
+    bar->Blend(value);
+    // The bar grows from its left end to the length it was made with.
+    const float fraction = Mathf::Clamp01(value);
+    engine::Transform* t = bar->transform();
+    Vector3 scale = t->localScale();
+    scale.x = barFullWidth_ * fraction;
+    t->set_localScale(scale);
+    Vector3 position = t->localPosition();
+    position.x = barLeft_ + scale.x * 0.5f;
+    t->set_localPosition(position);
 }
 
 TwoColorBlend* LoadingScreen::ProgressBar() {
     if (!progressBar)
         if (GameObject* go = GameObject::Find(kProgressBarName))
             progressBar = engine::Ref(go->GetComponent<TwoColorBlend>());
+    if (progressBar && progressBar.get() != measuredBar_.get()) {
+        measuredBar_ = progressBar;
+        const engine::Transform* t = progressBar->transform();
+        barFullWidth_ = t->localScale().x;
+        barLeft_ = t->localPosition().x - barFullWidth_ * 0.5f;
+    }
     return progressBar.get();
 }
 
@@ -140,6 +157,7 @@ void LoadingScreen::TintFor(const std::string& sceneName, TwoColorBlend& bar) {
 
 IEnumerator LoadingScreen::StartRoutine() {
     if (TwoColorBlend* bar = ProgressBar(); bar && Pending()) TintFor(*Pending(), *bar);
+    SetProgress(0);
     if (!Pending()) {
         if (!levelList) throw NullReferenceError("the loading screen has no level list to resume from");
         Pending() = levelList->SavedLevelScene();
@@ -161,12 +179,20 @@ IEnumerator LoadingScreen::LoadRoutine(std::string sceneName) {
         DebugLogger::LogError("the loading screen cannot load scene '" + sceneName + "'");
         co_return;
     }
+    // The target would replace the loading scene as soon as it is loaded:
+    // it is held back until the minimum time is over, so that the screen
+    // and its bar are seen.
+    load->allowSceneActivation = false;
     while (!(load->isDone() && elapsed >= ResidentMinimumDuration())) {
         co_yield nullptr;
-        // The bar follows the previous frame's elapsed time.
+        // The bar follows the previous frame's elapsed time; a load held back
+        // is as good as done.
+        const float progress =
+            !load->allowSceneActivation && load->progress() >= kReadyProgress ? 1.0f : load->progress();
         if (LoadingScreen* screen = instance())
-            screen->SetProgress(BarValue(load->progress(), elapsed, screen->minimumDuration));
+            screen->SetProgress(BarValue(progress, elapsed, screen->minimumDuration));
         elapsed = engine::Time::realtimeSinceStartup() - startTime;
+        if (elapsed >= ResidentMinimumDuration()) load->allowSceneActivation = true;
     }
     if (LoadingScreen* screen = instance()) screen->SetProgress(1);
     co_yield nullptr;

@@ -2,8 +2,9 @@
 // remembers the target and opens the small loading scene; the resident
 // LoadingScreen there loads the target asynchronously, tints and fills the
 // progress bar, and keeps the load going for at least minimumDuration of
-// real time (the target may still replace the loading scene sooner: scene
-// activation is not held back). The first LoadingScreen that starts stays
+// real time, holding the target back from replacing the loading scene until
+// then. The bar grows from its left end as it fills: its authored length
+// (centred, as a sprite's pivot is) is the full bar. The first LoadingScreen that starts stays
 // resident across scene loads; a later copy hands its start over to it and
 // destroys itself. At boot (no target) it resumes the saved level, or the
 // first level.
@@ -32,6 +33,8 @@ public:
     static constexpr const char* kProgressBarName = "Progress Bar";
     // The shortest load when no resident screen gives one.
     static constexpr float kDefaultMinimumDuration = 1.0f;
+    // The engine's progress of a load waiting to replace the open scenes.
+    static constexpr float kReadyProgress = 0.9f;
 
     Ref<engine::AudioMixer> mixer;
     Ref<LevelList> levelList;
@@ -66,7 +69,8 @@ public:
 
     void Start() override;
     void RunStartRoutine();
-    // Blends the bar from colour A (0) to colour B (1) when there is one.
+    // Blends the bar from colour A (0) to colour B (1) and sets its length,
+    // when there is one.
     void SetProgress(float value);
 
 private:
@@ -79,6 +83,10 @@ private:
     void TintFor(const std::string& sceneName, TwoColorBlend& bar);
 
     bool tintWarned_ = false;
+    // The full bar, measured when a bar is first found.
+    Ref<TwoColorBlend> measuredBar_;
+    float barFullWidth_ = 1.0f;
+    float barLeft_ = -0.5f;
 };
 
 }  // namespace game

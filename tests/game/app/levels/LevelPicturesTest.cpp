@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/player/Player.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Assets.h"
@@ -26,16 +27,21 @@ protected:
 
     // The level's picture after `frames` frames, or empty where the machine
     // cannot draw headless.
-    std::vector<Color32> Shoot(const std::string& level, int frames, std::vector<std::string> extra = {}) {
-        const auto png = data.Path(level + ".png");
-        std::vector<std::string> args = {"--headless",           "--scene",      level,        "--frames",
-                                         std::to_string(frames), "--screenshot", png.string(), "--data-dir",
-                                         data.root().string()};
-        args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<Color32> Shoot(const std::string& level, int frames) {
+        return Shoot({"--scene", level, "--frames", std::to_string(frames)});
+    }
+    // The picture at the end of a run with these arguments; `scene` is the
+    // active scene then.
+    std::vector<Color32> Shoot(std::vector<std::string> args) {
+        const auto png = data.Path("shot.png");
+        std::filesystem::remove(png);
+        args.insert(args.end(), {"--headless", "--screenshot", png.string(), "--data-dir", data.root().string()});
         PlayerOptions options;
         EXPECT_FALSE(PlayerOptions::Parse(args, options));
         Player player(options);
-        if (player.Run() != 0 || !std::filesystem::exists(png)) return {};
+        const int status = player.Run();
+        scene = player.world().activeScene().name();
+        if (status != 0 || !std::filesystem::exists(png)) return {};
         std::ifstream in(png, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Texture2D picture(1, 1);
@@ -68,6 +74,7 @@ protected:
 
     testing_support::TempDataFolder data;
     int width = 1;
+    std::string scene;
 };
 
 TEST_F(LevelPicturesTest, LevelsDrawWithFourSamplesAndOneSampleKeepsHardEdges) {
@@ -86,6 +93,44 @@ TEST_F(LevelPicturesTest, LevelsDrawWithFourSamplesAndOneSampleKeepsHardEdges) {
     const size_t smoothBlends = SkyEdgeBlends(smooth, sky), hardBlends = SkyEdgeBlends(hard, sky);
     EXPECT_GT(smoothBlends, size_t(width) / 2) << "the hills' outlines against the sky are smooth";
     EXPECT_GT(smoothBlends, 4 * hardBlends);
+}
+
+// The loading scene's bar, centred 3 units below the middle of a 10-unit
+// high view: its filled length in pixels along its middle row, counted as
+// the pixels that are neither the dark groove nor the light frame.
+int BarLength(const std::vector<Color32>& pixels, int width) {
+    const int row = int(768.0f / 2.0f - 3.0f * 76.8f);
+    int filled = 0;
+    for (int x = 0; x < width; ++x) {
+        const Color32 c = pixels[size_t(row * width + x)];
+        const bool groove = c.r < 30 && c.g < 30 && c.b < 40;
+        const bool frame = c.r > 180 && c.g > 180 && c.b > 200;
+        if (!groove && !frame) ++filled;
+    }
+    return filled;
+}
+
+TEST_F(LevelPicturesTest, TheLoadingScreenStaysItsSecondAndItsBarGrows) {
+    struct Moment {
+        const char* seconds;
+        float fraction;  // of the bar's full 6 units (460.8 pixels)
+    };
+    const Moment moments[] = {{"0.25", 0.25f}, {"0.5", 0.5f}, {"0.9", 0.9f}};
+    int previous = 0;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.seconds);
+        std::filesystem::remove(data.Path("settings.json"));
+        const std::vector<Color32> picture = Shoot({"--seconds", m.seconds});
+        if (picture.empty()) GTEST_SKIP() << "no headless drawing here";
+        EXPECT_EQ(scene, "Loading") << "the level waits for the loading screen's second";
+        const int length = BarLength(picture, width);
+        EXPECT_NEAR(float(length), m.fraction * 460.8f, 0.08f * 460.8f);
+        EXPECT_GT(length, previous + 60);
+        previous = length;
+    }
+    std::filesystem::remove(data.Path("settings.json"));
+    Shoot({"--seconds", "1.2"});
+    EXPECT_EQ(scene, "02-first-hill");
 }
 
 }  // namespace
