@@ -124,6 +124,14 @@ public:
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
 
+    // Sends the mesh to the GPU at its next draw. Marked no longer readable,
+    // scripts are to leave its data alone from then on; the data stays here,
+    // since the upload waits for the draw.
+    void UploadMeshData(bool markNoLongerReadable) {
+        if (markNoLongerReadable) readable_ = false;
+    }
+    bool isReadable() const { return readable_; }
+
     // Drops every stream and sub-mesh (one empty sub-mesh stays). With
     // keepVertexLayout the streams keep their memory, so refilling them
     // allocates nothing.
@@ -177,6 +185,7 @@ private:
     IndexFormat indexFormat_ = IndexFormat::UInt16;
     Bounds bounds_;
     bool dynamic_ = false;
+    bool readable_ = true;
     uint32_t dirty_ = 0;
     uint64_t version_ = 0;
     mutable std::unique_ptr<detail::GpuMesh> gpu_;
