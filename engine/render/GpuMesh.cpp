@@ -97,6 +97,7 @@ bool GpuMesh::Prepare(Mesh& mesh) {
             {Mesh::kColors, kAttribColor, 4, mesh.colors().data(), mesh.colors().size(), sizeof(Color)},
             {Mesh::kUV0, kAttribTexCoord0, 2, mesh.uv().data(), mesh.uv().size(), sizeof(Vector2)},
             {Mesh::kUV1, kAttribTexCoord1, 2, mesh.uv2().data(), mesh.uv2().size(), sizeof(Vector2)},
+            {Mesh::kUV2, kAttribTexCoord2, 2, mesh.uv3().data(), mesh.uv3().size(), sizeof(Vector2)},
         };
         for (const Stream& s : streams) {
             if (!(dirty & s.bit)) continue;

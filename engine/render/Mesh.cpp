@@ -24,7 +24,7 @@ ENGINE_REGISTER(Mesh) {
 namespace {
 
 constexpr uint32_t kVertexStreams =
-    Mesh::kPositions | Mesh::kNormals | Mesh::kTangents | Mesh::kColors | Mesh::kUV0 | Mesh::kUV1;
+    Mesh::kPositions | Mesh::kNormals | Mesh::kTangents | Mesh::kColors | Mesh::kUV0 | Mesh::kUV1 | Mesh::kUV2;
 
 }  // namespace
 
@@ -75,8 +75,7 @@ void Mesh::SetVertices(std::span<const Vector3> value) {
         fit(normals_);
         fit(tangents_);
         fit(colors_);
-        fit(uv_[0]);
-        fit(uv_[1]);
+        for (auto& uv : uv_) fit(uv);
         Changed(kVertexStreams);
     }
     vertices_.assign(value.begin(), value.end());
@@ -92,14 +91,17 @@ void Mesh::SetNormals(std::span<const Vector3> value) { Assign(normals_, value, 
 void Mesh::SetTangents(std::span<const Vector4> value) { Assign(tangents_, value, kTangents, "tangents"); }
 
 void Mesh::SetUVs(int channel, std::span<const Vector2> value) {
-    if (channel < 0 || channel > 1)
-        throw std::invalid_argument("Mesh.SetUVs: channel " + std::to_string(channel) + " does not exist (0 and 1 do)");
-    Assign(uv_[channel], value, channel == 0 ? kUV0 : kUV1, channel == 0 ? "uv" : "uv2");
+    static constexpr uint32_t kBits[kUvChannels] = {kUV0, kUV1, kUV2};
+    static constexpr const char* kNames[kUvChannels] = {"uv", "uv2", "uv3"};
+    if (channel < 0 || channel >= kUvChannels)
+        throw std::invalid_argument("Mesh.SetUVs: channel " + std::to_string(channel) +
+                                    " does not exist (0, 1 and 2 do)");
+    Assign(uv_[channel], value, kBits[channel], kNames[channel]);
 }
 
 void Mesh::GetUVs(int channel, std::vector<Vector2>& out) const {
     out.clear();
-    if (channel >= 0 && channel <= 1) out.assign(uv_[channel].begin(), uv_[channel].end());
+    if (channel >= 0 && channel < kUvChannels) out.assign(uv_[channel].begin(), uv_[channel].end());
 }
 
 std::vector<Color32> Mesh::colors32() const { return std::vector<Color32>(colors_.begin(), colors_.end()); }
@@ -297,8 +299,7 @@ void Mesh::Clear(bool keepVertexLayout) {
     drop(normals_);
     drop(tangents_);
     drop(colors_);
-    drop(uv_[0]);
-    drop(uv_[1]);
+    for (auto& uv : uv_) drop(uv);
     bounds_ = Bounds();
     Changed(kVertexStreams | kIndices);
 }
@@ -309,8 +310,7 @@ void Mesh::CopyFrom(const Mesh& source) {
     normals_ = source.normals_;
     tangents_ = source.tangents_;
     colors_ = source.colors_;
-    uv_[0] = source.uv_[0];
-    uv_[1] = source.uv_[1];
+    for (int c = 0; c < kUvChannels; ++c) uv_[c] = source.uv_[c];
     indices_ = source.indices_;
     subMeshes_ = source.subMeshes_;
     indexFormat_ = source.indexFormat_;

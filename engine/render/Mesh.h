@@ -1,5 +1,5 @@
 // Geometry shared by renderers and mesh colliders: vertex streams (positions,
-// normals, tangents, two uv sets, colours), sub-meshes of indices with their
+// normals, tangents, three uv sets, colours), sub-meshes of indices with their
 // topology (triangles three vertex indices each, clockwise seen from the
 // front), and bounds. `version()` changes on every edit of vertices or
 // indices, so users that cook the data (mesh colliders) know when to cook it
@@ -76,7 +76,10 @@ public:
     void set_uv(std::vector<Vector2> value) { SetUVs(0, value); }
     const std::vector<Vector2>& uv2() const { return uv_[1]; }
     void set_uv2(std::vector<Vector2> value) { SetUVs(1, value); }
-    // Channel 0 is uv, 1 is uv2.
+    const std::vector<Vector2>& uv3() const { return uv_[2]; }
+    void set_uv3(std::vector<Vector2> value) { SetUVs(2, value); }
+    // Channel 0 is uv, 1 is uv2, 2 is uv3.
+    static constexpr int kUvChannels = 3;
     void SetUVs(int channel, std::span<const Vector2> value);
     void GetUVs(int channel, std::vector<Vector2>& out) const;
 
@@ -121,6 +124,14 @@ public:
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
 
+    // Sends the mesh to the GPU at its next draw. Marked no longer readable,
+    // scripts are to leave its data alone from then on; the data stays here,
+    // since the upload waits for the draw.
+    void UploadMeshData(bool markNoLongerReadable) {
+        if (markNoLongerReadable) readable_ = false;
+    }
+    bool isReadable() const { return readable_; }
+
     // Drops every stream and sub-mesh (one empty sub-mesh stays). With
     // keepVertexLayout the streams keep their memory, so refilling them
     // allocates nothing.
@@ -141,6 +152,7 @@ public:
         kUV0 = 1u << 4,
         kUV1 = 1u << 5,
         kIndices = 1u << 6,
+        kUV2 = 1u << 7,
     };
     detail::GpuMesh& gpu() const;
     uint32_t dirtyStreams() const { return dirty_; }
@@ -164,7 +176,7 @@ private:
     std::vector<Vector3> normals_;
     std::vector<Vector4> tangents_;
     std::vector<Color> colors_;
-    std::vector<Vector2> uv_[2];
+    std::vector<Vector2> uv_[kUvChannels];
     std::vector<int> indices_;
     std::vector<SubMesh> subMeshes_;
     // triangles() when some sub-mesh is not of triangles.
@@ -173,6 +185,7 @@ private:
     IndexFormat indexFormat_ = IndexFormat::UInt16;
     Bounds bounds_;
     bool dynamic_ = false;
+    bool readable_ = true;
     uint32_t dirty_ = 0;
     uint64_t version_ = 0;
     mutable std::unique_ptr<detail::GpuMesh> gpu_;

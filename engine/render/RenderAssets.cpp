@@ -7,7 +7,7 @@
 //   of 2 to 4 numbers (colour or vector; a shorter one padded with zeros), 16
 //   numbers (a matrix, column by column), null or {"asset": texture} with
 //   optional "scale" and "offset" ([x, y]) for the texture.
-// - `*.mesh.json`: {"vertices": [[x, y, z], ...], "normals", "uv", "uv2",
+// - `*.mesh.json`: {"vertices": [[x, y, z], ...], "normals", "uv", "uv2", "uv3",
 //   "colors" (each one entry a vertex), "triangles": [i, ...] or
 //   "subMeshes": [{"topology": "Triangles"|"Lines"|"LineStrip"|"Points"|
 //   "Quads", "indices": [...]}], "indexFormat": "UInt16"|"UInt32"}; bounds
@@ -218,6 +218,7 @@ Object* LoadMesh(const std::filesystem::path& file, std::string& error) {
         mesh->SetNormals(ReadList<Vector3>(root->Find("normals"), context, "normals"));
         mesh->SetUVs(0, ReadList<Vector2>(root->Find("uv"), context, "uv"));
         mesh->SetUVs(1, ReadList<Vector2>(root->Find("uv2"), context, "uv2"));
+        mesh->SetUVs(2, ReadList<Vector2>(root->Find("uv3"), context, "uv3"));
         mesh->SetColors(std::span<const Color>(ReadList<Color>(root->Find("colors"), context, "colors")));
         if (const Value* subMeshes = root->Find("subMeshes")) {
             const auto& list = subMeshes->asArray();

@@ -106,6 +106,7 @@ layout(location = 2) in vec4 in_Tangent;
 layout(location = 3) in vec4 in_Color;
 layout(location = 4) in vec2 in_TexCoord0;
 layout(location = 5) in vec2 in_TexCoord1;
+layout(location = 6) in vec2 in_TexCoord2;
 )";
     prelude += kUniforms;
     prelude += R"(

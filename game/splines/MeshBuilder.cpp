@@ -66,6 +66,7 @@ void MeshBuilder::Fill(engine::Mesh& mesh, MeshTopology topology, bool created) 
     if (tangents.size() == n) mesh.SetTangents(tangents);
     if (uv.size() == n) mesh.SetUVs(0, uv);
     if (uv2.size() == n) mesh.SetUVs(1, uv2);
+    if (uv3.size() == n) mesh.SetUVs(2, uv3);
     if (colors.size() == n) mesh.SetColors(std::span<const Color32>(colors));
     mesh.RecalculateBounds();
 }

@@ -6,8 +6,7 @@
 //
 // A channel (normals, tangents, uv, uv2, uv3, colours) is optional: it is
 // written only when its length equals the vertex count, so callers may leave
-// any of them empty. The engine's meshes carry two uv sets; uv3 is collected
-// for callers that read it back but is not written to a mesh.
+// any of them empty.
 #pragma once
 
 #include <string>

@@ -163,7 +163,7 @@ void SplineMeshHill::UpdateMesh() {
     builder.Clear();
     builder.SetVertexCapacity((N + 1) * (2 + band) * count);
     builder.SetUvCapacity((N + 1) * (2 + band) * count);
-    builder.SetNormalCapacity((N + 1) * 2 * count);
+    builder.SetNormalCapacity((N + 1) * (2 + band) * count);
     if (int(builder.subMeshTriangles.size()) != count || builder.subMeshCount != count) builder.SetSubMeshCount(count);
     for (int l = 0; l < count; ++l) builder.SetSubMeshTriangleCapacity(N * 6 * (1 + 2 * band), l);
 
@@ -187,22 +187,31 @@ void SplineMeshHill::AppendLayer(int l, float s, float H, float Lt, float c, int
     const float w = edgeFadeWidth;
     const int base = int(builder.vertices.size());
 
+    auto u0At = [&](float f) { return noUInset ? f : Lerp(uvInset.x, 1.0f - uvInset.x, f); };
+    auto lengthAt = [&](float f) { return Lerp(Lt * rangeStart, Lt * rangeEnd, u0At(f)); };
+    // w = 0 divides a positive number by 0: +inf, clamped to 1.
+    auto fadeAt = [&](float f) { return Mathf::Clamp01((2.0f - std::fabs(2.0f * f - 1.0f) - 2.0f * w) / (0.5f * w)); };
+
     if (topBand) {
         const Vector2 last = builder.uv.empty() ? Vector2(0.0f, 0.0f) : builder.uv.back();
         for (int m = 0; m <= N; ++m) {
             const Vector3& P = positions[size_t(m)];
+            const float f = float(m) / float(N);
             builder.vertices.push_back({P.x, P.y - s * H, P.z + topBandDepth});
             builder.uv.push_back(last);
+            // The band shares its layer's upper edge, so it draws with the
+            // upper edge's values; without them the mesh would lose its
+            // whole normal channel.
+            builder.normals.push_back({lengthAt(f), Lerp(1.0f, c, s), fadeAt(f)});
         }
     }
 
     for (int m = 0; m <= N; ++m) {
         const Vector3& P = positions[size_t(m)];
         const float f = float(m) / float(N);
-        // w = 0 divides a positive number by 0: +inf, clamped to 1.
-        const float fade = Mathf::Clamp01((2.0f - std::fabs(2.0f * f - 1.0f) - 2.0f * w) / (0.5f * w));
-        const float u0 = noUInset ? f : Lerp(uvInset.x, 1.0f - uvInset.x, f);
-        const float x = Lerp(Lt * rangeStart, Lt * rangeEnd, u0);
+        const float fade = fadeAt(f);
+        const float u0 = u0At(f);
+        const float x = lengthAt(f);
 
         float u;
         switch (uMode) {

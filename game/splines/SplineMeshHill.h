@@ -11,7 +11,7 @@
 // - y: a depth coordinate, 1 on the ridge and 0 at the settings'
 //   `outlineHeight` below it, falling further below;
 // - z: a fade towards both ends (`edgeFadeWidth`; 1 everywhere at 0).
-// With the top band on, the normal channel is left out of the mesh.
+// The top band's vertices carry the values of their layer's upper edge.
 #pragma once
 
 #include <cstdint>

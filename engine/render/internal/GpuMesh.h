@@ -19,7 +19,8 @@ enum VertexAttribute : GLuint {
     kAttribColor = 3,
     kAttribTexCoord0 = 4,
     kAttribTexCoord1 = 5,
-    kAttribCount = 6,
+    kAttribTexCoord2 = 6,
+    kAttribCount = 7,
 };
 
 struct GpuMesh {

@@ -59,7 +59,7 @@ TEST(Mesh, BrokenContractsThrowAndLeaveTheMeshAsItWas) {
          [](Mesh& m) {
              m.SetTriangles(std::vector<int>{0, 1, 2}, 1);
          }},
-        {"a third uv channel", [](Mesh& m) { m.SetUVs(2, std::vector<Vector2>(4)); }},
+        {"a fourth uv channel", [](Mesh& m) { m.SetUVs(3, std::vector<Vector2>(4)); }},
     };
     for (const Case& c : cases) {
         auto quad = Quad();

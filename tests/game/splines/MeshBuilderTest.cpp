@@ -106,13 +106,14 @@ TEST_F(MeshBuilderTest, TheTangentVariantAddsOneTangentPerVertex) {
 TEST_F(MeshBuilderTest, OnlyChannelsOfTheVertexCountAreWritten) {
     struct Case {
         const char* name;
-        size_t normals, uv, uv2, tangents, colors;
+        size_t normals, uv, uv2, uv3, tangents, colors;
     };
     const Case cases[] = {
-        {"all channels", 3, 3, 3, 3, 3},
-        {"no channels", 0, 0, 0, 0, 0},
-        {"two normals for three vertices", 2, 3, 0, 0, 0},
-        {"four uv for three vertices", 3, 4, 3, 1, 2},
+        {"all channels", 3, 3, 3, 3, 3, 3},
+        {"no channels", 0, 0, 0, 0, 0, 0},
+        {"two normals for three vertices", 2, 3, 0, 0, 0, 0},
+        {"four uv for three vertices", 3, 4, 3, 3, 1, 2},
+        {"two uv3 for three vertices", 3, 3, 3, 2, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +122,7 @@ TEST_F(MeshBuilderTest, OnlyChannelsOfTheVertexCountAreWritten) {
         b.normals.assign(c.normals, {0, 0, -1});
         b.uv.assign(c.uv, {0.5f, 0.5f});
         b.uv2.assign(c.uv2, {0.25f, 0.75f});
+        b.uv3.assign(c.uv3, {0.125f, 0.5f});
         b.tangents.assign(c.tangents, {1, 0, 0, 1});
         b.colors.assign(c.colors, Color32(255, 0, 0, 255));
         Mesh* mesh = b.CreateMesh("Triangle");
@@ -129,6 +131,7 @@ TEST_F(MeshBuilderTest, OnlyChannelsOfTheVertexCountAreWritten) {
         EXPECT_EQ(mesh->normals().size(), c.normals == 3 ? 3u : 0u);
         EXPECT_EQ(mesh->uv().size(), c.uv == 3 ? 3u : 0u);
         EXPECT_EQ(mesh->uv2().size(), c.uv2 == 3 ? 3u : 0u);
+        EXPECT_EQ(mesh->uv3().size(), c.uv3 == 3 ? 3u : 0u);
         EXPECT_EQ(mesh->tangents().size(), c.tangents == 3 ? 3u : 0u);
         EXPECT_EQ(mesh->colors().size(), c.colors == 3 ? 3u : 0u);
         if (c.colors == 3) {

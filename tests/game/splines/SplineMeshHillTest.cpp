@@ -75,7 +75,7 @@ TEST_F(SplineMeshHillTest, WorkedHillsHaveTheirVertexAndTriangleCounts) {
     };
     const Case cases[] = {
         {"two hanging layers", false, 12, true, 4},
-        {"with the top band, and no normal channel", true, 18, false, 12},
+        {"with the top band, the normal channel kept", true, 18, true, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +123,23 @@ TEST_F(SplineMeshHillTest, TheTopBandGoesBackInDepthFromEachLayersUpperEdge) {
     const std::vector<int> sub0 = hill->Mesh()->GetTriangles(0);
     EXPECT_EQ(std::vector<int>(sub0.begin(), sub0.begin() + 18),
               (std::vector<int>{3, 5, 6, 4, 3, 6, 0, 1, 3, 1, 5, 3, 0, 4, 1, 4, 6, 1}));
+}
+
+TEST_F(SplineMeshHillTest, TopBandVerticesCarryTheOutlineDepthAndFadeOfTheirUpperEdge) {
+    SplineMeshHill* hill = Hill();
+    hill->topBand = true;
+    hill->edgeFadeWidth = 0.25f;
+    hill->UpdateMesh();
+    const auto& n = hill->Mesh()->normals();
+    ASSERT_EQ(n.size(), size_t(18)) << "the band must not drop the normal channel of the whole hill";
+    // Per layer: 3 band vertices, then top and bottom by column.
+    for (size_t layer = 0; layer < 2; ++layer) {
+        const size_t band = layer * 9, strip = band + 3;
+        for (size_t m = 0; m < 3; ++m) {
+            SCOPED_TRACE("layer " + std::to_string(layer) + " column " + std::to_string(m));
+            splines_test::ExpectNear(n[band + m], n[strip + 2 * m], 1e-6f);
+        }
+    }
 }
 
 TEST_F(SplineMeshHillTest, RibbonModeWrapsTheRidgeLine) {

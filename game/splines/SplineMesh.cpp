@@ -1,0 +1,290 @@
+#include "game/splines/SplineMesh.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "engine/core/MathSerializers.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "game/splines/Spline.h"
+#include "game/splines/SplineMeshModifier.h"
+#include "game/splines/SplineMeshRange.h"
+
+namespace game {
+
+// --- mesh data -----------------------------------------------------------------------
+
+SplineMeshData::SplineMeshData(engine::Mesh* mesh) : sourceMesh(mesh) {
+    if (!mesh) return;
+    vertices = mesh->vertices();
+    uv = mesh->uv();
+    triangles = mesh->triangles();
+    bounds = mesh->bounds();
+}
+
+SplineMeshData::SplineMeshData(const SplineMeshData& base, int copies,
+                               const std::vector<const SplineMeshData*>& extras) {
+    size_t v = 0, u = 0, t = 0;
+    Sizes(base, copies, extras, v, u, t);
+    vertices.resize(v);
+    uv.resize(u);
+    triangles.resize(t);
+}
+
+void SplineMeshData::Sizes(const SplineMeshData& base, int copies, const std::vector<const SplineMeshData*>& extras,
+                           size_t& vertices, size_t& uv, size_t& triangles) {
+    const size_t n = size_t(std::max(copies, 0));
+    vertices = n * base.vertices.size();
+    triangles = n * base.triangles.size();
+    for (const SplineMeshData* extra : extras) {
+        vertices += extra->vertices.size();
+        triangles += extra->triangles.size();
+    }
+    // Every bent vertex gets a uv, also from a base mesh without one.
+    uv = vertices;
+}
+
+bool SplineMeshData::Fits(const SplineMeshData& base, int copies,
+                          const std::vector<const SplineMeshData*>& extras) const {
+    size_t v = 0, u = 0, t = 0;
+    Sizes(base, copies, extras, v, u, t);
+    return vertices.size() == v && uv.size() == u && triangles.size() == t;
+}
+
+void SplineMeshData::WriteTo(engine::Mesh& mesh) const {
+    if (vertexCount > 65535) mesh.set_indexFormat(IndexFormat::UInt32);
+    mesh.SetVertices(std::span<const Vector3>(vertices.data(), size_t(vertexCount)));
+    mesh.SetUVs(0, std::span<const Vector2>(uv.data(), size_t(vertexCount)));
+    mesh.SetTriangles(std::span<const int>(triangles.data(), size_t(triangleCount)), 0, false);
+    mesh.RecalculateBounds();
+}
+
+// --- life cycle ------------------------------------------------------------------------
+
+void SplineMesh::OnEnable() { ComeIntoPlay(); }
+
+void SplineMesh::Start() { ComeIntoPlay(); }
+
+void SplineMesh::ComeIntoPlay() {
+    if (spline) spline->UpdateSpline();
+    UpdateMesh();
+}
+
+void SplineMesh::Update() {
+    switch (updateMode) {
+        case kEveryFrame:
+            UpdateMesh();
+            break;
+        case kEveryNthFrame:
+            // A period of 0 or less would divide by zero: it never rebuilds.
+            if (deltaFrames > 0 && Time::frameCount() % deltaFrames == 0) UpdateMesh();
+            break;
+        case kTimeInterval: {
+            const float now = Time::realtimeSinceStartup();
+            if (now - lastUpdateTime > deltaTime) {
+                lastUpdateTime = now;
+                UpdateMesh();
+            }
+            break;
+        }
+        case kWhenSplineRebuilt:
+            // The revision, not the frame: two rebuilds in one frame, or one
+            // after this check, still reach the mesh.
+            if (spline && spline->Revision() != lastSplineRevision_) {
+                lastSplineRevision_ = spline->Revision();
+                lastSplineUpdateFrame = spline->lastUpdateFrame;
+                UpdateMesh();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SplineMesh::OnDestroy() {
+    if (bentMesh) Object::Destroy(bentMesh.get());
+    bentMesh = {};
+}
+
+// --- rebuild ---------------------------------------------------------------------------
+
+void SplineMesh::EnsureMesh() {
+    if (!bentMesh) {
+        bentMesh = Ref(World::current().Create<engine::Mesh>("SplineMesh " + gameObject()->name()));
+        bentMesh->MarkDynamic();
+    }
+    if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh.get() != bentMesh.get())
+        filter->sharedMesh = bentMesh;
+}
+
+void SplineMesh::UpdateMesh() {
+    if (!isActiveAndEnabled()) return;
+    EnsureMesh();
+    bentMesh->Clear();
+    if (!baseMesh || !spline || (segmentCount <= 0 && !useSegmentLength)) return;
+
+    SplineMeshRange range;
+    if (!SplineMeshRange::Find(*spline, rangeMode, rangeStart, rangeEnd, segmentIndex, range)) return;
+    const int count = SplineMeshRange::Columns(*spline, range, segmentCount, useSegmentLength, segmentLength,
+                                               cachedSegmentCount, boundaries_);
+    currentSegmentCount = count;
+    if (count <= 0) return;
+
+    PrepareData(count);
+    modifiers_ = gameObject()->GetComponentsInChildren<SplineMeshModifier>();
+
+    const bool hasStart = bool(startBaseMesh), hasEnd = bool(endBaseMesh);
+    for (int k = 0; k < count; ++k) {
+        const SplineMeshData* data = baseMeshData.get();
+        if (k == 0 && hasStart)
+            data = startMeshData.get();
+        else if (k == count - 1 && hasEnd)
+            data = endMeshData.get();
+        Bend(*data, boundaries_[size_t(k)], boundaries_[size_t(k) + 1]);
+    }
+    outputMeshData->WriteTo(*bentMesh);
+
+    // Null first, so that the collider cooks the mesh as it is now.
+    if (auto* collider = GetComponent<MeshCollider>()) {
+        collider->set_sharedMesh(nullptr);
+        collider->set_sharedMesh(bentMesh.get());
+    }
+}
+
+void SplineMesh::PrepareData(int count) {
+    auto copy = [](std::shared_ptr<SplineMeshData>& data, const Ref<engine::Mesh>& mesh) {
+        if (!data || !data->IsFor(mesh.get())) data = std::make_shared<SplineMeshData>(mesh.get());
+    };
+    copy(startMeshData, startBaseMesh);
+    copy(baseMeshData, baseMesh);
+    copy(endMeshData, endBaseMesh);
+
+    // Exactly what the segments emit: a single segment with both caps shows
+    // only the start cap, and no count of base copies is negative.
+    const bool startShown = bool(startBaseMesh);
+    const bool endShown = bool(endBaseMesh) && !(startShown && count == 1);
+    std::vector<const SplineMeshData*> caps;
+    if (startShown) caps.push_back(startMeshData.get());
+    if (endShown) caps.push_back(endMeshData.get());
+    const int copies = std::max(count - int(caps.size()), 0);
+    if (outputMeshData && outputMeshData->Fits(*baseMeshData, copies, caps))
+        outputMeshData->Reset();
+    else
+        outputMeshData = std::make_shared<SplineMeshData>(*baseMeshData, copies, caps);
+}
+
+void SplineMesh::Bend(const SplineMeshData& data, float p0, float p1) {
+    const Transform* frame = spline->transform();
+    const Quaternion qInv = Quaternion::Inverse(frame->rotation());
+    // Into the spline transform's frame: the frame's inverse applied to the
+    // spline's world orientation.
+    auto localRotation = [&](float p) { return qInv * spline->GetOrientationOnSpline(p); };
+    auto localPosition = [&](float p) { return frame->InverseTransformPoint(spline->GetPositionOnSpline(p)); };
+    Quaternion R0, R1;
+    Vector3 P0, P1;
+    if (!highAccuracy) {
+        P0 = localPosition(p0);
+        P1 = localPosition(p1);
+        R0 = localRotation(p0);
+        R1 = localRotation(p1);
+    }
+
+    SplineMeshData& out = *outputMeshData;
+    const int offset = out.vertexCount;
+    for (size_t i = 0; i < data.vertices.size(); ++i) {
+        const Vector3& v = data.vertices[i];
+        Vector2 w = i < data.uv.size() ? data.uv[i] : Vector2(0.0f, 0.0f);
+        const float s = v.z + 0.5f;
+        const float t = p0 + (p1 - p0) * s;
+        if (uvMode == kParameterInV)
+            w.y = t;
+        else if (uvMode == kParameterInU)
+            w.x = t;
+        w.x *= uvScale.x;
+        w.y *= uvScale.y;
+
+        Quaternion R;
+        Vector3 P;
+        if (highAccuracy) {
+            R = localRotation(t);
+            P = localPosition(t);
+        } else {
+            R = Quaternion::LerpUnclamped(R0, R1, s);
+            P = P0 + (P1 - P0) * s;
+        }
+        Vector3 local(v.x * xyScale.x, v.y * xyScale.y, 0.0f);
+        for (SplineMeshModifier* modifier : modifiers_) local = modifier->ModifyVertex(*this, local, t);
+        const Vector3 placed = rotateVertices ? R * Vector3(local.x, local.y, 0.0f) + P : local + P;
+        out.vertices[size_t(out.vertexCount)] = placed;
+        out.uv[size_t(out.vertexCount)] = w;
+        ++out.vertexCount;
+    }
+    for (int index : data.triangles) out.triangles[size_t(out.triangleCount++)] = offset + index;
+}
+
+ENGINE_REGISTER(SplineMesh) {
+    type.Require<MeshFilter>()
+        .Field("spline", &SplineMesh::spline)
+        .Tooltip("The spline to follow")
+        .Field("updateMode", &SplineMesh::updateMode)
+        .Tooltip(
+            "0 never, 1 every frame, 2 every deltaFrames frames, 3 every deltaTime seconds, 4 when the "
+            "spline was rebuilt")
+        .Field("deltaFrames", &SplineMesh::deltaFrames)
+        .Tooltip("Frame period of update mode 2")
+        .Field("deltaTime", &SplineMesh::deltaTime)
+        .Tooltip("Seconds of update mode 3")
+        .Field("lastSplineUpdateFrame", &SplineMesh::lastSplineUpdateFrame)
+        .RuntimeState()
+        .Hidden()
+        .Field("lastUpdateTime", &SplineMesh::lastUpdateTime)
+        .RuntimeState()
+        .Hidden()
+        .Field("startBaseMesh", &SplineMesh::startBaseMesh)
+        .Tooltip("Optional cap in the first segment")
+        .Field("baseMesh", &SplineMesh::baseMesh)
+        .Tooltip("The mesh copied into every segment")
+        .Field("endBaseMesh", &SplineMesh::endBaseMesh)
+        .Tooltip("Optional cap in the last segment")
+        .Field("segmentCount", &SplineMesh::segmentCount)
+        .Tooltip("Number of segments unless derived from segmentLength")
+        .Field("useSegmentLength", &SplineMesh::useSegmentLength)
+        .Tooltip("Derive the number of segments from segmentLength")
+        .Field("segmentLength", &SplineMesh::segmentLength)
+        .Tooltip("length of each segment in world units")
+        .Field("currentSegmentCount", &SplineMesh::currentSegmentCount)
+        .RuntimeState()
+        .Hidden()
+        .Field("cachedSegmentCount", &SplineMesh::cachedSegmentCount)
+        .RuntimeState()
+        .Hidden()
+        .Field("uvMode", &SplineMesh::uvMode)
+        .Tooltip("0: v is the spline parameter, 1: u is, other: the base mesh's uv")
+        .Field("uvScale", &SplineMesh::uvScale)
+        .Tooltip("Multiplies u and v")
+        .Field("xyScale", &SplineMesh::xyScale)
+        .Tooltip("Multiplies the base mesh's x and y")
+        .Field("highAccuracy", &SplineMesh::highAccuracy)
+        .Tooltip("Evaluate the spline at every vertex")
+        .Field("rangeMode", &SplineMesh::rangeMode)
+        .Tooltip("0 whole spline, 1 one spline segment, 2 custom range")
+        .Field("rangeStart", &SplineMesh::rangeStart)
+        .Tooltip("Start parameter of the custom range")
+        .Field("rangeEnd", &SplineMesh::rangeEnd)
+        .Tooltip("End parameter of the custom range")
+        .Field("segmentIndex", &SplineMesh::segmentIndex)
+        .Tooltip("The spline segment of range mode 1")
+        .Field("bentMesh", &SplineMesh::bentMesh)
+        .RuntimeState()
+        .Hidden()
+        .Field("rotateVertices", &SplineMesh::rotateVertices)
+        .Tooltip("Rotate each vertex with the spline; otherwise vertices are only moved")
+        .Property("SegmentCount", &SplineMesh::SegmentCount, &SplineMesh::set_SegmentCount)
+        .Method("UpdateMesh", &SplineMesh::UpdateMesh);
+}
+
+}  // namespace game
