@@ -21,7 +21,7 @@ namespace game {
 
 class ObjectList;
 
-class CharacterMover : public MoveOnSpline {
+class CharacterMover : public MoveOnSpline, public ICharacterColliderOff {
     ENGINE_OBJECT(CharacterMover, MoveOnSpline)
 public:
     CharacterMover() = default;
@@ -48,6 +48,7 @@ public:
     Ref<ObjectList> splineObjects;
     // A leap has begun and switched the collider off.
     Event<> leapStarted;
+    Event<>& ColliderOffEvent() override { return leapStarted; }
     // Where the last accepted tap went down, in screen pixels.
     Vector2 tapPoint;
     // The tap walk is waiting for walking to be allowed.

@@ -22,6 +22,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Event.h"
 #include "game/framework/Common.h"
+#include "game/framework/WalkerEvents.h"
 #include "game/pathnet/IRouteWalker.h"
 #include "game/pathnet/Intersector.h"
 #include "game/pathnet/RouteWaypoint.h"
@@ -49,7 +50,11 @@ enum class WalkerReaction : int32_t {
     ReplanOnResume = 4,
 };
 
-class MoveOnSpline : public SplineAttachedObject, public IAnimatedWalker, public IRouteWalker, public ISplineOccupant {
+class MoveOnSpline : public SplineAttachedObject,
+                     public IAnimatedWalker,
+                     public IRouteWalker,
+                     public ISplineOccupant,
+                     public IWalkerArrival {
     ENGINE_OBJECT(MoveOnSpline, SplineAttachedObject)
 public:
     MoveOnSpline() = default;
@@ -64,6 +69,7 @@ public:
     Event<> cantReach;
     // The walker stopped at the last waypoint of its route (before stopped).
     Event<> reached;
+    Event<>& ArrivalEvent() override { return reached; }
     // A route ended.
     Event<> stopped;
     // Raised after every change of spline, once the new offset applies.
