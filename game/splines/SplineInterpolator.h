@@ -41,6 +41,11 @@ public:
                                            int order) const;
     virtual Quaternion InterpolateNodeRotation(double t, const Spline& spline, int index, bool closed,
                                                SplineNodeList nodes, int order) const;
+    // The four values the position weights multiply in the segment at index:
+    // a position at t is WeightedVector(GetWeights(order, t), these). A caller
+    // evaluating one segment many times fetches them once.
+    virtual std::array<Vector3, 4> ControlPositions(const Spline& spline, int index, bool closed,
+                                                    SplineNodeList nodes) const;
 
     const std::array<double, 16>& BasisMatrix() const { return basisMatrix_; }
     void set_BasisMatrix(std::span<const double> matrix);
@@ -97,8 +102,8 @@ public:
 
     Vector3 InterpolateVector(double t, int index, bool closed, std::span<const Vector3> list,
                               int order) const override;
-    Vector3 InterpolatePosition(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
-                                int order) const override;
+    std::array<Vector3, 4> ControlPositions(const Spline& spline, int index, bool closed,
+                                            SplineNodeList nodes) const override;
     float InterpolateValue(double t, int index, bool closed, std::span<const float> list, int order) const override;
     float InterpolateCustomValue(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
                                  int order) const override;
