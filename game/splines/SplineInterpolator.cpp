@@ -82,37 +82,6 @@ void SplineInterpolator::set_BasisAsMatrix4x4(const Matrix4x4& matrix) {
     for (int k = 0; k < 16; ++k) basisMatrix_[size_t(k)] = double(matrix[k]);
 }
 
-SplineInterpolator::Weights SplineInterpolator::GetWeights(int order, double t) const {
-    Weights w{};
-    for (size_t k = 0; k < 4; ++k) {
-        const double a = basisMatrix_[4 * k], b = basisMatrix_[4 * k + 1], c = basisMatrix_[4 * k + 2],
-                     d = basisMatrix_[4 * k + 3];
-        switch (order) {
-            case 0:
-                w[k] = float(((a * t + b) * t + c) * t + d);
-                break;
-            case 1:
-                w[k] = float((3 * a * t + 2 * b) * t + c);
-                break;
-            case 2:
-                w[k] = float(6 * a * t + 2 * b);
-                break;
-            default:
-                w[k] = 0.0f;
-                break;
-        }
-    }
-    return w;
-}
-
-Vector3 SplineInterpolator::WeightedVector(const Weights& w, const std::array<Vector3, 4>& v) {
-    return v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3];
-}
-
-float SplineInterpolator::WeightedValue(const Weights& w, const std::array<float, 4>& v) {
-    return v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3];
-}
-
 Quaternion SplineInterpolator::WeightedRotation(int order, double t, Quaternion q0, Quaternion q1, Quaternion q2,
                                                 Quaternion q3) const {
     // q and -q are the same rotation; aligning each with its predecessor keeps
