@@ -1,13 +1,19 @@
 // The path network's hot paths on a level of N paths: half of them curved
 // rows running left to right at rising heights and depths, half of them
 // climbs crossing every row. Rebuilding every intersector is what a level
-// does after a camera move; planning a route is what every tap does.
+// does after a camera move; planning a route is what every tap does. The
+// planning runs beside Boost Graph Library's Dijkstra on the graph the route
+// finder built, and reports the ratio.
 #include <benchmark/benchmark.h>
 
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/support/PeerRatio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -98,10 +104,36 @@ void BM_PlanRoute(benchmark::State& state) {
     }
     state.counters["waypoints"] = double(waypoints);
     state.counters["graph_nodes"] = double(level.finder->LastGraph().size());
+
+    // The peer searches the very graph of the last plan, with its edge costs.
+    using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                        boost::property<boost::edge_weight_t, float>>;
+    const auto& nodes = level.finder->LastGraph();
+    std::unordered_map<const game::RouteSearchNode*, size_t> index;
+    for (size_t i = 0; i < nodes.size(); ++i) index[nodes[i].get()] = i;
+    Graph graph(nodes.size());
+    size_t edges = 0;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        for (const game::RouteSearchNode* next : nodes[i]->neighbours)
+            if (auto it = index.find(next); it != index.end()) {
+                boost::add_edge(i, it->second, nodes[i]->node->GetCost(next->node.get()), graph);
+                ++edges;
+            }
+    std::vector<float> distances(nodes.size());
+    std::vector<Graph::vertex_descriptor> predecessors(nodes.size());
+    state.counters["graph_edges"] = double(edges);
+    bench_support::ReportPeerRatio(
+        state, [&] { benchmark::DoNotOptimize(level.finder->FindRouteTo(target)); },
+        [&] {
+            boost::dijkstra_shortest_paths(graph, Graph::vertex_descriptor(0),
+                                           boost::predecessor_map(predecessors.data()).distance_map(distances.data()));
+            benchmark::DoNotOptimize(distances.back());
+        },
+        "boost_dijkstra", 20);
     game::GameController::set_SceneActive(false);
 }
 
-BENCHMARK(BM_RebuildAllIntersectors)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlanRoute)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildAllIntersectors)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlanRoute)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

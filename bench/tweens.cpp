@@ -18,8 +18,8 @@ using namespace game;
 namespace {
 
 void BM_TweenFrame(benchmark::State& state) {
-    TweenManager::Reset();
     {
+        // The manager's state belongs to the world, so each run starts empty.
         World world;
         const int n = int(state.range(0));
         for (int i = 0; i < n; ++i) {
@@ -37,10 +37,9 @@ void BM_TweenFrame(benchmark::State& state) {
         state.counters["ns_per_tween"] =
             benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
-    TweenManager::Reset();
 }
 
 }  // namespace
 
-// The 1,500 of a busy level, and the sizes around it to show growth.
-BENCHMARK(BM_TweenFrame)->Arg(375)->Arg(750)->Arg(1500)->Arg(3000)->Unit(benchmark::kMicrosecond);
+// The 1,500 of a busy level, and a tenth and ten times as many to show growth.
+BENCHMARK(BM_TweenFrame)->Arg(150)->Arg(1500)->Arg(15000)->Unit(benchmark::kMicrosecond);

@@ -140,5 +140,5 @@ void BM_WalkerStepsPerFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WalkersPerFrame)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WalkerStepsPerFrame)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkersPerFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkerStepsPerFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);

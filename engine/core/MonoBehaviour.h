@@ -2,6 +2,7 @@
 // when a type overrides them), coroutines and delayed calls by method name.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
@@ -77,6 +78,9 @@ private:
     friend class World;
     bool started_ = false;
     bool startQueued_ = false;
+    // Where it sits in the world's start queue while queued, so taking it
+    // out is constant time.
+    size_t startSlot_ = 0;
 };
 
 }  // namespace engine

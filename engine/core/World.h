@@ -211,6 +211,7 @@ private:
     std::unique_ptr<Scene> assetScene_;
 
     std::vector<std::unique_ptr<MessageList>> lists_;
+    // In no order: RunStarts sorts it.
     std::vector<MonoBehaviour*> startQueue_;
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;
     std::vector<std::unique_ptr<Invocation>> invocations_;

@@ -89,6 +89,7 @@ void World::SetLive(Component* c, bool live) {
                 if (detail::IsListed(Message(m)) && b->GetType().Overrides(Message(m))) List(Message(m)).Add(b);
         } else if (!b->startQueued_) {
             b->startQueued_ = true;
+            b->startSlot_ = startQueue_.size();
             startQueue_.push_back(b);
         }
         if (b->GetType().Overrides(Message::OnEnable)) Send(b, Message::OnEnable);
@@ -97,8 +98,16 @@ void World::SetLive(Component* c, bool live) {
             for (unsigned m = 0; m < unsigned(Message::Count); ++m)
                 if (detail::IsListed(Message(m)) && b->GetType().Overrides(Message(m))) List(Message(m)).Remove(b);
         } else if (b && b->startQueued_) {
-            // Destroyed or disabled before its first frame: it must not stay queued.
-            std::erase(startQueue_, b);
+            // Destroyed or disabled before its first frame: it must not stay
+            // queued. The last entry fills its slot, as the queue's order is
+            // RunStarts' sort. A behaviour whose queue RunStarts has taken
+            // is not in the new one.
+            const size_t slot = b->startSlot_;
+            if (slot < startQueue_.size() && startQueue_[slot] == b) {
+                startQueue_[slot] = startQueue_.back();
+                startQueue_[slot]->startSlot_ = slot;
+                startQueue_.pop_back();
+            }
             b->startQueued_ = false;
         }
         Guard(c, "OnDisable", [c] { c->OnEngineDisable(); });

@@ -2,6 +2,7 @@
 // it needs no display server and no GPU (llvmpipe draws in software), so CI
 // renders the same frames a window would.
 #include <epoxy/egl.h>
+#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -38,7 +39,10 @@ public:
     RenderMode mode() const override { return RenderMode::Headless; }
     void MakeCurrent() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
     bool IsCurrent() const override { return eglGetCurrentContext() == context_; }
-    void Present(GLuint, int, int) override {}
+    // Nothing to show, but the frame's work must go to the driver: without a
+    // swap nothing else flushes it, and llvmpipe keeps queueing frame after
+    // frame, so memory grows for as long as the run lasts.
+    void Present(GLuint, int, int) override { glFlush(); }
 
 private:
     EGLDisplay display_;

@@ -150,6 +150,10 @@ float SortDistance(const Camera& camera, const Vector3& cameraPosition, const Ve
 
 void Collect(Camera& camera, const Frustum& frustum, Scratch& s, const Shader* replacement, const std::string& tag) {
     s.items.clear();
+    s.order.clear();
+    // Without a device nothing is drawn, so nothing is listed or sorted; the
+    // materials are still resolved, as the shared ones are made on first use.
+    const bool draws = gl::Ready();
     const Vector3 position = camera.transform()->position();
     const Vector3 forward = camera.transform()->forward();
     uint32_t sequence = 0;
@@ -173,6 +177,7 @@ void Collect(Camera& camera, const Frustum& frustum, Scratch& s, const Shader* r
         for (size_t k = 0; k < materialCount; ++k) {
             const Material* m = k < r->sharedMaterials.size() ? r->sharedMaterials[k].get() : r->defaultMaterial();
             if (!m) m = ErrorMaterial();
+            if (!draws) continue;
             DrawItem item{m->renderQueue(), r->sortingOrder, distance, 0, {}};
             item.call.mesh = source.mesh;
             item.call.submesh = std::min(int(k), subMeshes - 1);
@@ -201,7 +206,7 @@ void Collect(Camera& camera, const Frustum& frustum, Scratch& s, const Shader* r
             }
         }
     }
-    s.order.clear();
+    if (!draws) return;
     for (DrawItem& item : s.items) s.order.push_back(&item);
     std::sort(s.order.begin(), s.order.end(), [](const DrawItem* a, const DrawItem* b) {
         if (a->queue != b->queue) return a->queue < b->queue;

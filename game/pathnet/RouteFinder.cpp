@@ -138,6 +138,8 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
     auto start = std::make_shared<RouteSearchNode>(TemporaryNode(w->Spline(), w->Parameter()));
     searchNodes_.push_back(start);
     nodeMap.Clear();
+    queue_.clear();
+    opened_ = 0;
     Explore(start.get());
 
     std::vector<RouteSearchNode*> targets;
@@ -146,7 +148,7 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
         if (u->node->GetIntersector() == start->node->GetIntersector() &&
             !SplinePositionExtensions::IsBetweenAny(&start->neighbours, *start, *u) && !IsBlockedBetween(*start, *u)) {
             start->neighbours.push_back(u.get());
-            nodeMap.Add(u->node.get(), u.get());
+            Open(u.get());
             targets.push_back(u.get());
         } else if (LinkReverse(u.get())) {
             targets.push_back(u.get());
@@ -160,6 +162,7 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
     if (!collectAll)
         for (RouteSearchNode* t : targets) result.push_back(t->shared_from_this());
     start->cost = 0.0f;
+    Offer(start.get());
     while (!nodeMap.empty()) {
         RouteSearchNode* h = PickCheapest();
         if (!h) {
@@ -181,6 +184,7 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
             if (c < next->cost) {
                 next->cost = c;
                 next->previous = h->shared_from_this();
+                Offer(next);
             }
         }
     }
@@ -188,9 +192,10 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
 }
 
 void RouteFinder::Explore(RouteSearchNode* node) {
-    nodeMap.Add(node->node.get(), node);
-    // A copy: exploring further nodes must not disturb the list being walked.
-    const Intersector::NodeList neighbours = node->node->GetNeighbours(false, raycastVisibility);
+    Open(node);
+    // Each network node is explored once per search, so exploring further
+    // nodes never rebuilds the list being walked.
+    const auto& neighbours = node->node->GetNeighbours(false, raycastVisibility);
     for (const std::shared_ptr<Intersection>& x : neighbours) {
         Intersector* owner = x->GetIntersector();
         if (!owner || !owner->AllowsComponent(this)) continue;
@@ -205,7 +210,7 @@ void RouteFinder::Explore(RouteSearchNode* node) {
 
 bool RouteFinder::LinkReverse(RouteSearchNode* node) {
     bool linked = false;
-    const Intersector::NodeList neighbours = node->node->GetNeighbours(false, raycastVisibility);
+    const auto& neighbours = node->node->GetNeighbours(false, raycastVisibility);
     for (const std::shared_ptr<Intersection>& x : neighbours) {
         RouteSearchNode** w = nodeMap.Find(x.get());
         if (w && !IsBlockedBetween(*node, **w)) {
@@ -213,20 +218,37 @@ bool RouteFinder::LinkReverse(RouteSearchNode* node) {
             linked = true;
         }
     }
-    if (linked) nodeMap.Add(node->node.get(), node);
+    if (linked) Open(node);
     return linked;
 }
 
-RouteSearchNode* RouteFinder::PickCheapest() const {
-    RouteSearchNode* best = nullptr;
-    float bestCost = Mathf::Infinity;
-    for (const auto& [key, node] : nodeMap) {
-        if (node->cost < bestCost) {
-            best = node;
-            bestCost = node->cost;
-        }
+void RouteFinder::Open(RouteSearchNode* node) {
+    if (nodeMap.Add(node->node.get(), node)) node->openOrder = opened_++;
+}
+
+namespace {
+// The heap's order: std heaps keep the greatest on top, so the entry that
+// must come out first compares greatest.
+bool ComesLater(const auto& a, const auto& b) {
+    return a.cost > b.cost || (a.cost == b.cost && a.openOrder > b.openOrder);
+}
+}  // namespace
+
+void RouteFinder::Offer(RouteSearchNode* node) {
+    queue_.push_back({node->cost, node->openOrder, node});
+    std::push_heap(queue_.begin(), queue_.end(), ComesLater<QueueEntry, QueueEntry>);
+}
+
+RouteSearchNode* RouteFinder::PickCheapest() {
+    while (!queue_.empty()) {
+        std::pop_heap(queue_.begin(), queue_.end(), ComesLater<QueueEntry, QueueEntry>);
+        const QueueEntry top = queue_.back();
+        queue_.pop_back();
+        RouteSearchNode* node = top.node;
+        if (top.cost == node->cost && node->cost < Mathf::Infinity && nodeMap.ContainsKey(node->node.get()))
+            return node;
     }
-    return best;
+    return nullptr;
 }
 
 Route RouteFinder::BuildRoute(const RouteSearchNode& node) {

@@ -7,6 +7,7 @@
 // set close the path at their place to every route.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     std::vector<RouteSearchNode*> neighbours;
     float cost = Mathf::Infinity;
     std::shared_ptr<RouteSearchNode> previous;
+    // When the node was opened in its search: of equal costs, the node opened
+    // first is taken first.
+    size_t openOrder = 0;
 
     game::Spline* Spline() const override { return node->Spline(); }
     float Parameter() const override { return node->Parameter(); }
@@ -100,7 +104,13 @@ private:
     SearchNodeList Search(const SearchNodeList& candidates, bool collectAll);
     void Explore(RouteSearchNode* node);
     bool LinkReverse(RouteSearchNode* node);
-    RouteSearchNode* PickCheapest() const;
+    // Opens a node (adds it to nodeMap) in this search.
+    void Open(RouteSearchNode* node);
+    // Offers a node whose cost fell to the cheapest-first queue.
+    void Offer(RouteSearchNode* node);
+    // The open node of least finite cost, earliest opened among equals; null
+    // when none is finite.
+    RouteSearchNode* PickCheapest();
     RouteSearchNode* NodeFor(const std::shared_ptr<Intersection>& node, bool& added);
     bool IsOffScreen(const ISplinePosition& position) const;
     bool IsBlockedBetween(const ISplinePosition& a, const ISplinePosition& b) const;
@@ -110,6 +120,15 @@ private:
     // The open nodes of the search, by node identity.
     InsertionOrderedMap<const Intersection*, RouteSearchNode*> nodeMap;
     std::vector<const ISplinePosition*> blocked;
+    struct QueueEntry {
+        float cost;
+        size_t openOrder;
+        RouteSearchNode* node;
+    };
+    // A binary heap of offers, cheapest first; an offer whose node has been
+    // closed or has become cheaper since is skipped when it surfaces.
+    std::vector<QueueEntry> queue_;
+    size_t opened_ = 0;
     SearchNodeList lastGraph;
     // Owns every search node of the running search.
     SearchNodeList searchNodes_;

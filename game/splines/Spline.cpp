@@ -1,6 +1,7 @@
 #include "game/splines/Spline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <typeinfo>
@@ -17,6 +18,14 @@
 namespace game {
 
 namespace {
+
+// Bit for bit: Vector3's == forgives small differences, and a cached answer
+// must be the very one the spline would give.
+bool Identical(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Identical(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool Identical(const Vector3& a, const Vector3& b) {
+    return Identical(a.x, b.x) && Identical(a.y, b.y) && Identical(a.z, b.z);
+}
 
 template <class T>
 bool Holds(const std::unique_ptr<SplineInterpolator>& interpolator) {
@@ -319,10 +328,14 @@ SplineNode* Spline::GetNodeWrapped(int index, int offset) const {
 
 double Spline::GetSegmentLength(int index, double from, double to, double step) const {
     if (!(step > 0.0)) throw std::invalid_argument("a segment length needs a positive step");
-    Vector3 previous = PositionAt({from, index});
+    // Every chord end lies in this one segment: its control values are
+    // fetched once instead of once per point.
+    const auto controls = interpolator->ControlPositions(*this, index, IsClosedLoop(), liveNodes);
+    auto at = [&](double t) { return SplineInterpolator::WeightedVector(interpolator->GetWeights(0, t), controls); };
+    Vector3 previous = at(from);
     double length = 0.0;
     for (double t = from + step; t < to + step * 0.5; t += step) {
-        const Vector3 current = PositionAt({t, index});
+        const Vector3 current = at(t);
         const double dx = double(current.x) - double(previous.x), dy = double(current.y) - double(previous.y),
                      dz = double(current.z) - double(previous.z);
         length += std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -352,17 +365,20 @@ float Spline::GetClosestPointParamToPlane(const Plane& plane, int iterations, fl
 
 float Spline::RefineClosestParam(DistanceFunction distance, int iterations, float from, float to, float step) const {
     const int passes = std::clamp(iterations, 0, 5);
-    double best = ScanClosestParam(distance, from, to, step);
+    const bool cached = RefreshQueryCache();
+    double best = ScanClosestParam(distance, from, to, step, cached, true);
     for (int i = 0; i < passes; ++i) {
         // The pass ranges in double, so every pass takes its 21 samples (11 at
         // an end of the spline) however float rounds near the answer.
         const double d = std::pow(10.0, -(i + 2));
-        best = ScanClosestParam(distance, std::clamp(best - d, 0.0, 1.0), std::clamp(best + d, 0.0, 1.0), d * 0.1);
+        best = ScanClosestParam(distance, std::clamp(best - d, 0.0, 1.0), std::clamp(best + d, 0.0, 1.0), d * 0.1,
+                                cached, false);
     }
     return float(best);
 }
 
-double Spline::ScanClosestParam(DistanceFunction distance, double from, double to, double step) const {
+double Spline::ScanClosestParam(DistanceFunction distance, double from, double to, double step, bool cached,
+                                bool useGrid) const {
     double best = 0.0;
     float bestDistance = Mathf::Infinity;
     if (to < from) return best;
@@ -371,9 +387,21 @@ double Spline::ScanClosestParam(DistanceFunction distance, double from, double t
     // samples); the last one is held to `to`, so an answer never leaves the
     // range. A step that is not positive samples `from` alone.
     const long samples = step > 0.0 ? long(std::floor((to - from) / step + 1e-4)) + 1 : 1;
+    auto sampleAt = [&](long k) { return float(std::min(from + double(k) * step, to)); };
+    // The coarse scan of a search usually repeats the last one's range.
+    const bool grid = cached && useGrid && samples <= kMaxCachedSamples;
+    if (grid && !(cache_.gridValid && Identical(cache_.gridFrom, from) && Identical(cache_.gridTo, to) &&
+                  Identical(cache_.gridStep, step))) {
+        cache_.grid.resize(size_t(samples));
+        for (long k = 0; k < samples; ++k) cache_.grid[size_t(k)] = SamplePosition(sampleAt(k), true);
+        cache_.gridFrom = from;
+        cache_.gridTo = to;
+        cache_.gridStep = step;
+        cache_.gridValid = true;
+    }
     for (long k = 0; k < samples; ++k) {
-        const float t = float(std::min(from + double(k) * step, to));
-        const float d = distance(GetPositionOnSpline(t));
+        const float t = sampleAt(k);
+        const float d = distance(grid ? cache_.grid[size_t(k)] : SamplePosition(t, cached));
         // Strictly better only: of equal samples the earlier one stays.
         if (bestDistance > d) {
             best = t;
@@ -381,6 +409,60 @@ double Spline::ScanClosestParam(DistanceFunction distance, double from, double t
         }
     }
     return best;
+}
+
+bool Spline::RefreshQueryCache() const {
+    if (!HasNodes()) return false;
+    if (!lengthData.calculated()) lengthData.Calculate(*this);
+    QueryCache& c = cache_;
+    const size_t n = liveNodes.size();
+    const bool forwards = tangentMode == TangentMode::NodeForward;
+    bool same = c.valid && c.revision == revision_ && c.interpolator == interpolator.get() &&
+                c.closed == IsClosedLoop() && c.tangentMode == tangentMode && c.useNodeTension == useNodeTension &&
+                Identical(c.tension, tension) && c.accuracy == lengthData.accuracy() &&
+                Identical(c.total, lengthData.total) && c.nodes.size() == n;
+    c.nodes.resize(n);
+    c.positions.resize(n);
+    c.tensions.resize(n);
+    c.forwards.resize(forwards ? n : 0);
+    for (size_t k = 0; k < n; ++k) {
+        const SplineNode* node = liveNodes[k].get();
+        if (!node) {
+            c.valid = false;
+            return false;
+        }
+        const Vector3 position = node->Position();
+        const Vector3 forward = forwards ? node->transform()->forward() : Vector3::zero();
+        same = same && c.nodes[k] == node && Identical(c.positions[k], position) &&
+               Identical(c.tensions[k], node->tension) && (!forwards || Identical(c.forwards[k], forward));
+        c.nodes[k] = node;
+        c.positions[k] = position;
+        c.tensions[k] = node->tension;
+        if (forwards) c.forwards[k] = forward;
+    }
+    if (same) return true;
+    c.revision = revision_;
+    c.interpolator = interpolator.get();
+    c.closed = IsClosedLoop();
+    c.tangentMode = tangentMode;
+    c.useNodeTension = useNodeTension;
+    c.tension = tension;
+    c.accuracy = lengthData.accuracy();
+    c.total = lengthData.total;
+    c.controls.resize(size_t(NodeCount()));
+    for (int i = 0; i < NodeCount(); ++i)
+        c.controls[size_t(i)] = interpolator->ControlPositions(*this, i, IsClosedLoop(), liveNodes);
+    c.gridValid = false;
+    c.valid = true;
+    return true;
+}
+
+Vector3 Spline::SamplePosition(float p, bool cached) const {
+    if (!cached) return GetPositionOnSpline(p);
+    const SegmentParameter sp = ToSegmentParameter(p);
+    // A spline of one live node has no segment to hold.
+    if (sp.index < 0 || size_t(sp.index) >= cache_.controls.size()) return PositionAt(sp);
+    return SplineInterpolator::WeightedVector(interpolator->GetWeights(0, sp.t), cache_.controls[size_t(sp.index)]);
 }
 
 // --- node management -------------------------------------------------------------

@@ -9,6 +9,7 @@
 // UpdateSpline. Queries allocate nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -190,8 +191,42 @@ private:
     // World size of a handle at the node; 0 without a main camera.
     static float GetHandleSize(const SplineNode& node);
     SegmentParameter EndParameter() const { return {1.0, LastSegmentStart()}; }
-    double ScanClosestParam(DistanceFunction distance, double from, double to, double step) const;
+    // Closest-point searches read one spline hundreds of times, and the
+    // level's crossings search each spline again and again between changes.
+    // The cache keeps each segment's control values and the samples of the
+    // last coarse scan, and is used only while everything a position depends
+    // on reads as it did when they were taken; so every answer stays the
+    // one the spline itself would give.
+    struct QueryCache {
+        bool valid = false;
+        uint64_t revision = 0;
+        const SplineInterpolator* interpolator = nullptr;
+        bool closed = false;
+        TangentMode tangentMode = TangentMode::Raw;
+        bool useNodeTension = false;
+        float tension = 0.0f;
+        int accuracy = 0;
+        double total = 0.0;
+        std::vector<const SplineNode*> nodes;
+        std::vector<Vector3> positions;
+        std::vector<float> tensions;
+        std::vector<Vector3> forwards;
+        // By segment start index.
+        std::vector<std::array<Vector3, 4>> controls;
+        bool gridValid = false;
+        double gridFrom = 0.0, gridTo = 0.0, gridStep = 0.0;
+        std::vector<Vector3> grid;
+    };
+    static constexpr long kMaxCachedSamples = 1024;
+    // Checks the cache against the spline and retakes it when anything
+    // differs; false when it cannot be used (no nodes, a destroyed node).
+    bool RefreshQueryCache() const;
+    // GetPositionOnSpline(p), from the cache when `cached`.
+    Vector3 SamplePosition(float p, bool cached) const;
+    double ScanClosestParam(DistanceFunction distance, double from, double to, double step, bool cached,
+                            bool useGrid) const;
 
+    mutable QueryCache cache_;
     uint64_t revision_ = 0;
 };
 

@@ -82,37 +82,6 @@ void SplineInterpolator::set_BasisAsMatrix4x4(const Matrix4x4& matrix) {
     for (int k = 0; k < 16; ++k) basisMatrix_[size_t(k)] = double(matrix[k]);
 }
 
-SplineInterpolator::Weights SplineInterpolator::GetWeights(int order, double t) const {
-    Weights w{};
-    for (size_t k = 0; k < 4; ++k) {
-        const double a = basisMatrix_[4 * k], b = basisMatrix_[4 * k + 1], c = basisMatrix_[4 * k + 2],
-                     d = basisMatrix_[4 * k + 3];
-        switch (order) {
-            case 0:
-                w[k] = float(((a * t + b) * t + c) * t + d);
-                break;
-            case 1:
-                w[k] = float((3 * a * t + 2 * b) * t + c);
-                break;
-            case 2:
-                w[k] = float(6 * a * t + 2 * b);
-                break;
-            default:
-                w[k] = 0.0f;
-                break;
-        }
-    }
-    return w;
-}
-
-Vector3 SplineInterpolator::WeightedVector(const Weights& w, const std::array<Vector3, 4>& v) {
-    return v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3];
-}
-
-float SplineInterpolator::WeightedValue(const Weights& w, const std::array<float, 4>& v) {
-    return v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3];
-}
-
 Quaternion SplineInterpolator::WeightedRotation(int order, double t, Quaternion q0, Quaternion q1, Quaternion q2,
                                                 Quaternion q3) const {
     // q and -q are the same rotation; aligning each with its predecessor keeps
@@ -134,8 +103,13 @@ int SplineInterpolator::WrapIndex(bool closed, int count, int index, int offset)
 }
 
 std::array<const SplineNode*, 4> SplineInterpolator::GetFourNodes(SplineNodeList nodes, bool closed, int index) const {
-    const auto four = GetFour(nodes, closed, index);
-    return {&LiveNode(four[0]), &LiveNode(four[1]), &LiveNode(four[2]), &LiveNode(four[3])};
+    // By reference: copying the handles would cost four shared-count round
+    // trips on every query.
+    const int count = int(nodes.size());
+    auto at = [&](size_t k) -> const SplineNode* {
+        return &LiveNode(nodes[size_t(WrapIndex(closed, count, index, nodeOffsets_[k]))]);
+    };
+    return {at(0), at(1), at(2), at(3)};
 }
 
 Vector3 SplineInterpolator::InterpolateVector(double t, int index, bool closed, std::span<const Vector3> list,
@@ -143,11 +117,15 @@ Vector3 SplineInterpolator::InterpolateVector(double t, int index, bool closed, 
     return WeightedVector(GetWeights(order, t), GetFourVectors(list, closed, index));
 }
 
-Vector3 SplineInterpolator::InterpolatePosition(double t, const Spline&, int index, bool closed, SplineNodeList nodes,
-                                                int order) const {
+Vector3 SplineInterpolator::InterpolatePosition(double t, const Spline& spline, int index, bool closed,
+                                                SplineNodeList nodes, int order) const {
+    return WeightedVector(GetWeights(order, t), ControlPositions(spline, index, closed, nodes));
+}
+
+std::array<Vector3, 4> SplineInterpolator::ControlPositions(const Spline&, int index, bool closed,
+                                                            SplineNodeList nodes) const {
     const auto n = GetFourNodes(nodes, closed, index);
-    return WeightedVector(GetWeights(order, t),
-                          {n[0]->Position(), n[1]->Position(), n[2]->Position(), n[3]->Position()});
+    return {n[0]->Position(), n[1]->Position(), n[2]->Position(), n[3]->Position()};
 }
 
 float SplineInterpolator::InterpolateValue(double t, int index, bool closed, std::span<const float> list,
@@ -221,9 +199,9 @@ Vector3 HermiteSplineInterpolator::InterpolateVector(double t, int index, bool c
     return WeightedVector(GetWeights(order, t), ComputeVectorTangents(GetFourVectors(list, closed, index)));
 }
 
-Vector3 HermiteSplineInterpolator::InterpolatePosition(double t, const Spline& spline, int index, bool closed,
-                                                       SplineNodeList nodes, int order) const {
-    return WeightedVector(GetWeights(order, t), ComputeTangents(spline, GetFourNodes(nodes, closed, index)));
+std::array<Vector3, 4> HermiteSplineInterpolator::ControlPositions(const Spline& spline, int index, bool closed,
+                                                                   SplineNodeList nodes) const {
+    return ComputeTangents(spline, GetFourNodes(nodes, closed, index));
 }
 
 float HermiteSplineInterpolator::InterpolateValue(double t, int index, bool closed, std::span<const float> list,

@@ -41,6 +41,11 @@ public:
                                            int order) const;
     virtual Quaternion InterpolateNodeRotation(double t, const Spline& spline, int index, bool closed,
                                                SplineNodeList nodes, int order) const;
+    // The four values the position weights multiply in the segment at index:
+    // a position at t is WeightedVector(GetWeights(order, t), these). A caller
+    // evaluating one segment many times fetches them once.
+    virtual std::array<Vector3, 4> ControlPositions(const Spline& spline, int index, bool closed,
+                                                    SplineNodeList nodes) const;
 
     const std::array<double, 16>& BasisMatrix() const { return basisMatrix_; }
     void set_BasisMatrix(std::span<const double> matrix);
@@ -51,10 +56,36 @@ public:
     Matrix4x4 BasisAsMatrix4x4() const;
     void set_BasisAsMatrix4x4(const Matrix4x4& matrix);
 
-    // Weights of order 0, 1 or 2 at t; any other order gives zeros.
-    Weights GetWeights(int order, double t) const;
-    static Vector3 WeightedVector(const Weights& w, const std::array<Vector3, 4>& v);
-    static float WeightedValue(const Weights& w, const std::array<float, 4>& v);
+    // Weights of order 0, 1 or 2 at t; any other order gives zeros. Inline:
+    // every spline query runs it.
+    Weights GetWeights(int order, double t) const {
+        Weights w{};
+        for (size_t k = 0; k < 4; ++k) {
+            const double a = basisMatrix_[4 * k], b = basisMatrix_[4 * k + 1], c = basisMatrix_[4 * k + 2],
+                         d = basisMatrix_[4 * k + 3];
+            switch (order) {
+                case 0:
+                    w[k] = float(((a * t + b) * t + c) * t + d);
+                    break;
+                case 1:
+                    w[k] = float((3 * a * t + 2 * b) * t + c);
+                    break;
+                case 2:
+                    w[k] = float(6 * a * t + 2 * b);
+                    break;
+                default:
+                    w[k] = 0.0f;
+                    break;
+            }
+        }
+        return w;
+    }
+    static Vector3 WeightedVector(const Weights& w, const std::array<Vector3, 4>& v) {
+        return v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3];
+    }
+    static float WeightedValue(const Weights& w, const std::array<float, 4>& v) {
+        return v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3];
+    }
     // Blends four rotations after aligning their signs along the chain, then
     // divides by the squared length of the sum.
     Quaternion WeightedRotation(int order, double t, Quaternion q0, Quaternion q1, Quaternion q2, Quaternion q3) const;
@@ -97,8 +128,8 @@ public:
 
     Vector3 InterpolateVector(double t, int index, bool closed, std::span<const Vector3> list,
                               int order) const override;
-    Vector3 InterpolatePosition(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
-                                int order) const override;
+    std::array<Vector3, 4> ControlPositions(const Spline& spline, int index, bool closed,
+                                            SplineNodeList nodes) const override;
     float InterpolateValue(double t, int index, bool closed, std::span<const float> list, int order) const override;
     float InterpolateCustomValue(double t, const Spline& spline, int index, bool closed, SplineNodeList nodes,
                                  int order) const override;

@@ -188,12 +188,6 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& vector) const {
             m[2] * vector.x + m[6] * vector.y + m[10] * vector.z};
 }
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    Matrix4x4 r;
-    for (int col = 0; col < 4; ++col) r.SetColumn(col, a * b.GetColumn(col));
-    return r;
-}
-
 std::ostream& operator<<(std::ostream& os, const Matrix4x4& m) {
     for (int row = 0; row < 4; ++row)
         os << m(row, 0) << '\t' << m(row, 1) << '\t' << m(row, 2) << '\t' << m(row, 3) << '\n';

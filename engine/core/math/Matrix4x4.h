@@ -97,12 +97,17 @@ struct Matrix4x4 {
     // Ignores translation.
     Vector3 MultiplyVector(const Vector3& vector) const;
 
-    friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
     friend constexpr Vector4 operator*(const Matrix4x4& a, const Vector4& v) {
         return {a.m[0] * v.x + a.m[4] * v.y + a.m[8] * v.z + a.m[12] * v.w,
                 a.m[1] * v.x + a.m[5] * v.y + a.m[9] * v.z + a.m[13] * v.w,
                 a.m[2] * v.x + a.m[6] * v.y + a.m[10] * v.z + a.m[14] * v.w,
                 a.m[3] * v.x + a.m[7] * v.y + a.m[11] * v.z + a.m[15] * v.w};
+    }
+    // Inline: every transform chain's world matrix is a run of these.
+    friend constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+        Matrix4x4 r;
+        for (int col = 0; col < 4; ++col) r.SetColumn(col, a * b.GetColumn(col));
+        return r;
     }
     // Column by column, with Vector4's approximate ==.
     friend constexpr bool operator==(const Matrix4x4& a, const Matrix4x4& b) {

@@ -95,7 +95,16 @@ struct Quaternion {
                 a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
     }
     constexpr Quaternion& operator*=(const Quaternion& b) { return *this = *this * b; }
-    friend Vector3 operator*(const Quaternion& q, const Vector3& v);
+    // Inline: transforms and spline queries rotate vectors all the time.
+    friend constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
+        float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+        float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+        float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+        float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+        return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+                (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
+                (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+    }
     // As the engine: the dot product above 1 - 1e-6, so q and -q (the same
     // rotation) compare unequal; use Angle() to compare rotations.
     friend constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Dot(a, b) > 1.0f - kEpsilon; }

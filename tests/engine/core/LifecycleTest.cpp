@@ -132,6 +132,23 @@ TEST_F(Lifecycle, BatchOrdersAwakeAndEnableByExecutionOrderAcrossObjects) {
                                         "Late.Update", "Early.LateUpdate", "Plain.LateUpdate", "Late.LateUpdate"}));
 }
 
+TEST_F(Lifecycle, BehavioursLeavingTheStartQueueLeaveTheOthersInOrder) {
+    // Taken out first, from the middle, last, and disabled then enabled
+    // again: the rest still start once each, in creation order.
+    std::vector<LifeProbe*> probes;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        probes.push_back(GameObject::Create(name)->AddComponent<LifeProbe>());
+    Object::DestroyImmediate(probes[0]->gameObject());
+    Object::DestroyImmediate(probes[2]->gameObject());
+    Object::DestroyImmediate(probes[5]->gameObject());
+    probes[3]->set_enabled(false);
+    probes[3]->set_enabled(true);
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"B.Start", "D.Start", "E.Start", "B.Update", "D.Update", "E.Update",
+                                                   "B.LateUpdate", "D.LateUpdate", "E.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, DisableBeforeDestroyAndDestroyIsDeferredToFrameEnd) {
     GameObject* a = GameObject::Create("A");
     a->AddComponent<LifeProbe>();

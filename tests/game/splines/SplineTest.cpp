@@ -311,6 +311,31 @@ TEST_F(SplineTest, ClosestPointSearchSamplesAsSpecified) {
     }
 }
 
+TEST_F(SplineTest, ClosestPointFollowsNodesChangedSinceTheLastSearch) {
+    // Searches reuse what the previous one read; a node moved, or a tension
+    // changed, without a rebuild must still be seen.
+    Spline* line = MakeSpline({{0, 0, 0}, {10, 0, 0}}, Mode::Linear);
+    EXPECT_NEAR(line->GetClosestPointParam({15, 0, 0}, 3, 0.0f, 1.0f, 0.01f), 1.0f, 1e-6f);
+    Node(line, 1)->set_Position({20, 0, 0});
+    EXPECT_NEAR(line->GetClosestPointParam({15, 0, 0}, 3, 0.0f, 1.0f, 0.01f), 0.75f, 1e-4f);
+
+    Spline* arch = MakeSpline({{0, 0, 0}, {5, 5, 0}, {10, 0, 0}, {15, 5, 0}});
+    const Vector3 target{7, 3, 0};
+    const float before = arch->GetClosestPointParam(target, 3, 0.0f, 1.0f, 0.01f);
+    arch->tension = 2.0f;
+    const float after = arch->GetClosestPointParam(target, 3, 0.0f, 1.0f, 0.01f);
+    EXPECT_NE(before, after);
+    float best = 0.0f, bestDistance = Mathf::Infinity;
+    for (int k = 0; k <= 100; ++k) {
+        const float d = (arch->GetPositionOnSpline(float(k) * 0.01f) - target).sqrMagnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = float(k) * 0.01f;
+        }
+    }
+    EXPECT_NEAR(after, best, 0.0101f);
+}
+
 TEST_F(SplineTest, ClosestPointTiesKeepTheSmallerParameter) {
     Spline* spline = MakeSpline({{0, 0, 0}, {10, 0, 0}}, Mode::Linear);
     // Zero near x = 3 and near x = 7, one elsewhere.
