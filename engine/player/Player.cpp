@@ -197,6 +197,10 @@ int Player::Run() {
             return 1;
         }
     }
+    if (const std::string unsaved = Application::saveFailure(); options_.headless && !unsaved.empty()) {
+        std::fprintf(stderr, "ridgeway: the progress could not be saved: %s\n", unsaved.c_str());
+        return kUnsavedStatus;
+    }
     return 0;
 }
 
