@@ -17,6 +17,34 @@ Value::Value(float f) {
     data_ = std::strtod(buf, nullptr);
 }
 
+bool Value::OwnsNested() const {
+    if (auto* a = std::get_if<std::shared_ptr<Array>>(&data_)) return *a && a->use_count() == 1;
+    if (auto* m = std::get_if<std::shared_ptr<Members>>(&data_)) return *m && m->use_count() == 1;
+    return false;
+}
+
+void Value::MoveOutNested(std::vector<Value>& out) {
+    if (!OwnsNested()) return;
+    if (auto* a = std::get_if<std::shared_ptr<Array>>(&data_)) {
+        for (Value& e : **a)
+            if (e.OwnsNested()) out.push_back(std::move(e));
+    } else {
+        for (auto& [k, e] : *std::get<std::shared_ptr<Members>>(data_))
+            if (e.OwnsNested()) out.push_back(std::move(e));
+    }
+}
+
+Value::~Value() {
+    if (!OwnsNested()) return;
+    std::vector<Value> pending;
+    MoveOutNested(pending);
+    while (!pending.empty()) {
+        Value last = std::move(pending.back());
+        pending.pop_back();
+        last.MoveOutNested(pending);
+    }
+}
+
 Value Value::FromObject(const Object* o) {
     Value v;
     if (o) v.data_ = o->life();

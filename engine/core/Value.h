@@ -39,6 +39,17 @@ public:
     // A live reference; never written to a file as such.
     static Value FromObject(const Object* o);
 
+    Value(const Value&) = default;
+    Value(Value&&) noexcept = default;
+    Value& operator=(Value other) noexcept {
+        data_.swap(other.data_);
+        return *this;
+    }
+    // Takes nested arrays and objects apart on a list of its own rather than
+    // through the destructors of its members, so that freeing a value costs
+    // the call stack nothing however deep it is nested.
+    ~Value();
+
     Kind kind() const { return Kind(data_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
     bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Number; }
@@ -64,6 +75,10 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    // Moves the arrays and objects held only by this one into `out`.
+    void MoveOutNested(std::vector<Value>& out);
+    bool OwnsNested() const;
+
     std::variant<std::monostate, bool, int64_t, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Members>,
                  std::shared_ptr<ObjectLife>>
         data_;

@@ -30,6 +30,10 @@ struct WorldScreenshots {
     Application::ScreenshotHandler handler = nullptr;
 };
 
+struct WorldSaves {
+    std::string failure;
+};
+
 std::string UserFolder(const char* xdgVariable, const char* fallback) {
     std::filesystem::path base;
     if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg)
@@ -80,6 +84,19 @@ const std::string& Application::productName() {
 
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::set_targetFrameRate(int fps) { State().targetFrameRate = fps; }
+
+void Application::ReportSaveFailure(std::string reason) {
+    World::current().Module<WorldSaves>().failure = std::move(reason);
+}
+
+void Application::ReportSaved() {
+    if (World::exists()) World::current().Module<WorldSaves>().failure.clear();
+}
+
+std::string Application::saveFailure() {
+    const WorldSaves* saves = World::exists() ? World::current().FindModule<WorldSaves>() : nullptr;
+    return saves ? saves->failure : std::string();
+}
 
 void Application::Quit() { State().quit = true; }
 bool Application::quitRequested() { return State().quit; }

@@ -40,6 +40,13 @@ public:
     // Who writes the world's screenshots from now on; null for no one.
     static void SetScreenshotHandler(World& world, ScreenshotHandler handler);
 
+    // Persistent data of the current world that could not be written: the
+    // latest reason, until a later write succeeds. A headless run that ends
+    // with data unsaved exits with a status of its own.
+    static void ReportSaveFailure(std::string reason);
+    static void ReportSaved();
+    static std::string saveFailure();
+
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();

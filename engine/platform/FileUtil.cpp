@@ -10,9 +10,18 @@
 
 namespace engine {
 
+namespace {
+std::string TemporaryOf(const std::string& path) { return path + ".tmp"; }
+}  // namespace
+
+void RemoveStaleTemporary(const std::string& path) {
+    std::error_code ec;
+    const std::string temp = TemporaryOf(path);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temp, ec))) std::filesystem::remove(temp, ec);
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
-    std::filesystem::path target(path);
-    std::string temp = path + ".tmp";
+    std::string temp = TemporaryOf(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = std::strerror(errno);

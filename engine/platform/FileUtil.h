@@ -12,4 +12,8 @@ namespace engine {
 // if any, is then untouched.
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error);
 
+// Removes the temporary file that a write to `path` left behind when the
+// process was killed half way; anything else of that name stays.
+void RemoveStaleTemporary(const std::string& path);
+
 }  // namespace engine

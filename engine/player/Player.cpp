@@ -139,7 +139,15 @@ int Player::Run() {
     // Both end with the run; the world outlives them and draws nothing after.
     Display display = OpenDisplay(options_);
     if (display.failed) return 1;
-    if (display.device) display.device->Attach(world_);
+    if (display.device) {
+        const auto [maxWidth, maxHeight] = display.device->maxFrameSize();
+        if (Screen::width() > maxWidth || Screen::height() > maxHeight) {
+            std::fprintf(stderr, "ridgeway: --resolution %dx%d is larger than the renderer can draw (%dx%d)\n",
+                         Screen::width(), Screen::height(), maxWidth, maxHeight);
+            return 2;
+        }
+        display.device->Attach(world_);
+    }
     // Headless runs mix on the null device, whose clock follows the frames; a
     // window plays through the sound card, or on the null device when there
     // is none. The device ends with the run.
@@ -191,6 +199,10 @@ int Player::Run() {
                          error.c_str());
             return 1;
         }
+    }
+    if (const std::string unsaved = Application::saveFailure(); options_.headless && !unsaved.empty()) {
+        std::fprintf(stderr, "ridgeway: the progress could not be saved: %s\n", unsaved.c_str());
+        return kUnsavedStatus;
     }
     return 0;
 }

@@ -11,8 +11,11 @@ class Player {
 public:
     explicit Player(PlayerOptions options);
 
-    // Runs until the frame or time limit, or until Application quits; returns
-    // the exit status.
+    // The exit status of a headless run that ends with progress unsaved.
+    static constexpr int kUnsavedStatus = 3;
+
+    // Runs until the frame or time limit, or until Application quits (or a
+    // SIGINT or SIGTERM asks it to); returns the exit status.
     int Run();
 
     World& world() { return world_; }

@@ -61,7 +61,11 @@ std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& 
             error = number(
                 out.seconds, [](double s) { return s >= 0 && std::isfinite(s); }, "a number of seconds");
         } else if (a == "--fixed-dt") {
-            error = number(out.fixedDt, positive, "a positive number of seconds");
+            // A step far longer than a frame runs the fixed-time work for ever
+            // within one frame, and one far shorter never reaches the end.
+            error = number(
+                out.fixedDt, [](float s) { return s >= kMinFixedDt && s <= kMaxFixedDt; },
+                "a positive number of seconds, from 0.0001 to 1");
         } else if (a == "--log-level") {
             error = number(
                 out.logLevel, [](int n) { return n >= 0; }, "a level from 0");
@@ -88,8 +92,10 @@ std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& 
             size_t x = r.find_first_of("xX");
             Size size;
             if (x == std::string::npos || !ParseNumber(r.substr(0, x), size.width) ||
-                !ParseNumber(r.substr(x + 1), size.height) || size.width <= 0 || size.height <= 0)
-                return "--resolution takes WIDTHxHEIGHT in pixels, not '" + r + "'";
+                !ParseNumber(r.substr(x + 1), size.height) || size.width <= 0 || size.height <= 0 ||
+                size.width > kMaxResolution || size.height > kMaxResolution)
+                return "--resolution takes WIDTHxHEIGHT in pixels, each at most " + std::to_string(kMaxResolution) +
+                       ", not '" + r + "'";
             out.resolution = size;
         } else {
             return "unknown argument '" + a + "'";

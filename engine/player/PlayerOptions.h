@@ -9,6 +9,11 @@
 namespace engine {
 
 struct PlayerOptions {
+    static constexpr float kMinFixedDt = 0.0001f;
+    static constexpr float kMaxFixedDt = 1.0f;
+    // No driver draws more on a side; the device may allow less.
+    static constexpr int kMaxResolution = 16384;
+
     bool headless = false;
     bool noRender = false;
     std::optional<int> frames;

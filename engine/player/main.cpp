@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, [](int) { engine::Player::RequestQuit(); });
     std::signal(SIGTERM, [](int) { engine::Player::RequestQuit(); });
+    // A file-size limit then fails the write, which is reported like a full
+    // disk, instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     engine::Player player(std::move(options));
     return player.Run();
 }

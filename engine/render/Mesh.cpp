@@ -128,10 +128,15 @@ void Mesh::set_subMeshCount(int count) {
 }
 
 void Mesh::CheckIndices(std::span<const int> indices) const {
-    for (int i : indices)
+    for (int i : indices) {
         if (i < 0 || size_t(i) >= vertices_.size())
             throw std::invalid_argument("the indices of mesh '" + name() + "' name vertex " + std::to_string(i) +
                                         " of " + std::to_string(vertices_.size()));
+        // A 16-bit index above the limit would be cut to another vertex.
+        if (indexFormat_ == IndexFormat::UInt16 && i > 65535)
+            throw std::invalid_argument("mesh '" + name() + "' has 16-bit indices, which cannot name vertex " +
+                                        std::to_string(i) + " (use IndexFormat.UInt32)");
+    }
 }
 
 void Mesh::set_triangles(std::vector<int> value) {
@@ -220,6 +225,11 @@ uint32_t Mesh::GetIndexCount(int submesh) const {
 
 void Mesh::set_indexFormat(IndexFormat value) {
     if (value == indexFormat_) return;
+    if (value == IndexFormat::UInt16)
+        if (auto big = std::find_if(indices_.begin(), indices_.end(), [](int i) { return i > 65535; });
+            big != indices_.end())
+            throw std::invalid_argument("mesh '" + name() + "' names vertex " + std::to_string(*big) +
+                                        ", which 16-bit indices cannot");
     indexFormat_ = value;
     Changed(kIndices);
 }

@@ -109,6 +109,8 @@ public:
     uint32_t GetIndexCount(int submesh) const;
 
     IndexFormat indexFormat() const { return indexFormat_; }
+    // Throws invalid_argument when 16-bit indices cannot name a vertex the
+    // mesh uses; setting indices beyond them throws as well.
     void set_indexFormat(IndexFormat value);
 
     const Bounds& bounds() const { return bounds_; }

@@ -358,6 +358,16 @@ std::string RenderDevice::description() const {
     return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
 }
 
+std::pair<int, int> RenderDevice::maxFrameSize() const {
+    if (!device_->context->IsCurrent()) device_->context->MakeCurrent();
+    GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const int side = std::min(renderbuffer, texture);
+    return {std::min(side, int(viewport[0])), std::min(side, int(viewport[1]))};
+}
+
 void RenderDevice::Attach(World& world) {
     world.Module<WorldDevice>().device = device_;
     Application::SetScreenshotHandler(world, &ScreenCapture::CaptureScreenshot);

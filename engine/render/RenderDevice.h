@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math/Color32.h"
@@ -58,6 +59,9 @@ public:
     RenderMode mode() const;
     // The driver's renderer and version strings.
     std::string description() const;
+    // The largest frame the device can draw: the least of its renderbuffer,
+    // texture and viewport limits, as width and height.
+    std::pair<int, int> maxFrameSize() const;
 
     // The device draws the world's frames from now on, in place of any
     // device the world had, and writes the world's screenshots

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
@@ -209,6 +211,29 @@ bool Texture2D::LoadImage(std::span<const uint8_t> data, bool markNonReadable) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> data, std::string& error, bool markNonReadable) {
+    // The header is checked before anything is decoded: a few bytes can claim
+    // an image of gigabytes, and formats other than PNG (which the game never
+    // reads) are where the decoder is slowest on broken data.
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), data.begin())) {
+        error = "not a PNG image";
+        return false;
+    }
+    // The first chunk is the header: width and height, big-endian.
+    auto word = [&](size_t at) {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+    };
+    if (word(12) != 0x49484452u) {  // "IHDR"
+        error = "a PNG image without its header";
+        return false;
+    }
+    const uint32_t headerWidth = word(16), headerHeight = word(20);
+    if (headerWidth == 0 || headerHeight == 0 || headerWidth > uint32_t(kMaxImageSide) ||
+        headerHeight > uint32_t(kMaxImageSide) || data.size() > size_t(INT_MAX)) {
+        error = std::to_string(headerWidth) + " x " + std::to_string(headerHeight) + " pixels; at most " +
+                std::to_string(kMaxImageSide) + " on each side";
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* image = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &channels, 4);
     if (!image) {

@@ -58,8 +58,11 @@ public:
     // copy; reading or writing pixels then is an error.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
 
-    // Replaces size and pixels with a PNG (or other stb-readable image) and
-    // applies; false, with the texture unchanged, for data that is no image.
+    // Larger images are refused before they are decoded.
+    static constexpr int kMaxImageSide = 8192;
+
+    // Replaces size and pixels with a PNG of at most kMaxImageSide on each
+    // side and applies; false, with the texture unchanged, for anything else.
     bool LoadImage(std::span<const uint8_t> data, bool markNonReadable = false);
     // The same, saying in `error` why the data is no image.
     bool LoadImage(std::span<const uint8_t> data, std::string& error, bool markNonReadable = false);

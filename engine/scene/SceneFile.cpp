@@ -1,5 +1,7 @@
 #include "engine/scene/SceneFile.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -19,14 +21,18 @@ namespace engine {
 namespace {
 
 // Parsed prefab files, so that many instances in a world parse a file once;
-// a new world reads them afresh.
+// a file that has changed since (by its time and size) is read again.
 struct PrefabFiles {
-    std::map<std::string, std::shared_ptr<const Value>> parsed;
+    struct Parsed {
+        std::filesystem::file_time_type time;
+        uintmax_t size = 0;
+        std::shared_ptr<const Value> root;
+    };
+    std::map<std::string, Parsed> parsed;
+    // The prefabs being made, outermost first: a prefab found here again
+    // includes itself.
+    std::vector<std::string> making;
 };
-
-std::map<std::string, std::shared_ptr<const Value>>& PrefabCache() {
-    return World::current().Module<PrefabFiles>().parsed;
-}
 
 std::shared_ptr<const Value> ParseFile(const std::filesystem::path& file, std::string& fatal) {
     std::string why;
@@ -465,14 +471,24 @@ bool SceneFile::Load(const std::filesystem::path& file, Scene& scene, LoadReport
 GameObject* SceneFile::LoadPrefab(const std::filesystem::path& file, Scene& scene, Transform* parent,
                                   LoadReport& report, std::string& fatal) {
     std::string key = file.lexically_normal().generic_string();
-    auto& cache = PrefabCache();
+    PrefabFiles& files = World::current().Module<PrefabFiles>();
+    if (std::find(files.making.begin(), files.making.end(), key) != files.making.end()) {
+        fatal = Assets::NameOf(file) + ": the prefab includes itself (";
+        for (const std::string& outer : files.making) fatal += Assets::NameOf(outer) + " > ";
+        fatal += Assets::NameOf(file) + ")";
+        return nullptr;
+    }
+    std::error_code timeError, sizeError;
+    const auto time = std::filesystem::last_write_time(file, timeError);
+    const uintmax_t size = std::filesystem::file_size(file, sizeError);
     std::shared_ptr<const Value> root;
-    if (auto it = cache.find(key); it != cache.end()) {
-        root = it->second;
+    if (auto it = files.parsed.find(key);
+        it != files.parsed.end() && !timeError && !sizeError && it->second.time == time && it->second.size == size) {
+        root = it->second.root;
     } else {
         root = ParseFile(file, fatal);
         if (!root) return nullptr;
-        cache[key] = root;
+        files.parsed[key] = {time, size, root};
     }
     const Value* objects = root->Find("objects");
     if (!objects || objects->kind() != Value::Kind::Array || objects->asArray().size() != 1) {
@@ -480,12 +496,17 @@ GameObject* SceneFile::LoadPrefab(const std::filesystem::path& file, Scene& scen
         return nullptr;
     }
     World& world = World::current();
+    files.making.push_back(key);
+    struct Made {
+        std::vector<std::string>& making;
+        ~Made() { making.pop_back(); }
+    } made{files.making};
     world.BeginBatch();
     Reader reader(file, scene, report);
-    std::vector<GameObject*> made = reader.ReadObjects(*root, parent);
+    std::vector<GameObject*> objectsMade = reader.ReadObjects(*root, parent);
     world.EndBatch();
-    if (made.empty()) fatal = Assets::NameOf(file) + ": the prefab's object could not be made";
-    return made.empty() ? nullptr : made.front();
+    if (objectsMade.empty()) fatal = Assets::NameOf(file) + ": the prefab's object could not be made";
+    return objectsMade.empty() ? nullptr : objectsMade.front();
 }
 
 Value SceneFile::Write(const std::vector<const Scene*>& scenes) { return WriteScenes(scenes, Writer::Purpose::Save); }

@@ -1,17 +1,17 @@
 #include "game/app/SavedSettings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
+#include "engine/scene/Json.h"
 #include "engine/scene/JsonUtility.h"
 #include "game/app/levels/LoadingScreen.h"
+#include "game/app/native/NativePlugins.h"
 #include "game/framework/debug/DebugLogger.h"
 
 namespace game {
@@ -24,19 +24,32 @@ struct SettingsState {
     engine::Ref<engine::AudioMixer> mixer;
     // The file that would not read; moved aside before it is first replaced.
     bool unreadable = false;
+    // The player hears once that the settings could not be saved.
+    bool toldUnsaved = false;
 };
 
 SettingsState& State() { return engine::World::current().Module<SettingsState>(); }
 
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("cannot read the file");
-    std::string s = text.str();
+    std::string error;
+    std::optional<std::string> text = engine::ReadTextFile(path, &error);
+    if (!text) throw std::runtime_error(error);
+    std::string s = std::move(*text);
     if (s.rfind("\xEF\xBB\xBF", 0) == 0) s.erase(0, 3);
     return s;
+}
+
+// The settings in memory stay as they are and the next save tries again; the
+// player is told once, and a headless run ends with a status that says so.
+void ReportUnsaved(const std::string& why) {
+    DebugLogger::LogWarning(why);
+    engine::Application::ReportSaveFailure(why);
+    SettingsState& state = State();
+    if (state.toldUnsaved) return;
+    state.toldUnsaved = true;
+    const std::string message = "Your progress could not be saved (" + why + "). The game will try again.";
+    const NativeAlertData alert{"Progress not saved", message.c_str()};
+    ShowNativeAlert(&alert);
 }
 
 // A free name beside the file for the unreadable one.
@@ -79,6 +92,7 @@ void SavedSettings::Load() {
     // Stored at once, so the getters never see nothing, even when reading fails.
     state.instance = SavedSettings{};
     std::string path = FilePath();
+    engine::RemoveStaleTemporary(path);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         DebugLogger::Log("reading settings from " + path);
@@ -150,16 +164,19 @@ void SavedSettings::Save() {
         std::error_code ec, gone;
         std::filesystem::rename(path, aside, ec);
         if (ec && std::filesystem::exists(path, gone)) {
-            DebugLogger::LogWarning("cannot move the unreadable settings file " + path + " aside (" + ec.message() +
-                                    "); the settings are not saved");
+            ReportUnsaved("cannot move the unreadable settings file " + path + " aside (" + ec.message() +
+                          "); the settings are not saved");
             return;
         }
         state.unreadable = false;
         if (!ec) DebugLogger::LogWarning("moved the unreadable settings file " + path + " to " + aside);
     }
     std::string error;
-    if (!engine::WriteFileAtomically(path, engine::JsonUtility::ToJson(settings, true), error))
-        DebugLogger::LogWarning("cannot write settings file " + path + ": " + error);
+    if (!engine::WriteFileAtomically(path, engine::JsonUtility::ToJson(settings, true), error)) {
+        ReportUnsaved("cannot write settings file " + path + ": " + error);
+        return;
+    }
+    engine::Application::ReportSaved();
 }
 
 std::string SavedSettings::ToString() const { return "SavedSettings " + engine::JsonUtility::ToJson(*this); }

@@ -77,26 +77,30 @@ bool Intersection::IsPairVisible() const {
     return SplineGameUtil::HasLineOfSight(GameCameraAccess::GetCamera(), farther);
 }
 
-const std::vector<std::shared_ptr<Intersection>>& Intersection::GetNeighbours(bool useCache, bool checkVisibility) {
-    if (useCache && neighboursBuilt_) return neighbours;
-    neighboursBuilt_ = true;
-    neighbours.clear();
-    neighbours.reserve(3);
+std::vector<std::shared_ptr<Intersection>> Intersection::GetNeighbours(bool useCache, bool checkVisibility) {
+    std::vector<std::shared_ptr<Intersection>> list;
+    list.reserve(3);
+    if (useCache && neighboursBuilt_) {
+        for (const std::weak_ptr<Intersection>& n : neighbours)
+            if (std::shared_ptr<Intersection> alive = n.lock()) list.push_back(std::move(alive));
+        return list;
+    }
     if (std::shared_ptr<Intersection> partner = GetOther()) {
-        if (!checkVisibility || std::fabs(GetDepthDelta()) < kSameDepth || IsPairVisible())
-            neighbours.push_back(partner);
+        if (!checkVisibility || std::fabs(GetDepthDelta()) < kSameDepth || IsPairVisible()) list.push_back(partner);
     }
     Intersector& owner = RequireIntersector();
     const int index = owner.IndexOfNode(this);
     if (index < 0) {
-        owner.AddNeighboursAt(neighbours, 0, Parameter());
-        return neighbours;
+        owner.AddNeighboursAt(list, 0, Parameter());
+    } else {
+        const size_t i = size_t(index);
+        if (i > 0 && owner.direction != 1) list.push_back(owner.intersections.ValueAt(i - 1));
+        if (i + 1 < owner.intersections.Count() && owner.direction != -1)
+            list.push_back(owner.intersections.ValueAt(i + 1));
     }
-    const size_t i = size_t(index);
-    if (i > 0 && owner.direction != 1) neighbours.push_back(owner.intersections.ValueAt(i - 1));
-    if (i + 1 < owner.intersections.Count() && owner.direction != -1)
-        neighbours.push_back(owner.intersections.ValueAt(i + 1));
-    return neighbours;
+    neighbours.assign(list.begin(), list.end());
+    neighboursBuilt_ = true;
+    return list;
 }
 
 float Intersection::GetCost(const Intersection* to) const {

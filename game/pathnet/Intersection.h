@@ -64,8 +64,10 @@ public:
     bool IsPairVisible() const;
     // The nodes one step away, partner first, then the previous and the next
     // node along the spline as the intersector's direction allows. The list
-    // is kept and returned again when useCache is set.
-    const std::vector<std::shared_ptr<Intersection>>& GetNeighbours(bool useCache, bool checkVisibility);
+    // is kept and returned again when useCache is set, less the nodes that
+    // have been destroyed since: it holds them weakly, as partners are held,
+    // so that two partners never keep each other alive.
+    std::vector<std::shared_ptr<Intersection>> GetNeighbours(bool useCache, bool checkVisibility);
     // The edge cost to another node: the world distance across a crossing,
     // the distance along the spline over the section's acceleration factor
     // times its cost factor on the same spline.
@@ -89,7 +91,7 @@ private:
     std::weak_ptr<Intersection> other;
     Ref<Intersector> intersector;
     int relation = 0;
-    std::vector<std::shared_ptr<Intersection>> neighbours;
+    std::vector<std::weak_ptr<Intersection>> neighbours;
     bool stored_ = false;
     bool neighboursBuilt_ = false;
 };

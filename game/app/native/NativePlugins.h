@@ -22,8 +22,8 @@ struct NativeAlertData {
 struct NativeShareData {
     const char* text;
     const char* url;
-    // A web address of an image ("http..."), base64 image data, or a file
-    // path, tried in that order.
+    // A web address of an image ("http://" or "https://"), a file path
+    // (inside the data folder), or base64 image data, tried in that order.
     const char* image;
     const char* subject;
 };

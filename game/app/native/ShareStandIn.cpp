@@ -1,9 +1,13 @@
 #include "game/app/native/ShareStandIn.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -66,12 +70,39 @@ std::vector<uint8_t> DecodeBase64(std::string_view text) {
     return bytes;
 }
 
-std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& file) {
+// Larger files are no image the game would share.
+constexpr off_t kMaxImageFileBytes = off_t(64) << 20;
+
+enum class FileRead { Missing, Outside, Unreadable, Read };
+
+// Opens the named file first and then checks where the opened file really
+// is, so that a link swapped in between cannot lead outside the data folder.
+FileRead ReadInDataFolder(std::string_view name, std::vector<uint8_t>& bytes, fs::path& opened) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::path root = fs::weakly_canonical(fs::path(engine::Application::persistentDataPath()), ec);
+    if (ec) return FileRead::Missing;
+    if (root.filename().empty()) root = root.parent_path();
+    fs::path given(name);
+    if (given.is_relative()) given = root / given;
+    const int fd = ::open(given.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return FileRead::Missing;
+    std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { ::close(*f); });
+    opened = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    if (ec) return FileRead::Outside;
+    auto [r, f] = std::mismatch(root.begin(), root.end(), opened.begin(), opened.end());
+    if (r != root.end() || f == opened.end()) return FileRead::Outside;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxImageFileBytes)
+        return FileRead::Unreadable;
+    bytes.resize(size_t(info.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return FileRead::Unreadable;
+        done += size_t(n);
+    }
+    return FileRead::Read;
 }
 
 // The image item decoded from `bytes`, or the problem to report.
@@ -85,22 +116,27 @@ std::optional<std::string> AddImage(ShareRecord& record, const std::vector<uint8
 // Adds the image the request names; the problem to report when there is none.
 std::optional<std::string> AddImageItem(ShareRecord& record) {
     const std::string& image = record.image;
-    if (image.rfind("http", 0) == 0) {
+    if (image.rfind("http://", 0) == 0 || image.rfind("https://", 0) == 0) {
         // Kept as the address: the desktop never fetches what a request names.
         record.items.push_back({ShareItemKind::WebImage, image});
         return std::nullopt;
     }
-    if (ShareStandIn::IsValidBase64(image)) return AddImage(record, DecodeBase64(image), "base64");
-    std::optional<fs::path> file = ShareStandIn::InDataFolder(image);
-    std::error_code ec;
-    if (!file) {
-        engine::Debug::LogWarning("share image \"" + image + "\" is outside the data folder; not read");
-        return "Cannot find image";
+    // A file of the name wins over base64 text, which a short name can be.
+    std::vector<uint8_t> bytes;
+    fs::path file;
+    switch (ReadInDataFolder(image, bytes, file)) {
+        case FileRead::Read:
+            return AddImage(record, bytes, file.string());
+        case FileRead::Unreadable:
+            return "Cannot load image";
+        case FileRead::Outside:
+            engine::Debug::LogWarning("share image \"" + image + "\" is outside the data folder; not read");
+            return "Cannot find image";
+        case FileRead::Missing:
+            break;
     }
-    if (!fs::exists(*file, ec)) return "Cannot find image";
-    std::optional<std::vector<uint8_t>> bytes = ReadBytes(*file);
-    if (!bytes) return "Cannot load image";
-    return AddImage(record, *bytes, file->string());
+    if (ShareStandIn::IsValidBase64(image)) return AddImage(record, DecodeBase64(image), "base64");
+    return "Cannot find image";
 }
 
 std::string Line(const ShareItem& item) {

@@ -73,6 +73,18 @@ TEST(Mesh, BrokenContractsThrowAndLeaveTheMeshAsItWas) {
     }
 }
 
+TEST(Mesh, SixteenBitIndicesNeverNameAVertexTheyCannotReach) {
+    Mesh m;
+    m.set_vertices(std::vector<Vector3>(70000));
+    EXPECT_THROW(m.set_triangles({0, 1, 65536}), std::invalid_argument);
+    EXPECT_TRUE(m.triangles().empty());
+    m.set_triangles({0, 1, 65535});
+    m.set_indexFormat(IndexFormat::UInt32);
+    m.set_triangles({0, 1, 69999});
+    EXPECT_THROW(m.set_indexFormat(IndexFormat::UInt16), std::invalid_argument);
+    EXPECT_EQ(m.indexFormat(), IndexFormat::UInt32);
+}
+
 TEST(Mesh, NewVertexCountsResizeTheOtherStreams) {
     auto quad = Quad();
     Mesh& m = *quad;

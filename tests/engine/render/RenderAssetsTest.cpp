@@ -134,6 +134,13 @@ TEST_F(RenderAssetsTest, AMeshFileHasStreamsAndSubMeshes) {
     EXPECT_EQ(Load<Mesh>("meshes/bad.mesh.json", error), nullptr);
     EXPECT_NE(error.find("meshes/bad.mesh.json"), std::string::npos) << error;
     EXPECT_NE(error.find("name vertex 1"), std::string::npos) << error;
+
+    std::string vertices;
+    for (int i = 0; i <= 65536; ++i) vertices += std::string(i ? "," : "") + "[0,0,0]";
+    content.Write("meshes/big.mesh.json", "{\"vertices\": [" + vertices + "], \"triangles\": [0, 1, 65536]}");
+    EXPECT_EQ(Load<Mesh>("meshes/big.mesh.json", error), nullptr);
+    EXPECT_NE(error.find("meshes/big.mesh.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("16-bit indices"), std::string::npos) << error;
 }
 
 TEST_F(RenderAssetsTest, ScenesAuthorRenderers) {

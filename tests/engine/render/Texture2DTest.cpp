@@ -75,6 +75,37 @@ TEST_F(Texture2DTest, DataThatIsNoImageLeavesTheTextureAlone) {
     EXPECT_EQ(t->GetPixel(2, 0), Color::blue());
 }
 
+// A PNG signature and header chunk that claim the size; no pixel data.
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(uint8_t(v >> shift));
+    for (uint8_t b : {8, 6, 0, 0, 0, 0, 0, 0, 0}) bytes.push_back(b);
+    return bytes;
+}
+
+TEST_F(Texture2DTest, ImagesTooLargeOrNotPngAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"a header claiming 19536 x 17748", PngHeader(19536, 17748), "19536 x 17748 pixels; at most 8192"},
+        {"one pixel too wide", PngHeader(8193, 1), "8193 x 1 pixels"},
+        {"a bitmap",
+         {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
+         "not a PNG image"},
+        {"a bare signature", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, "not a PNG image"},
+    };
+    for (const Case& c : cases) {
+        Texture2D* t = Pattern();
+        std::string error;
+        EXPECT_FALSE(t->LoadImage(c.bytes, error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(t->width(), 3) << c.name;
+    }
+}
+
 TEST_F(Texture2DTest, BadBlocksAreRefusedWithAMessage) {
     Texture2D* t = Pattern();
     t->SetPixels(std::vector<Color>(5, Color::white()));

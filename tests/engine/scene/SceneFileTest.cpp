@@ -172,6 +172,12 @@ protected:
     SceneFiles() {
         content.Write("prefabs/thing.prefab.json", kPrefab);
         content.Write("data/config.asset.json", R"({"type": "TestConfig", "fields": {"level": 3}})");
+        content.Write("prefabs/self.prefab.json",
+                      R"({"objects": [{"name": "Self", "children": [{"prefab": "prefabs/self.prefab.json"}]}]})");
+        content.Write("prefabs/ping.prefab.json",
+                      R"({"objects": [{"name": "Ping", "children": [{"prefab": "prefabs/pong.prefab.json"}]}]})");
+        content.Write("prefabs/pong.prefab.json",
+                      R"({"objects": [{"name": "Pong", "children": [{"prefab": "prefabs/ping.prefab.json"}]}]})");
     }
 
     Scene& LoadText(const std::string& text, LoadReport& report) {
@@ -286,6 +292,10 @@ TEST_F(SceneFiles, BrokenFilesReportFileObjectAndFieldAndLoadTheRest) {
         {"short vector", R"({"name": "X", "components": [{"type": "Everything", "fields": {"v3": [1, 2]}}]})",
          "X: Everything.v3: expected 3 numbers, found 2"},
         {"missing prefab", R"({"prefab": "prefabs/none.prefab.json", "name": "X"})", "prefab: "},
+        {"prefab that includes itself", R"({"prefab": "prefabs/self.prefab.json", "name": "X"})",
+         "prefabs/self.prefab.json: the prefab includes itself (prefabs/self.prefab.json > prefabs/self.prefab.json)"},
+        {"prefabs that include each other", R"({"prefab": "prefabs/ping.prefab.json", "name": "X"})",
+         "the prefab includes itself (prefabs/ping.prefab.json > prefabs/pong.prefab.json > prefabs/ping.prefab.json)"},
         {"unknown layer", R"({"name": "X", "layer": "Lava"})", "X: layer: unknown layer 'Lava'"},
         {"duplicate id", R"({"id": "fine", "name": "X"})", "duplicate id 'fine'"},
     };
@@ -313,10 +323,14 @@ TEST_F(SceneFiles, UnreadableFilesAreFatalWithThePlace) {
     const Case cases[] = {
         {"malformed", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "scenes/test.scene.json: line 2, column 16"},
         {"not an object", "[1, 2]", "must hold a JSON object"},
+        {"number beyond a double", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+         "scenes/test.scene.json: line 1, column 41: number overflow parsing '1e400'"},
+        {"nested 100,000 deep", nullptr, "scenes/test.scene.json: line 1, column 257: nested more than 256 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto path = content.Write("scenes/test.scene.json", c.text);
+        auto path = content.Write("scenes/test.scene.json",
+                                  c.text ? c.text : std::string(100000, '[') + std::string(100000, ']'));
         LoadReport report;
         std::string fatal;
         EXPECT_FALSE(SceneFile::Load(path, world.activeScene(), report, fatal));
@@ -326,6 +340,18 @@ TEST_F(SceneFiles, UnreadableFilesAreFatalWithThePlace) {
     std::string fatal;
     EXPECT_FALSE(SceneFile::Load(content.root() / "scenes/none.scene.json", world.activeScene(), report, fatal));
     EXPECT_NE(fatal.find("cannot open"), std::string::npos) << fatal;
+}
+
+TEST_F(SceneFiles, APrefabThatChangesIsReadAgainAtTheNextLoad) {
+    const char* scene = R"({"objects": [{"prefab": "prefabs/thing.prefab.json", "name": "Placed"}]})";
+    for (const char* name : {"Thing", "Changed thing"}) {
+        content.Write("prefabs/thing.prefab.json",
+                      std::string(R"({"objects": [{"name": "X", "children": [{"name": ")") + name + R"("}]}]})");
+        LoadReport report;
+        LoadText(scene, report);
+        EXPECT_TRUE(report.ok()) << report.problems.front();
+        EXPECT_NE(GameObject::Find(name), nullptr) << name;
+    }
 }
 
 TEST_F(SceneFiles, InstantiateRemapsReferencesInsideTheCopy) {

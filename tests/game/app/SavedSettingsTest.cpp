@@ -4,7 +4,9 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
 #include "game/app/SavedSettings.h"
+#include "game/app/native/ShareStandIn.h"
 #include "support/TempContent.h"
 #include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
@@ -168,6 +170,38 @@ TEST_F(SavedSettingsTest, AFailedWriteKeepsTheOldFile) {
     SavedSettings::SetHapticsOn(true);
     EXPECT_NE(data.Read("settings.json").find("\"audioOn\": false"), std::string::npos)
         << "the next save writes what the failed one could not";
+}
+
+TEST_F(SavedSettingsTest, AFailedSaveTellsThePlayerOnceAndIsReportedUntilASaveSucceeds) {
+    game::ShareStandIn::Clear();
+    SavedSettings::Instance();
+    std::filesystem::create_directory(data.Path("settings.json.tmp"));
+    SavedSettings::SetAudioOn(false);
+    SavedSettings::SetHapticsOn(false);
+    ASSERT_EQ(game::ShareStandIn::Alerts().size(), 1u) << "told once, not at every save";
+    EXPECT_EQ(game::ShareStandIn::Alerts()[0].title, "Progress not saved");
+    EXPECT_NE(Application::saveFailure().find("cannot write settings file"), std::string::npos);
+
+    std::filesystem::remove(data.Path("settings.json.tmp"));
+    SavedSettings::SetCurrentLevel(3);
+    EXPECT_EQ(Application::saveFailure(), "");
+    EXPECT_NE(data.Read("settings.json").find("\"hapticsOn\": false"), std::string::npos);
+}
+
+TEST_F(SavedSettingsTest, AStaleTemporaryFileIsRemovedAtTheStart) {
+    data.Write("settings.json", R"({"highestLevel": 6})");
+    data.Write("settings.json.tmp", R"({"highestLevel": 7, "curr)");
+    EXPECT_EQ(SavedSettings::GetHighestLevel(), 6);
+    EXPECT_FALSE(std::filesystem::exists(data.Path("settings.json.tmp")));
+}
+
+TEST_F(SavedSettingsTest, AFileNestedTooDeepIsUnreadableAndMovedAside) {
+    const std::string deep = "{\"highestLevel\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    data.Write("settings.json", deep);
+    EXPECT_EQ(SavedSettings::GetHighestLevel(), 0);
+    EXPECT_EQ(CountLogs(LogType::Warning, "nested more than"), 1);
+    SavedSettings::SetHapticsOn(false);
+    EXPECT_EQ(data.Read("settings.json.unreadable"), deep);
 }
 
 TEST_F(SavedSettingsTest, AWriteInterruptedAfterTheTemporaryFileLeavesTheOldFile) {

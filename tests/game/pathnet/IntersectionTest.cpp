@@ -150,5 +150,25 @@ TEST_F(IntersectionTest, APartnerRemovedFromItsListIsGone) {
     EXPECT_THROW(nodes[1]->OtherIgnoreTaps(), game::NullReferenceError);
 }
 
+TEST_F(IntersectionTest, PartnersWithCachedNeighboursDoNotKeepEachOtherAlive) {
+    nodes[1]->GetNeighbours(false, false);
+    partner->GetNeighbours(false, false);
+    std::weak_ptr<Intersection> middle = nodes[1], across = partner;
+    nodes.clear();
+    partner.reset();
+    path->ClearIntersections();
+    other->ClearIntersections();
+    EXPECT_TRUE(middle.expired());
+    EXPECT_TRUE(across.expired());
+}
+
+TEST_F(IntersectionTest, TheCachedNeighboursLeaveOutDestroyedNodes) {
+    auto temporary = Add(path, 0.9f);
+    EXPECT_EQ(Names(temporary->GetNeighbours(false, false)), "2 ");
+    nodes[2].reset();
+    path->ClearIntersections();
+    EXPECT_EQ(temporary->GetNeighbours(true, false).size(), 0u);
+}
+
 }  // namespace
 }  // namespace pathnet_test

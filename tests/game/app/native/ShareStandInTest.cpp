@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -99,10 +100,13 @@ TEST_F(ShareStandInTest, OnlyFilesInsideTheDataFolderAreReachable) {
     std::filesystem::remove_all(outside);
 }
 
-TEST_F(ShareStandInTest, TheImageIsTriedAsAWebAddressThenBase64ThenAFile) {
+TEST_F(ShareStandInTest, TheImageIsTriedAsAWebAddressThenAFileThenBase64) {
     data.Write("photo.png", AsText(Png(3, 2)));
     data.Write("notes.txt", "not an image");
     data.Write("abcd", AsText(Png(1, 1)));
+    data.Write("httpx.png", AsText(Png(2, 2)));
+    ASSERT_EQ(::mkfifo(data.Path("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", data.Path("zero.png"));
     std::filesystem::create_directories(data.Path("folder"));
     const std::filesystem::path outsidePng = data.root().parent_path() / (data.root().filename().string() + ".png");
     std::filesystem::copy_file(data.Path("photo.png"), outsidePng);
@@ -114,14 +118,19 @@ TEST_F(ShareStandInTest, TheImageIsTriedAsAWebAddressThenBase64ThenAFile) {
         const char* alert;  // the message of the alert, or null
     } cases[] = {
         {"a web address is kept, never fetched", "http://example.com/a.png", ShareItemKind::WebImage, true, nullptr},
-        {"any text beginning with http", "httpfoo", ShareItemKind::WebImage, true, nullptr},
+        {"https is a web address too", "https://example.com/a.png", ShareItemKind::WebImage, true, nullptr},
+        {"a name beginning with http is no web address", "httpfoo", ShareItemKind::Image, false, "Cannot find image"},
+        {"a file named like a scheme", "httpx.png", ShareItemKind::Image, true, nullptr},
         {"base64 image data", Base64(Png(5, 4)), ShareItemKind::Image, true, nullptr},
         {"base64 that is no image", "aGVsbG8=", ShareItemKind::Image, false, "Cannot load image"},
-        {"a base64-shaped file name is base64", "abcd", ShareItemKind::Image, false, "Cannot load image"},
+        {"a base64-shaped file name is the file", "abcd", ShareItemKind::Image, true, nullptr},
+        {"base64-shaped text that names no file is base64", "abce", ShareItemKind::Image, false, "Cannot load image"},
         {"a PNG in the data folder", data.Path("photo.png").string(), ShareItemKind::Image, true, nullptr},
         {"a relative name in the data folder", "photo.png", ShareItemKind::Image, true, nullptr},
         {"a file that is no image", data.Path("notes.txt").string(), ShareItemKind::Image, false, "Cannot load image"},
         {"a folder", data.Path("folder").string(), ShareItemKind::Image, false, "Cannot load image"},
+        {"a pipe is never waited on", "pipe", ShareItemKind::Image, false, "Cannot load image"},
+        {"a link to a device outside", "zero.png", ShareItemKind::Image, false, "Cannot find image"},
         {"three letters", "abc", ShareItemKind::Image, false, "Cannot find image"},
         {"a missing file", data.Path("missing.png").string(), ShareItemKind::Image, false, "Cannot find image"},
         {"a PNG outside the data folder is not read", outsidePng.string(), ShareItemKind::Image, false,
