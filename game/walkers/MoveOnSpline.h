@@ -22,6 +22,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Event.h"
 #include "game/framework/Common.h"
+#include "game/framework/IPathWalker.h"
 #include "game/pathnet/IRouteWalker.h"
 #include "game/pathnet/Intersector.h"
 #include "game/pathnet/RouteWaypoint.h"
@@ -49,7 +50,11 @@ enum class WalkerReaction : int32_t {
     ReplanOnResume = 4,
 };
 
-class MoveOnSpline : public SplineAttachedObject, public IAnimatedWalker, public IRouteWalker, public ISplineOccupant {
+class MoveOnSpline : public SplineAttachedObject,
+                     public IAnimatedWalker,
+                     public IPathWalker,
+                     public IRouteWalker,
+                     public ISplineOccupant {
     ENGINE_OBJECT(MoveOnSpline, SplineAttachedObject)
 public:
     MoveOnSpline() = default;
@@ -185,6 +190,13 @@ public:
     // The last waypoint of the walked route, else GetRouteEnd.
     std::optional<SplinePosition> GetWalkedRouteEnd() const;
     int GetDirection() const override;
+
+    // --- IPathWalker ------------------------------------------------------------
+    float GetPathParameter() const override { return Parameter(); }
+    Event<>& SplineChangedEvent() override { return splineChanged; }
+    // When the current spline's hill fades at its edges: its intersector's
+    // parameter range (NullReferenceError without an intersector).
+    std::optional<Vector2> GetEdgeFadeRange() const override;
 
     // --- switch parameters -------------------------------------------------------
     // Index 0 to 2; ArgumentOutOfRangeError otherwise.
