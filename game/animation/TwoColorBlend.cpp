@@ -9,28 +9,39 @@
 namespace game {
 
 void TwoColorBlend::Awake() {
-    if (!graphic) graphic = engine::Ref(GetComponent<engine::SpriteRenderer>());
+    if (!graphic) graphic = engine::Ref(GetComponent<engine::Graphic>());
+    if (!graphic && !spriteRenderer) spriteRenderer = engine::Ref(GetComponent<engine::SpriteRenderer>());
+}
+
+void TwoColorBlend::Show(const Color& color) {
+    if (graphic)
+        graphic->color = color;
+    else if (spriteRenderer)
+        spriteRenderer->color = color;
 }
 
 void TwoColorBlend::SetColorA(const Color& color) {
     colorA = color;
-    if (graphic) graphic->color = color;
+    Show(color);
 }
 
 void TwoColorBlend::SetColorB(const Color& color) { colorB = color; }
 
 void TwoColorBlend::Blend(float t) {
-    if (!graphic) return;
+    if (!HasGraphic()) return;
     std::ostringstream text;
     text << "blend " << colorA << " to " << colorB << " at " << t;
     DebugLogger::Log(text.str(), this);
-    graphic->color = Color::Lerp(colorA, colorB, t);
+    Show(Color::Lerp(colorA, colorB, t));
 }
 
 ENGINE_REGISTER(TwoColorBlend) {
     type.Field("colorA", &TwoColorBlend::colorA)
         .Field("colorB", &TwoColorBlend::colorB)
         .Field("graphic", &TwoColorBlend::graphic)
+        .Tooltip("The UI graphic that is tinted; the object's own when empty")
+        .Field("spriteRenderer", &TwoColorBlend::spriteRenderer)
+        .Tooltip("The sprite that is tinted when there is no UI graphic; the object's own when empty")
         .Method("Blend", &TwoColorBlend::Blend);
 }
 

@@ -1,10 +1,11 @@
 // A two-colour tint: the graphic on its object takes a colour between colour
 // A and colour B. The loading screen's bar uses it to show progress. The
-// graphic is the object's sprite renderer, found on Awake; without one the
-// blend does nothing.
+// graphic is the object's UI graphic or, without one, its sprite renderer,
+// found on Awake; without either the blend does nothing.
 #pragma once
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 #include "game/framework/Common.h"
 
 namespace game {
@@ -14,7 +15,8 @@ class TwoColorBlend : public MonoBehaviour {
 public:
     Color colorA{0.109f, 0.109f, 0.207f, 1.0f};
     Color colorB{0.691f, 0.808f, 1.0f, 1.0f};
-    Ref<engine::SpriteRenderer> graphic;
+    Ref<engine::Graphic> graphic;
+    Ref<engine::SpriteRenderer> spriteRenderer;
 
     const Color& ColorA() const { return colorA; }
     const Color& ColorB() const { return colorB; }
@@ -26,6 +28,10 @@ public:
     void Blend(float t);
 
     void Awake() override;
+
+private:
+    bool HasGraphic() const { return graphic || spriteRenderer; }
+    void Show(const Color& color);
 };
 
 }  // namespace game

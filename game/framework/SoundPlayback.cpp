@@ -1,5 +1,7 @@
 #include "game/framework/SoundPlayback.h"
 
+#include <utility>
+
 namespace game {
 
 namespace {
@@ -17,6 +19,8 @@ void SoundPlayback::PlayOn(engine::GameObject&, bool) {}
 
 SoundPlayback& SoundPlayback::Get() { return *Provided(); }
 
-void SoundPlayback::Provide(std::unique_ptr<SoundPlayback> playback) { Provided() = std::move(playback); }
+std::unique_ptr<SoundPlayback> SoundPlayback::Provide(std::unique_ptr<SoundPlayback> playback) {
+    return std::exchange(Provided(), std::move(playback));
+}
 
 }  // namespace game

@@ -20,7 +20,8 @@ public:
     virtual void PlayOn(engine::GameObject& object, bool keepPlaying);
 
     static SoundPlayback& Get();
-    static void Provide(std::unique_ptr<SoundPlayback> playback);
+    // Returns the playback it replaces (tests put theirs back).
+    static std::unique_ptr<SoundPlayback> Provide(std::unique_ptr<SoundPlayback> playback);
 };
 
 }  // namespace game

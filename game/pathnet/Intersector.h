@@ -22,6 +22,7 @@
 #include "engine/core/math/Rect.h"
 #include "engine/render/Camera.h"
 #include "game/framework/EventSubscription.h"
+#include "game/framework/IRebuildable.h"
 #include "game/framework/RegisteredBehaviour.h"
 #include "game/framework/SortedFloatMap.h"
 #include "game/pathnet/Intersection.h"
@@ -34,7 +35,7 @@ class PathSectionSettings;
 class Spline;
 class SplineEvents;
 
-class Intersector : public RegisteredBehaviour<Intersector> {
+class Intersector : public RegisteredBehaviour<Intersector>, public IRebuildable {
     ENGINE_OBJECT(Intersector, RegisteredBehaviour<Intersector>)
 public:
     using NodeList = std::vector<std::shared_ptr<Intersection>>;
@@ -97,7 +98,7 @@ public:
 
     // --- rebuilding ----------------------------------------------------------
     // Does nothing on an inactive intersector or without the game camera.
-    void Rebuild();
+    void Rebuild() override;
     void RecomputeAll();
     // Removes the nodes whose partner lies on the target (or is gone);
     // returns whether any went.

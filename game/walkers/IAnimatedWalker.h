@@ -1,20 +1,15 @@
-// What a walker tells the creature animator about its motion, and the cue the
-// animation hands back. The path walker implements it.
+// What a walker tells its animation about its motion beyond what the
+// creature animator asks (IAnimationOwner). The path walker implements it.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "game/framework/Common.h"
+#include "game/framework/IAnimationOwner.h"
 
 namespace game {
 
-class IAnimatedWalker {
+class IAnimatedWalker : public IAnimationOwner {
 public:
-    virtual ~IAnimatedWalker() = default;
-
-    virtual bool IsWalking() const = 0;
-    // Halted or paused.
-    virtual bool IsHalted() const = 0;
-    virtual void SetHalted(bool halted) = 0;
     // A leap between splines is running.
     virtual bool IsSwitching() const = 0;
     // The sign of the leap's depth change.
@@ -28,13 +23,9 @@ public:
     virtual bool CanTurn() const = 0;
     // +1, -1 or 0 along the route.
     virtual int GetDirection() const = 0;
-    // The path's slope in degrees, signed by the walking direction.
-    virtual float GetFacingAngle() const = 0;
     virtual void AddCantReachListener(const Action<>& listener) = 0;
     // Told of every obstacle the walker touches.
     virtual void SetObstacleCallback(Action<Collider*> callback) = 0;
-    // The animation's cue that the leap may start.
-    virtual void SmoothSwitch() = 0;
 };
 
 }  // namespace game

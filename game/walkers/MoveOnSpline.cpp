@@ -15,6 +15,7 @@
 #include "game/pathnet/Intersector.h"
 #include "game/pathnet/RouteFinder.h"
 #include "game/splines/Spline.h"
+#include "game/splines/SplineMeshHill.h"
 #include "game/splines/SplineWalkOffset.h"
 #include "game/tween/Tween.h"
 #include "game/tween/TweenGroup.h"
@@ -52,6 +53,16 @@ MoveOnSpline::~MoveOnSpline() = default;
 // --- virtual operations ------------------------------------------------------------
 
 float MoveOnSpline::GetSpeed() const { return speed * speedFactor; }
+
+std::optional<Vector2> MoveOnSpline::GetEdgeFadeRange() const {
+    game::Spline* spline = Spline();
+    if (!spline) return std::nullopt;
+    const auto* hill = spline->GetComponent<SplineMeshHill>();
+    if (!hill || hill->edgeFadeWidth <= 0.0f) return std::nullopt;
+    const auto* intersector = spline->GetComponent<Intersector>();
+    if (!intersector) throw NullReferenceError(GameUtil::Describe(hill) + " fades at its edges but has no intersector");
+    return intersector->GetParameterRange();
+}
 
 int MoveOnSpline::GetRouteDirection() const { return currentNode ? currentNode->GetStepDirection() : 0; }
 

@@ -22,6 +22,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Event.h"
 #include "game/framework/Common.h"
+#include "game/framework/IPathWalker.h"
 #include "game/framework/WalkerEvents.h"
 #include "game/pathnet/IRouteWalker.h"
 #include "game/pathnet/Intersector.h"
@@ -52,6 +53,7 @@ enum class WalkerReaction : int32_t {
 
 class MoveOnSpline : public SplineAttachedObject,
                      public IAnimatedWalker,
+                     public IPathWalker,
                      public IRouteWalker,
                      public ISplineOccupant,
                      public IWalkerArrival {
@@ -191,6 +193,13 @@ public:
     // The last waypoint of the walked route, else GetRouteEnd.
     std::optional<SplinePosition> GetWalkedRouteEnd() const;
     int GetDirection() const override;
+
+    // --- IPathWalker ------------------------------------------------------------
+    float GetPathParameter() const override { return Parameter(); }
+    Event<>& SplineChangedEvent() override { return splineChanged; }
+    // When the current spline's hill fades at its edges: its intersector's
+    // parameter range (NullReferenceError without an intersector).
+    std::optional<Vector2> GetEdgeFadeRange() const override;
 
     // --- switch parameters -------------------------------------------------------
     // Index 0 to 2; ArgumentOutOfRangeError otherwise.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/animation/TwoColorBlend.h"
 #include "support/TestWorld.h"
 
@@ -15,7 +17,8 @@ TEST_F(TwoColorBlendTest, BlendsTheSpriteBetweenTheTwoColours) {
     GameObject* go = GameObject::Create("Bar");
     auto* sprite = go->AddComponent<SpriteRenderer>();
     auto* blend = go->AddComponent<TwoColorBlend>();
-    ASSERT_EQ(blend->graphic.get(), sprite) << "found on Awake";
+    ASSERT_EQ(blend->spriteRenderer.get(), sprite) << "found on Awake";
+    EXPECT_FALSE(blend->graphic);
     blend->SetColorA(Color(0, 0, 0, 1));
     EXPECT_EQ(sprite->color, Color(0, 0, 0, 1)) << "colour A shows at once";
     blend->SetColorB(Color(1, 0.5f, 0, 1));
@@ -35,9 +38,26 @@ TEST_F(TwoColorBlendTest, BlendsTheSpriteBetweenTheTwoColours) {
     EXPECT_EQ(CountLogs(LogType::Log, "blend "), 5);
 }
 
+TEST_F(TwoColorBlendTest, TintsAUIGraphicBeforeASprite) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* go = GameObject::Create("Panel");
+    go->transform()->SetParent(canvas->transform());
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    auto* image = go->AddComponent<Image>();
+    auto* blend = go->AddComponent<TwoColorBlend>();
+    ASSERT_EQ(blend->graphic.get(), image);
+    blend->SetColorA(Color(0, 0, 1, 1));
+    blend->SetColorB(Color(1, 0, 1, 1));
+    blend->Blend(0.25f);
+    EXPECT_EQ(image->color, Color(0.25f, 0, 1, 1));
+    EXPECT_EQ(sprite->color, Color::white()) << "the sprite is left alone";
+}
+
 TEST_F(TwoColorBlendTest, WithoutAGraphicNothingHappens) {
     auto* blend = GameObject::Create("Bare")->AddComponent<TwoColorBlend>();
     EXPECT_FALSE(blend->graphic);
+    EXPECT_FALSE(blend->spriteRenderer);
     blend->SetColorA(Color(1, 0, 0, 1));
     blend->Blend(0.5f);
     EXPECT_EQ(blend->ColorA(), Color(1, 0, 0, 1));

@@ -92,7 +92,8 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"02-first-hill", "03-rest-height", 2.0},
     {"03-rest-height", "04-two-hills", 2.5},
-    {"04-two-hills", "02-first-hill", 3.0},
+    {"04-two-hills", "08-sunset-hill", 3.0},
+    {"08-sunset-hill", "02-first-hill", 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {

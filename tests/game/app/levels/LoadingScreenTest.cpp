@@ -193,7 +193,7 @@ TEST_F(LoadingFlowTest, TheBarFollowsTheRampAndEndsFull) {
     int fullFrames = 0;
     for (int frame = 0; frame < 100 && !done; ++frame) {
         Step(1);
-        float shown = bar->graphic->color.r;
+        float shown = bar->spriteRenderer->color.r;
         float elapsed = Time::realtimeSinceStartup() - start;
         if (shown < 1) {
             EXPECT_LE(shown, previousElapsed / 0.5f + 1e-5f) << "frame " << frame;
@@ -205,7 +205,7 @@ TEST_F(LoadingFlowTest, TheBarFollowsTheRampAndEndsFull) {
         done = CountLogs(LogType::Log, "loaded scene 03-third in ") > 0;
     }
     EXPECT_TRUE(done);
-    EXPECT_EQ(bar->graphic->color, Color(1, 1, 1, 1));
+    EXPECT_EQ(bar->spriteRenderer->color, Color(1, 1, 1, 1));
     EXPECT_GE(fullFrames, 1);
     EXPECT_EQ(Active(), "03-third");
 }
@@ -251,7 +251,7 @@ TEST_F(LoadingFlowTest, TheBarIsTintedFromTheLevelLeftToTheLevelEntered) {
         if (c.tinted) {
             EXPECT_EQ(bar->colorA, c.a);
             EXPECT_EQ(bar->colorB, c.b);
-            EXPECT_EQ(bar->graphic->color, c.a) << "colour A shows at once";
+            EXPECT_EQ(bar->spriteRenderer->color, c.a) << "colour A shows at once";
         } else {
             EXPECT_EQ(bar->colorA, before);
             EXPECT_EQ(CountLogs(LogType::Warning, "no colours for level"), 1);

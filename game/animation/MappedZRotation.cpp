@@ -1,0 +1,19 @@
+#include "game/animation/MappedZRotation.h"
+
+#include "engine/core/TypeBuilder.h"
+
+namespace game {
+
+void MappedZRotation::Start() { valueSubscription.SetListener(Action<float>(this, &MappedZRotation::OnValue)); }
+
+void MappedZRotation::OnValue(float value) { transform()->Rotate(Vector3(0.0f, 0.0f, GetTurn(value)), Space::Self); }
+
+ENGINE_REGISTER(MappedZRotation) {
+    type.Field("mapping", &MappedZRotation::mapping)
+        .Tooltip("Maps a reported value to the degrees it turns")
+        .Field("valueSubscription", &MappedZRotation::valueSubscription)
+        .Tooltip("The float event whose values turn the object")
+        .Method("OnValue", &MappedZRotation::OnValue);
+}
+
+}  // namespace game
