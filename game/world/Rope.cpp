@@ -7,7 +7,6 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/Instantiate.h"
 #include "game/framework/GameUtil.h"
 
@@ -129,9 +128,6 @@ void Rope::BuildRope() {
         link->transform()->set_localScale(scale);
         link->transform()->set_position(position + u * (i == 0 ? step * 0.5f : step));
         auto* body = link->GetComponent<Rigidbody>();
-        // The joint's frames are taken from the bodies' poses, which follow
-        // a moved transform only at the next step.
-        Physics::SyncTransforms();
         if (auto* joint = link->GetComponent<Joint>()) joint->set_connectedBody(previous);
         previous = body;
         if (i == 0) firstLinkBody = Ref(body);

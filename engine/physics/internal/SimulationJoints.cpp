@@ -92,8 +92,16 @@ void Simulation::BuildJoint(JointState& j) {
     JointBuild& build = j.build;
     build.a = a->body.get();
     build.b = b ? b->body.get() : &btTypedConstraint::getFixedBody();
-    build.frameA = a->body->getWorldTransform().inverse() * btTransform(basis, ToBt(worldAnchor));
-    btTransform worldB = b ? b->body->getWorldTransform() : btTransform::getIdentity();
+    // A transform moved since the last step teleports its body at the next
+    // one, so the joint's frames are taken from the transforms, not from
+    // where the bodies were left.
+    auto poseOf = [](const BodyState& s) {
+        const Transform* t = s.owner->transform();
+        const Quaternion q = t->rotation().normalized();
+        return Pose(t->position() + q * s.centerOfMass, q);
+    };
+    build.frameA = poseOf(*a).inverse() * btTransform(basis, ToBt(worldAnchor));
+    btTransform worldB = b ? poseOf(*b) : btTransform::getIdentity();
     build.frameB = worldB.inverse() * btTransform(basis, ToBt(worldConnected));
     const Vector3 secondary = joint.frameSecondaryAxis();
     if (j.referenceKept && j.referenceAnchor == joint.anchor_ && j.referenceAxis == joint.axis_ &&
