@@ -1,7 +1,8 @@
 // Lets the body turn about `axis` through `anchor` only, optionally within
 // limits, pulled by a spring towards an angle, or driven by a motor.
 // `angle` and the limits are the body's turn about the axis relative to the
-// connected body since the joint was made, in degrees (-180..180); a
+// connected body since the joint was made (or connected), in degrees
+// (-180..180), a zero that changes of limits, spring or motor keep; a
 // positive angle turns the body about the axis by the engine's rule for
 // Quaternion::AngleAxis.
 #pragma once

@@ -16,6 +16,7 @@ void Simulation::AddJoint(Joint& joint) {
     j.simulation = this;
     j.dirty = true;
     j.broken = false;
+    j.referenceKept = false;
     joints_.push_back(&j);
     BuildJoint(j);
 }
@@ -31,7 +32,7 @@ void Simulation::RemoveJoint(Joint& joint) {
 void Simulation::JointChanged(Joint& joint, bool connectionChanged) {
     JointState* j = joint.state_.get();
     if (!j || j->simulation != this) return;
-    if (connectionChanged) j->anchorConfigured = false;
+    if (connectionChanged) j->anchorConfigured = j->referenceKept = false;
     j->dirty = true;
     BuildJoint(*j);
 }
@@ -91,9 +92,29 @@ void Simulation::BuildJoint(JointState& j) {
     JointBuild& build = j.build;
     build.a = a->body.get();
     build.b = b ? b->body.get() : &btTypedConstraint::getFixedBody();
-    build.frameA = a->body->getWorldTransform().inverse() * btTransform(basis, ToBt(worldAnchor));
-    btTransform worldB = b ? b->body->getWorldTransform() : btTransform::getIdentity();
+    // A transform moved since the last step teleports its body at the next
+    // one, so the joint's frames are taken from the transforms, not from
+    // where the bodies were left.
+    auto poseOf = [](const BodyState& s) {
+        const Transform* t = s.owner->transform();
+        const Quaternion q = t->rotation().normalized();
+        return Pose(t->position() + q * s.centerOfMass, q);
+    };
+    build.frameA = poseOf(*a).inverse() * btTransform(basis, ToBt(worldAnchor));
+    btTransform worldB = b ? poseOf(*b) : btTransform::getIdentity();
     build.frameB = worldB.inverse() * btTransform(basis, ToBt(worldConnected));
+    const Vector3 secondary = joint.frameSecondaryAxis();
+    if (j.referenceKept && j.referenceAnchor == joint.anchor_ && j.referenceAxis == joint.axis_ &&
+        j.referenceSecondary == secondary && j.referenceConnected == joint.connectedAnchor_) {
+        build.frameB = j.referenceFrameB;
+    } else {
+        j.referenceKept = true;
+        j.referenceFrameB = build.frameB;
+        j.referenceAnchor = joint.anchor_;
+        j.referenceAxis = joint.axis_;
+        j.referenceSecondary = secondary;
+        j.referenceConnected = joint.connectedAnchor_;
+    }
     build.constraint.reset();
     World::current().Guard(&joint, "joint", [&] { joint.Build(build); });
     j.a = a;

@@ -183,6 +183,12 @@ struct JointState {
     bool broken = false;
     bool anchorConfigured = false;
     bool warned = false;
+    // The connected body's frame as first made, kept while the joint's own
+    // frame settings stay, so that remaking the joint for a new limit or
+    // spring leaves its angles measured from the pose it was made in.
+    bool referenceKept = false;
+    btTransform referenceFrameB;
+    Vector3 referenceAnchor, referenceAxis, referenceSecondary, referenceConnected;
     JointBuild build;
     btJointFeedback feedback;
     Vector3 force;

@@ -49,6 +49,32 @@ TEST_F(HingeJointTest, ALimitedHingeStopsAtItsLimits) {
     }
 }
 
+TEST_F(HingeJointTest, NewLimitsKeepTheAngleMeasuredFromThePoseItWasMadeIn) {
+    HingeJoint* hinge = Bar({0, 0, 1});
+    Rigidbody* bar = hinge->GetComponent<Rigidbody>();
+    bar->set_angularDrag(5);
+    Steps(300);
+    ASSERT_NEAR(hinge->angle(), -90, 2.0f);
+    // Limits set around the hanging bar hold it there: they are about the
+    // angle it has, not about a new zero at its pose.
+    JointLimits limits;
+    limits.min = -100;
+    limits.max = -80;
+    hinge->set_limits(limits);
+    hinge->set_useLimits(true);
+    EXPECT_NEAR(hinge->angle(), -90, 2.0f);
+    bar->set_angularVelocity({0, 0, 5});
+    float highest = -180;
+    for (int i = 0; i < 50; ++i) {
+        Steps(1);
+        highest = std::max(highest, hinge->angle());
+    }
+    EXPECT_NEAR(highest, -80, 3.0f) << "a kick upwards stopped by the upper limit";
+    const float before = hinge->angle();
+    hinge->set_useLimits(false);
+    EXPECT_NEAR(hinge->angle(), before, 0.01f);
+}
+
 TEST_F(HingeJointTest, AFreeHingeSwingsThroughItsLowestPoint) {
     HingeJoint* hinge = Bar({0, 0, 1});
     float lowest = 0;

@@ -8,6 +8,28 @@ namespace {
 
 using SpringJointTest = PhysicsTest;
 
+TEST_F(SpringJointTest, AJointMadeRightAfterAMoveHoldsWhereTheTransformsAre) {
+    // A kinematic holder made at the origin and moved before any step, as a
+    // drag places its anchor, then joined to a box 3 m away.
+    GameObject* holder = GameObject::Create("Holder");
+    auto* held = holder->AddComponent<Rigidbody>();
+    held->set_isKinematic(true);
+    holder->transform()->set_position({-5, 2, 0});
+    Rigidbody* box = DynamicBox("Box", {-5, 2, 0});
+    box->set_useGravity(false);
+    box->transform()->set_position({-8, 2, 0});
+    auto* spring = holder->AddComponent<SpringJoint>();
+    spring->set_damper(4);
+    spring->set_connectedBody(box);
+    EXPECT_NEAR((box->transform()->TransformPoint(spring->connectedAnchor()) - Vector3(-5, 2, 0)).magnitude(), 0, 1e-4)
+        << "the connected anchor is where the holder's anchor is";
+    Steps(200);
+    EXPECT_NEAR(box->transform()->position().x, -8, 0.05f) << "it was grabbed where it is, so nothing pulls it";
+    holder->transform()->set_position({-2, 2, 0});
+    Steps(400);
+    EXPECT_NEAR(box->transform()->position().x, -5, 0.1f) << "it follows the holder by the same 3 m";
+}
+
 TEST_F(SpringJointTest, OscillatesAndSettlesWhereTheSpringHoldsTheWeight) {
     Rigidbody* body = DynamicBox("Weight", {0, 5, 0});
     auto* spring = body->gameObject()->AddComponent<SpringJoint>();

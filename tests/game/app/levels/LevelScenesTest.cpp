@@ -6,7 +6,8 @@
 //
 // Level 04 spans two camera shots: the character stops in the shot zone on
 // the far ledge, the camera blends to the second shot and the zone sends the
-// character on to the exit.
+// character on to the exit. In level 05 a crate is dragged off a crank, and
+// turning the crank to its end raises the hill that bridges the gap.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,14 +44,10 @@ class LevelScenesTest : public ::testing::Test {
 protected:
     LevelScenesTest() {
         Debug::ClearLogs();
-        // The build list as content/build.json gives it; an earlier test of
-        // the same program may have replaced the one the engine read.
-        auto build = ParseJson(ReadContent("build.json"));
-        EXPECT_TRUE(build);
-        std::vector<std::string> scenes;
-        if (build)
-            for (const Value& s : build->Find("scenes")->asArray()) scenes.push_back(s.asString());
-        BuildList::set_scenes(scenes);
+        // The build list and layers as content/build.json gives them; an
+        // earlier test of the same program may have replaced the list the
+        // engine read.
+        BuildList::Reload();
     }
     ~LevelScenesTest() override { BuildList::set_scenes({}); }
 
@@ -92,7 +89,8 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"02-first-hill", "03-rest-height", 2.0},
     {"03-rest-height", "04-two-hills", 2.5},
-    {"04-two-hills", "08-sunset-hill", 3.0},
+    {"04-two-hills", "05-crank-bridge", 3.0},
+    {"05-crank-bridge", "08-sunset-hill", 5.5},
     {"08-sunset-hill", "02-first-hill", 2.0},
 };
 
