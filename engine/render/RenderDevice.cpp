@@ -297,7 +297,8 @@ void ApplyRasterState(const RasterState& s) {
 void Present() {
     Device* d = Current();
     if (!d || !d->frame.framebuffer) return;
-    ResolveFrame(d->frame);
+    // Headless, nothing shows the frame: it is resolved when it is read.
+    if (d->context->mode() == RenderMode::Window) ResolveFrame(d->frame);
     d->context->Present(d->frame.framebuffer, d->frame.width, d->frame.height);
     ++d->stats.framesPresented;
 }

@@ -113,6 +113,9 @@ public:
             if (!o) Report(error);
             return o;
         }
+        // An object the dumped game had made at run time: made again by
+        // whatever made it, if at all.
+        if (reference.Find("runtime")) return nullptr;
         const Value* ref = reference.Find("ref");
         if (!ref) throw ValueError("a reference needs \"ref\" or \"asset\"");
         auto it = ids_.find(ref->asString());
@@ -412,6 +415,13 @@ public:
         std::string path = Assets::PathOf(o);
         if (!path.empty()) {
             ref.Set("asset", path);
+            return ref;
+        }
+        // A dump shows the live state, which holds what the game made at run
+        // time (hill meshes, material copies); nothing else can refer to it.
+        if (purpose_ == Purpose::Dump && !dynamic_cast<const GameObject*>(o) && !dynamic_cast<const Component*>(o)) {
+            ref.Set("runtime", o->GetType().name());
+            ref.Set("name", o->name());
             return ref;
         }
         Debug::LogWarning("cannot write a reference to " + o->ToString() + ": it is neither in the file nor an asset");

@@ -1,5 +1,7 @@
 #include "game/walkers/CharacterMover.h"
 
+#include <algorithm>
+
 #include "engine/core/Layers.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
@@ -13,6 +15,7 @@
 #include "game/framework/Haptics.h"
 #include "game/framework/PointerInputManager.h"
 #include "game/pathnet/Intersector.h"
+#include "game/pathnet/RouteFinder.h"
 #include "game/splines/Spline.h"
 
 namespace game {
@@ -65,7 +68,7 @@ IEnumerator CharacterMover::WalkToTap() {
     if (!allowed()) co_yield nullptr;
     if (allowed()) {
         showTargetMarker = true;
-        MoveToScreenPoint(tapPoint, true);
+        MoveToScreenPoint(routeFinder && routeFinder->keepOnScreen ? KeptOnScreen(tapPoint) : tapPoint, true);
     }
     walkCoroutineRunning = false;
 }
@@ -98,6 +101,13 @@ void CharacterMover::HideLeapProxy() {
 }
 
 void CharacterMover::HapticError() { Haptics::Get().PulseIfManaged(HapticType::Error); }
+
+Vector2 CharacterMover::KeptOnScreen(Vector2 screenPoint) const {
+    const float width = float(Screen::width()), height = float(Screen::height());
+    const float margin = std::min(screenEdgeMargin * width / 1024.0f, std::min(width, height) * 0.5f);
+    return Vector2(Mathf::Clamp(screenPoint.x, margin, width - margin),
+                   Mathf::Clamp(screenPoint.y, margin, height - margin));
+}
 
 Vector2 CharacterMover::ScreenToViewport(float x, float y) {
     return Vector2(x / float(Screen::width()), y / float(Screen::height()));
@@ -264,6 +274,8 @@ void CharacterMover::OnDestroy() {
 ENGINE_REGISTER(CharacterMover) {
     type.Field("tapTolerance", &CharacterMover::tapTolerance)
         .Tooltip("Factor of the drag threshold a tap may move, by press duration over the longest tap")
+        .Field("screenEdgeMargin", &CharacterMover::screenEdgeMargin)
+        .Tooltip("Taps nearer the screen's edge walk to this far from it [1/1024 of the screen width]")
         .Field("targetMarker", &CharacterMover::targetMarker)
         .RuntimeState()
         .Tooltip("The marker where a route ends; found by its tag at start")

@@ -29,6 +29,10 @@ public:
     // The factor of the drag threshold a tap may move, by press duration
     // over the longest tap: twice the threshold up to 0.3, once from 0.6.
     Mapping tapTolerance{0.3f, 0.6f, 2.0f, 1.0f};
+    // While the route finder keeps the walk on screen, a tap closer than
+    // this to the screen's edge (in 1/1024 of the screen's width) walks to
+    // this far from it, so that the whole character stays in view.
+    float screenEdgeMargin = 40.0f;
     // The route the present command takes shows the marker. Set by the tap
     // walk and by move commands; cleared every frame.
     bool showTargetMarker = false;
@@ -51,6 +55,8 @@ public:
     Event<>& ColliderOffEvent() override { return leapStarted; }
     // Where the last accepted tap went down, in screen pixels.
     Vector2 tapPoint;
+    // The tap point moved in from the screen's edges by screenEdgeMargin.
+    Vector2 KeptOnScreen(Vector2 screenPoint) const;
     // The tap walk is waiting for walking to be allowed.
     bool walkCoroutineRunning = false;
 

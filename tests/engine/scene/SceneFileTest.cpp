@@ -424,6 +424,36 @@ TEST_F(SceneFiles, RuntimeStateLoadsAndOnlyDumpsWriteIt) {
     }
 }
 
+TEST_F(SceneFiles, ADumpMarksObjectsMadeAtRunTimeAndLoadsThemAsNone) {
+    LoadReport report;
+    Scene& scene =
+        LoadText(R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Everything"}]}]})", report);
+    auto* all = scene.GetRootGameObjects()[0]->GetComponent<Everything>();
+    auto* made = world.Create<TestConfig>();
+    made->set_name("made");
+    all->config = Ref(made);
+
+    Debug::ClearLogs();
+    const Value dump = SceneFile::Dump({&scene});
+    const Value* config =
+        dump.Find("objects")->asArray().at(0).Find("components")->asArray().at(0).Find("fields")->Find("config");
+    ASSERT_NE(config, nullptr);
+    ASSERT_NE(config->Find("runtime"), nullptr);
+    EXPECT_EQ(config->Find("runtime")->asString(), "TestConfig");
+    EXPECT_EQ(config->Find("name")->asString(), "made");
+    EXPECT_EQ(CountLogs(LogType::Warning, "cannot write a reference"), 0);
+
+    SceneFile::Write({&scene});
+    EXPECT_EQ(CountLogs(LogType::Warning, "cannot write a reference"), 1) << "a saved scene cannot hold it";
+
+    LoadReport again;
+    Scene& loaded = LoadText(WriteJson(dump, true), again);
+    EXPECT_TRUE(again.ok()) << again.problems.front();
+    auto* reloaded = loaded.GetRootGameObjects()[0]->GetComponent<Everything>();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_FALSE(reloaded->config);
+}
+
 TEST_F(SceneFiles, InstantiateCopiesRuntimeState) {
     LoadReport report;
     Scene& scene = LoadText(kStepperScene, report);

@@ -2,6 +2,7 @@
 // player sees, checked where it matters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Screen.h"
 #include "engine/player/Player.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "support/TempDataFolder.h"
 
 using namespace engine;
@@ -108,6 +113,43 @@ int BarLength(const std::vector<Color32>& pixels, int width) {
         if (!groove && !frame) ++filled;
     }
     return filled;
+}
+
+// Each level with its level-end overlay shown over the first view: the text
+// sits on a dark panel, whatever the scene behind it.
+TEST(LevelEndOverlay, TheTextSitsOnAPanel) {
+    std::string reason;
+    auto device = RenderDevice::StartHeadless(reason);
+    if (!device) GTEST_SKIP() << "no headless drawing here: " << reason;
+    for (const char* level : {"02-first-hill", "03-rest-height", "04-two-hills"}) {
+        SCOPED_TRACE(level);
+        testing_support::TempDataFolder data;
+        World world;
+        device->Attach(world);
+        Screen::SetResolution(1024, 768, false);
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadNow(level, LoadSceneMode::Single, error)) << error;
+        world.Step(1.0f / 60.0f);
+        GameObject* overlay = GameObject::Find("Level End Overlay");
+        ASSERT_NE(overlay, nullptr);
+        overlay->GetComponent<Canvas>()->set_enabled(true);
+        world.Step(1.0f / 60.0f);
+        std::vector<Color32> picture;
+        ASSERT_TRUE(RenderDevice::ReadPixels(512 - 250, 384 - 80, 500, 160, picture));
+        int dark = 0, light = 0, other = 0;
+        for (Color32 c : picture) {
+            const int most = std::max({c.r, c.g, c.b}), least = std::min({c.r, c.g, c.b});
+            if (most < 60)
+                ++dark;
+            else if (least > 200)
+                ++light;
+            else
+                ++other;
+        }
+        EXPECT_GT(dark, 4 * (light + other)) << "the panel";
+        EXPECT_GT(light, 2000) << "the text";
+        RenderDevice::Detach(world);
+    }
 }
 
 TEST_F(LevelPicturesTest, TheLoadingScreenStaysItsSecondAndItsBarGrows) {

@@ -19,6 +19,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/player/Player.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/SceneManager.h"
@@ -148,6 +149,46 @@ TEST_F(LevelScenesTest, WithoutShapingTheGoalCannotBeReached) {
         ASSERT_NE(exit, nullptr);
         EXPECT_FALSE(exit->triggered);
         EXPECT_EQ(Saved("highestLevel"), 0);
+    }
+}
+
+// Level 04's script with the goal tap moved along the far ledge, near its
+// left end and to the screen's right edge: the character stops in full view,
+// wherever it stops there the camera moves on, and the level is won.
+TEST_F(LevelScenesTest, WhereverATapStopsTheCharacterOnTheFarLedgeItIsInViewAndTheCameraMovesOn) {
+    auto events = ParseJson(ReadContent("input/04-two-hills.input.json"));
+    ASSERT_TRUE(events);
+    struct Tap {
+        int x, y;
+    };
+    for (Tap tap : {Tap{880, 450}, Tap{1024, 436}}) {
+        SCOPED_TRACE(tap.x);
+        std::string edited;
+        for (const Value& e : events->Find("events")->asArray()) {
+            Value moved = e;
+            const double t = e.Find("t")->asDouble();
+            if (t >= 3.0 && t < 4.0) {
+                moved.Set("x", Value(tap.x));
+                moved.Set("y", Value(tap.y));
+            }
+            edited += (edited.empty() ? "" : ",\n") + WriteJson(moved, false);
+        }
+        data.Write("edge.input.json", "{\"events\": [\n" + edited + "\n]}");
+        const std::string script = data.Path("edge.input.json").string();
+        std::filesystem::remove(data.Path("settings.json"));
+        {
+            auto player = Run({"--scene", "04-two-hills", "--input", script}, 11 * 60);
+            GameObject* character = GameObject::FindWithTag("Player");
+            ASSERT_NE(character, nullptr);
+            const Vector3 screen = Camera::main()->WorldToScreenPoint(character->transform()->position());
+            // The sprite is 0.64 units (49 pixels) wide.
+            EXPECT_GT(screen.x, 25.0f);
+            EXPECT_LT(screen.x, 1024.0f - 25.0f) << "the whole character is in view";
+            EXPECT_GT(character->transform()->position().x, 4.2f) << "it stopped on the far ledge";
+        }
+        auto player = Run({"--scene", "04-two-hills", "--input", script}, kPlayFrames);
+        EXPECT_EQ(player->world().activeScene().name(), "02-first-hill");
+        EXPECT_EQ(Saved("highestLevel"), 4);
     }
 }
 
