@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Serializer.h"
 #include "game/framework/Common.h"
 #include "game/framework/ItemRegistry.h"
 
@@ -69,3 +70,21 @@ public:
 };
 
 }  // namespace game
+
+// Scene files keep a registry as {"bindings": [...], "states": [...],
+// "localOnlyIds": [...]}, each item with its id, name, parentId and orderKey
+// (a binding also its target and path); references as a list of
+// {"id", "target"}.
+template <>
+struct engine::Serializer<game::ItemRegistry> {
+    static std::string Name() { return "ItemRegistry"; }
+    static Value ToValue(const game::ItemRegistry& registry, SerializeContext& c);
+    static void FromValue(const Value& v, game::ItemRegistry& out, SerializeContext& c);
+};
+
+template <>
+struct engine::Serializer<game::ObjectReferenceRegistry> {
+    static std::string Name() { return "ObjectReferenceRegistry"; }
+    static Value ToValue(const game::ObjectReferenceRegistry& references, SerializeContext& c);
+    static void FromValue(const Value& v, game::ObjectReferenceRegistry& out, SerializeContext& c);
+};

@@ -158,6 +158,21 @@ enum class Token {
     Null
 };
 
+bool StartsValue(Token token) {
+    switch (token) {
+        case Token::String:
+        case Token::Number:
+        case Token::True:
+        case Token::False:
+        case Token::Null:
+        case Token::ObjectOpen:
+        case Token::ArrayOpen:
+            return true;
+        default:
+            return false;
+    }
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
@@ -276,7 +291,11 @@ private:
             std::string key = ReadString();
             if (NextToken() != Token::Colon) return {};
             ++pos_;
-            JsonValue value = ReadValue(NextToken());
+            const Token token = NextToken();
+            // A key needs a value: an unknown word or a structural character
+            // in its place makes the object malformed.
+            if (!StartsValue(token)) return {};
+            JsonValue value = ReadValue(token);
             if (tooDeep_) return {};
             dictionary.Set(std::move(key), std::move(value));
         }

@@ -27,15 +27,15 @@ public:
     JsonDictionary() = default;
     JsonDictionary(std::initializer_list<Entry> entries);
 
-    size_t Count() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    size_t Count() const;
+    bool empty() const;
     // A key already present keeps its place and takes the new value.
     void Set(std::string key, JsonValue value);
     const JsonValue* Find(std::string_view key) const;
     JsonValue* Find(std::string_view key);
 
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
 
     friend bool operator==(const JsonDictionary& a, const JsonDictionary& b);
 
@@ -88,6 +88,11 @@ private:
     Storage storage_;
 };
 
+// Defined here, where the entries' value type is complete.
+inline size_t JsonDictionary::Count() const { return entries_.size(); }
+inline bool JsonDictionary::empty() const { return entries_.empty(); }
+inline std::vector<JsonDictionary::Entry>::const_iterator JsonDictionary::begin() const { return entries_.begin(); }
+inline std::vector<JsonDictionary::Entry>::const_iterator JsonDictionary::end() const { return entries_.end(); }
 inline bool operator==(const JsonDictionary& a, const JsonDictionary& b) { return a.entries_ == b.entries_; }
 
 // The text ended where the reader had to look at the next character, or a

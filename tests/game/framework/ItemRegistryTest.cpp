@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneFile.h"
 #include "game/framework/ItemRegistry.h"
 #include "game/framework/ItemRegistryHost.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -229,6 +233,41 @@ TEST_F(ItemRegistryTest, WithoutHooksNoSourceResolvesAndThePlayerDropsReferences
     EXPECT_EQ(host->references.entries[0].ToString(), "1: Host");
     Frames(1);
     EXPECT_TRUE(host->references.entries.empty());
+}
+
+TEST_F(ItemRegistryTest, ScenesKeepTheItemsAndReferencesAndCopiesCarryThem) {
+    testing_support::TempContent content;
+    auto path = content.Write("scenes/registry.scene.json", R"({
+      "format": 1,
+      "objects": [
+        {"id": "target", "name": "Target", "components": [{"type": "RegistryTarget", "fields": {"level": 3}}]},
+        {"name": "Host", "components": [{"type": "ItemRegistryHost", "fields": {
+          "registry": {
+            "bindings": [{"id": 11, "name": "level", "orderKey": 2, "target": {"ref": "target", "component": "RegistryTarget"},
+                          "path": "level"}],
+            "states": [{"id": 12, "name": "lamp", "parentId": 11, "orderKey": 1}],
+            "localOnlyIds": [12]},
+          "references": [{"id": 5, "target": {"ref": "target"}}]}}]}
+      ]})");
+    LoadReport report;
+    std::string fatal;
+    ASSERT_TRUE(SceneFile::Load(path, world.activeScene(), report, fatal)) << fatal;
+    ASSERT_TRUE(report.ok()) << report.problems.front();
+    auto* host = FindObjectOfType<ItemRegistryHost>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Names(host->registry.SortedItems()), (std::vector<std::string>{"lamp", "level"}));
+    EXPECT_EQ(host->registry.FindBindingByName("level")->GetValue(), Value(3.0));
+    EXPECT_EQ(host->registry.FindById(12)->Parent(), host->registry.FindById(11));
+    EXPECT_TRUE(host->registry.FindById(12)->IsLocalOnly());
+    ASSERT_EQ(host->references.entries.size(), 1u);
+    EXPECT_EQ(host->references.entries[0].target->name(), "Target");
+
+    GameObject* copy = Instantiate(host->gameObject());
+    auto* copied = copy->GetComponent<ItemRegistryHost>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->registry.bindings.size(), 1u);
+    EXPECT_EQ(copied->registry.bindings[0]->owner, &copied->registry);
+    EXPECT_EQ(copied->registry.host, copied);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ TEST(JsonCodecTest, ReadsEachValueKind) {
         {"colon between elements", "[1:2]", JsonValue()},
         {"key without colon", R"({"a" 1})", JsonValue()},
         {"key that is not a string", R"({a":1})", JsonValue()},
+        {"unknown word as a value", R"({"a":nope})", JsonValue()},
+        {"key without a value", R"({"a":,"b":1})", JsonValue()},
         {"unknown word inside an array", "[1,nope]", JsonValue()},
         {"trailing white space at the end is none", "[1 ", JsonValue()},
         {"empty text", "", JsonValue()},

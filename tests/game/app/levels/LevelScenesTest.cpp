@@ -8,6 +8,8 @@
 // the far ledge, the camera blends to the second shot and the zone sends the
 // character on to the exit. In level 05 a crate is dragged off a crank, and
 // turning the crank to its end raises the hill that bridges the gap.
+// In level 07 the exit is off until the character has stepped on the switch
+// at the far left end of its ledge.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -83,16 +85,19 @@ protected:
 struct LevelCase {
     const char* level;
     const char* next;
-    // When the script taps the goal: the events before it shape the hills.
+    // The script shapes the hills from `shapingStart` until it taps the goal
+    // at `goalTap`; what comes before the shaping readies the level.
+    double shapingStart;
     double goalTap;
 };
 
 const LevelCase kLevels[] = {
-    {"02-first-hill", "03-rest-height", 2.0},
-    {"03-rest-height", "04-two-hills", 2.5},
-    {"04-two-hills", "05-crank-bridge", 3.0},
-    {"05-crank-bridge", "08-sunset-hill", 5.5},
-    {"08-sunset-hill", "02-first-hill", 2.0},
+    {"02-first-hill", "03-rest-height", 0.0, 2.0},
+    {"03-rest-height", "04-two-hills", 0.0, 2.5},
+    {"04-two-hills", "05-crank-bridge", 0.0, 3.0},
+    {"05-crank-bridge", "07-switch-gate", 0.0, 5.5},
+    {"07-switch-gate", "08-sunset-hill", 1.0, 4.0},
+    {"08-sunset-hill", "02-first-hill", 0.0, 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
@@ -136,12 +141,13 @@ TEST_F(LevelScenesTest, WithoutShapingTheGoalCannotBeReached) {
     for (const LevelCase& c : kLevels) {
         SCOPED_TRACE(c.level);
         std::filesystem::remove(data.Path("settings.json"));
-        // The level's own script from the goal tap on.
+        // The level's own script without its shaping.
         auto events = ParseJson(ReadContent(std::string("input/") + c.level + ".input.json"));
         ASSERT_TRUE(events);
         std::string kept;
         for (const Value& e : events->Find("events")->asArray())
-            if (e.Find("t")->asDouble() >= c.goalTap) kept += (kept.empty() ? "" : ",\n") + WriteJson(e, false);
+            if (e.Find("t")->asDouble() < c.shapingStart || e.Find("t")->asDouble() >= c.goalTap)
+                kept += (kept.empty() ? "" : ",\n") + WriteJson(e, false);
         data.Write("taps.input.json", "{\"events\": [\n" + kept + "\n]}");
         auto player = Run({"--scene", c.level, "--input", data.Path("taps.input.json").string()}, kPlayFrames);
         EXPECT_EQ(player->world().activeScene().name(), c.level);
