@@ -1,4 +1,4 @@
-// Level 08 played headless through the real player with its own input
+// Level 07 played headless through the real player with its own input
 // script: a drag in the sky fades the drag hint, shaping the hill hides the
 // sun's face and makes the flag wave once walking is back, the goal tap
 // fades the tap hint, and the camera's colour grading fades in to its
@@ -39,8 +39,8 @@ protected:
     // The level after `seconds` of its script, rendered or not.
     std::unique_ptr<Player> Play(double seconds) {
         std::vector<std::string> args = {
-            "--scene",    "08-sunset-hill",
-            "--input",    (Assets::contentRoot() / "input/08-sunset-hill.input.json").string(),
+            "--scene",    "07-sunset-hill",
+            "--input",    (Assets::contentRoot() / "input/07-sunset-hill.input.json").string(),
             "--headless", "--no-render",
             "--frames",   std::to_string(static_cast<int>(seconds * 60)),
             "--data-dir", data.root().string()};

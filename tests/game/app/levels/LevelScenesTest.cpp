@@ -8,7 +8,7 @@
 // the far ledge, the camera blends to the second shot and the zone sends the
 // character on to the exit. In level 05 a crate is dragged off a crank, and
 // turning the crank to its end raises the hill that bridges the gap.
-// In level 07 the exit is off until the character has stepped on the switch
+// In level 06 the exit is off until the character has stepped on the switch
 // at the far left end of its ledge.
 #include <gtest/gtest.h>
 
@@ -95,9 +95,9 @@ const LevelCase kLevels[] = {
     {"02-first-hill", "03-rest-height", 0.0, 2.0},
     {"03-rest-height", "04-two-hills", 0.0, 2.5},
     {"04-two-hills", "05-crank-bridge", 0.0, 3.0},
-    {"05-crank-bridge", "07-switch-gate", 0.0, 5.5},
-    {"07-switch-gate", "08-sunset-hill", 1.0, 4.0},
-    {"08-sunset-hill", "02-first-hill", 0.0, 2.0},
+    {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
+    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0},
+    {"07-sunset-hill", "02-first-hill", 0.0, 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {

@@ -1,4 +1,4 @@
-// Level 07 played through the real player headless: the exit and the row of
+// Level 06 played through the real player headless: the exit and the row of
 // lamps appear only once the character has walked onto the switch zone.
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
 
     // The level's script, without its first tap (the one on the switch) when asked.
     std::string Script(bool withSwitchTap) {
-        auto events = ParseJson(*ReadTextFile((Assets::contentRoot() / "input/07-switch-gate.input.json").string()));
+        auto events = ParseJson(*ReadTextFile((Assets::contentRoot() / "input/06-switch-gate.input.json").string()));
         EXPECT_TRUE(events);
         std::string kept;
         for (const Value& e : events->Find("events")->asArray())
@@ -46,7 +46,7 @@ protected:
     }
 
     std::unique_ptr<Player> Run(const std::string& script, int frames) {
-        std::vector<std::string> args{"--scene",    "07-switch-gate",    "--input",  script,
+        std::vector<std::string> args{"--scene",    "06-switch-gate",    "--input",  script,
                                       "--headless", "--no-render",       "--frames", std::to_string(frames),
                                       "--data-dir", data.root().string()};
         PlayerOptions options;
@@ -77,7 +77,7 @@ TEST_F(SwitchGateLevelTest, SteppingOnTheSwitchOpensTheExitAndLaysTheLamps) {
 
 TEST_F(SwitchGateLevelTest, WithoutTheSwitchTheExitStaysShut) {
     auto player = Run(Script(false), 21 * 60);
-    EXPECT_EQ(player->world().activeScene().name(), "07-switch-gate");
+    EXPECT_EQ(player->world().activeScene().name(), "06-switch-gate");
     EXPECT_EQ(GameObject::Find("Level Exit"), nullptr);
     EXPECT_EQ(FindObjectOfType<game::HierarchyBuilder>(), nullptr);
     EXPECT_FALSE(FindObjectOfType<game::TagFilteredTrigger>()->current);
