@@ -7,19 +7,20 @@
 
 #include "engine/core/Serializer.h"
 
-// X(name, value) for every key the engine knows.
-#define ENGINE_KEYCODES(X)                                                                                             \
-    X(None, 0)                                                                                                         \
-    X(Backspace, 8)                                                                                                    \
-    X(Tab, 9)                                                                                                          \
-    X(Return, 13) X(Escape, 27) X(Space, 32) X(Delete, 127) X(Alpha0, 48) X(Alpha1, 49) X(Alpha2, 50) X(Alpha3, 51)    \
-        X(Alpha4, 52) X(Alpha5, 53) X(Alpha6, 54) X(Alpha7, 55) X(Alpha8, 56) X(Alpha9, 57) X(A, 97) X(B, 98) X(C, 99) \
-            X(D, 100) X(E, 101) X(F, 102) X(G, 103) X(H, 104) X(I, 105) X(J, 106) X(K, 107) X(L, 108) X(M, 109)        \
-                X(N, 110) X(O, 111) X(P, 112) X(Q, 113) X(R, 114) X(S, 115) X(T, 116) X(U, 117) X(V, 118) X(W, 119)    \
-                    X(X, 120) X(Y, 121) X(Z, 122) X(UpArrow, 273) X(DownArrow, 274) X(RightArrow, 275)                 \
-                        X(LeftArrow, 276) X(RightShift, 303) X(LeftShift, 304) X(RightControl, 305)                    \
-                            X(LeftControl, 306) X(RightAlt, 307) X(LeftAlt, 308) X(RightCommand, 309)                  \
-                                X(LeftCommand, 310)
+// KEY(name, value) for every key the engine knows.
+#define ENGINE_KEYCODES(KEY)                                                                                          \
+    KEY(None, 0)                                                                                                      \
+    KEY(Backspace, 8)                                                                                                 \
+    KEY(Tab, 9)                                                                                                       \
+    KEY(Return, 13)                                                                                                   \
+    KEY(Escape, 27) KEY(Space, 32) KEY(Delete, 127) KEY(Alpha0, 48) KEY(Alpha1, 49) KEY(Alpha2, 50) KEY(Alpha3, 51)   \
+        KEY(Alpha4, 52) KEY(Alpha5, 53) KEY(Alpha6, 54) KEY(Alpha7, 55) KEY(Alpha8, 56) KEY(Alpha9, 57) KEY(A, 97)    \
+            KEY(B, 98) KEY(C, 99) KEY(D, 100) KEY(E, 101) KEY(F, 102) KEY(G, 103) KEY(H, 104) KEY(I, 105) KEY(J, 106) \
+                KEY(K, 107) KEY(L, 108) KEY(M, 109) KEY(N, 110) KEY(O, 111) KEY(P, 112) KEY(Q, 113) KEY(R, 114)       \
+                    KEY(S, 115) KEY(T, 116) KEY(U, 117) KEY(V, 118) KEY(W, 119) KEY(X, 120) KEY(Y, 121) KEY(Z, 122)   \
+                        KEY(UpArrow, 273) KEY(DownArrow, 274) KEY(RightArrow, 275) KEY(LeftArrow, 276)                \
+                            KEY(RightShift, 303) KEY(LeftShift, 304) KEY(RightControl, 305) KEY(LeftControl, 306)     \
+                                KEY(RightAlt, 307) KEY(LeftAlt, 308) KEY(RightCommand, 309) KEY(LeftCommand, 310)
 
 namespace engine {
 

@@ -137,6 +137,18 @@ void SplineMesh::UpdateMesh() {
     PrepareData(count);
     modifiers_ = gameObject()->GetComponentsInChildren<SplineMeshModifier>();
 
+    // Each boundary is the end of one segment and the start of the next:
+    // its spline frame is evaluated once.
+    frameInverse_ = Quaternion::Inverse(spline->transform()->rotation());
+    if (!highAccuracy) {
+        boundaryPositions_.resize(boundaries_.size());
+        boundaryRotations_.resize(rotateVertices ? boundaries_.size() : 0);
+        for (size_t i = 0; i < boundaries_.size(); ++i) {
+            boundaryPositions_[i] = LocalPosition(boundaries_[i]);
+            if (rotateVertices) boundaryRotations_[i] = LocalRotation(boundaries_[i]);
+        }
+    }
+
     const bool hasStart = bool(startBaseMesh), hasEnd = bool(endBaseMesh);
     for (int k = 0; k < count; ++k) {
         const SplineMeshData* data = baseMeshData.get();
@@ -144,7 +156,7 @@ void SplineMesh::UpdateMesh() {
             data = startMeshData.get();
         else if (k == count - 1 && hasEnd)
             data = endMeshData.get();
-        Bend(*data, boundaries_[size_t(k)], boundaries_[size_t(k) + 1]);
+        Bend(*data, k);
     }
     outputMeshData->WriteTo(*bentMesh);
 
@@ -177,22 +189,18 @@ void SplineMesh::PrepareData(int count) {
         outputMeshData = std::make_shared<SplineMeshData>(*baseMeshData, copies, caps);
 }
 
-void SplineMesh::Bend(const SplineMeshData& data, float p0, float p1) {
-    const Transform* frame = spline->transform();
-    const Quaternion qInv = Quaternion::Inverse(frame->rotation());
+Vector3 SplineMesh::LocalPosition(float p) const {
+    return spline->transform()->InverseTransformPoint(spline->GetPositionOnSpline(p));
+}
+
+Quaternion SplineMesh::LocalRotation(float p) const {
     // Into the spline transform's frame: the frame's inverse applied to the
     // spline's world orientation.
-    auto localRotation = [&](float p) { return qInv * spline->GetOrientationOnSpline(p); };
-    auto localPosition = [&](float p) { return frame->InverseTransformPoint(spline->GetPositionOnSpline(p)); };
-    Quaternion R0, R1;
-    Vector3 P0, P1;
-    if (!highAccuracy) {
-        P0 = localPosition(p0);
-        P1 = localPosition(p1);
-        R0 = localRotation(p0);
-        R1 = localRotation(p1);
-    }
+    return frameInverse_ * spline->GetOrientationOnSpline(p);
+}
 
+void SplineMesh::Bend(const SplineMeshData& data, int k) {
+    const float p0 = boundaries_[size_t(k)], p1 = boundaries_[size_t(k) + 1];
     SplineMeshData& out = *outputMeshData;
     const int offset = out.vertexCount;
     for (size_t i = 0; i < data.vertices.size(); ++i) {
@@ -207,18 +215,21 @@ void SplineMesh::Bend(const SplineMeshData& data, float p0, float p1) {
         w.x *= uvScale.x;
         w.y *= uvScale.y;
 
-        Quaternion R;
-        Vector3 P;
-        if (highAccuracy) {
-            R = localRotation(t);
-            P = localPosition(t);
-        } else {
-            R = Quaternion::LerpUnclamped(R0, R1, s);
-            P = P0 + (P1 - P0) * s;
-        }
         Vector3 local(v.x * xyScale.x, v.y * xyScale.y, 0.0f);
         for (SplineMeshModifier* modifier : modifiers_) local = modifier->ModifyVertex(*this, local, t);
-        const Vector3 placed = rotateVertices ? R * Vector3(local.x, local.y, 0.0f) + P : local + P;
+        Vector3 placed;
+        if (highAccuracy) {
+            const Vector3 P = LocalPosition(t);
+            placed = rotateVertices ? LocalRotation(t) * Vector3(local.x, local.y, 0.0f) + P : local + P;
+        } else {
+            const Vector3& P0 = boundaryPositions_[size_t(k)];
+            const Vector3 P = P0 + (boundaryPositions_[size_t(k) + 1] - P0) * s;
+            placed = rotateVertices ? Quaternion::LerpUnclamped(boundaryRotations_[size_t(k)],
+                                                                boundaryRotations_[size_t(k) + 1], s) *
+                                              Vector3(local.x, local.y, 0.0f) +
+                                          P
+                                    : local + P;
+        }
         out.vertices[size_t(out.vertexCount)] = placed;
         out.uv[size_t(out.vertexCount)] = w;
         ++out.vertexCount;
@@ -278,9 +289,6 @@ ENGINE_REGISTER(SplineMesh) {
         .Tooltip("End parameter of the custom range")
         .Field("segmentIndex", &SplineMesh::segmentIndex)
         .Tooltip("The spline segment of range mode 1")
-        .Field("bentMesh", &SplineMesh::bentMesh)
-        .RuntimeState()
-        .Hidden()
         .Field("rotateVertices", &SplineMesh::rotateVertices)
         .Tooltip("Rotate each vertex with the spline; otherwise vertices are only moved")
         .Property("SegmentCount", &SplineMesh::SegmentCount, &SplineMesh::set_SegmentCount)

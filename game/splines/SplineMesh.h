@@ -118,9 +118,16 @@ private:
     void ComeIntoPlay();
     void EnsureMesh();
     void PrepareData(int count);
-    void Bend(const SplineMeshData& data, float p0, float p1);
+    // Copy `data` over segment k.
+    void Bend(const SplineMeshData& data, int k);
+    // The spline's position and orientation at p in its transform's frame.
+    Vector3 LocalPosition(float p) const;
+    Quaternion LocalRotation(float p) const;
 
     std::vector<float> boundaries_;
+    std::vector<Vector3> boundaryPositions_;
+    std::vector<Quaternion> boundaryRotations_;
+    Quaternion frameInverse_;
     std::vector<SplineMeshModifier*> modifiers_;
     uint64_t lastSplineRevision_ = 0;
 };

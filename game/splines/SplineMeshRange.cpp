@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/framework/FloatToInt.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineNode.h"
 
@@ -67,7 +68,8 @@ int SplineMeshRange::Columns(const Spline& spline, const SplineMeshRange& range,
     if (useSegmentLength) {
         segmentLength = std::max(segmentLength, kMinSegmentLength);
         if (cachedSegmentCount <= 0)
-            cachedSegmentCount = std::max(Mathf::RoundToInt((b - a) * spline.Length() / segmentLength), 1);
+            // Saturating: a NaN or huge quotient has no defined int conversion.
+            cachedSegmentCount = std::max(TruncateToInt(Mathf::Round((b - a) * spline.Length() / segmentLength)), 1);
         count = cachedSegmentCount;
     }
     if (count <= 0) return 0;

@@ -291,6 +291,8 @@ TEST(KeyCode, NamesAsFilesWriteThem) {
         {"Space", true, KeyCode::Space},
         {"Return", true, KeyCode::Return},
         {"LeftShift", true, KeyCode::LeftShift},
+        {"X", true, KeyCode::X},
+        {"x", true, KeyCode::X},
         {"", false, KeyCode::None},
         {"Enter", false, KeyCode::None},
         {"?", false, KeyCode::None},
@@ -304,6 +306,7 @@ TEST(KeyCode, NamesAsFilesWriteThem) {
     }
     EXPECT_EQ(97, int(KeyCode::A));
     EXPECT_EQ(273, int(KeyCode::UpArrow));
+    EXPECT_EQ(120, int(KeyCode::X)) << "the letter X is a key like any other";
 }
 
 }  // namespace

@@ -99,6 +99,25 @@ TEST(Mesh, NewVertexCountsResizeTheOtherStreams) {
     EXPECT_TRUE(m.uv().empty()) << "an empty list removes the stream";
 }
 
+TEST(Mesh, TheThirdUvSetIsAStreamLikeTheOthers) {
+    auto quad = Quad();
+    Mesh& m = *quad;
+    m.set_uv3({{1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    std::vector<Vector2> read;
+    m.GetUVs(2, read);
+    EXPECT_EQ(read, m.uv3());
+    EXPECT_TRUE(m.uv2().empty()) << "the other sets stay as they were";
+    EXPECT_NE(m.dirtyStreams() & Mesh::kUV2, 0u);
+    m.set_vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 2, 0}});
+    ASSERT_EQ(m.uv3().size(), 5u) << "resized with the vertices";
+    Mesh copy;
+    copy.CopyFrom(m);
+    EXPECT_EQ(copy.uv3(), m.uv3());
+    m.Clear();
+    EXPECT_TRUE(m.uv3().empty());
+    EXPECT_THROW(copy.set_uv3({{0, 0}}), std::invalid_argument) << "one entry a vertex";
+}
+
 TEST(Mesh, BoundsFollowVerticesAndTriangles) {
     auto quad = Quad();
     Mesh& m = *quad;

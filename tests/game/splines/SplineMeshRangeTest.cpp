@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "game/splines/Spline.h"
@@ -117,6 +118,16 @@ TEST_F(SplineMeshRangeTest, CurvedSplinesTakeEqualStepsByCountOrLength) {
         EXPECT_EQ(boundaries.back(), 1.0f);
         EXPECT_NEAR(boundaries[1], 1.0f / float(count), 1e-6f);
     }
+}
+
+TEST_F(SplineMeshRangeTest, ACountDerivedFromNoNumberIsOneColumn) {
+    Spline* spline = MakeSpline(PointsAlongX(5));
+    std::vector<float> boundaries;
+    float length = 0.5f;
+    int cached = -1;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(SplineMeshRange::Columns(*spline, {0.0f, nan}, 50, true, length, cached, boundaries), 1);
+    EXPECT_EQ(cached, 1);
 }
 
 }  // namespace

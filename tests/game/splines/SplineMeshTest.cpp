@@ -167,6 +167,30 @@ TEST_F(SplineMeshTest, RotatedVerticesTurnWithTheSpline) {
     ExpectNear(v[1] - v[0], up, 1e-4f);
 }
 
+TEST_F(SplineMeshTest, ARotatedSplineObjectBendsTheSameMeshInItsOwnFrame) {
+    std::vector<std::vector<Vector3>> built;
+    for (float angle : {0.0f, 90.0f}) {
+        Spline* spline = MakeSpline({{0, 0, 0}, {3, 2, 0}, {6, 0, 1}});
+        spline->transform()->set_rotation(Quaternion::Euler(0, 0, angle));
+        spline->UpdateSpline();
+        auto* bent = spline->gameObject()->AddComponent<MeshFilter>()->gameObject()->AddComponent<SplineMesh>();
+        bent->spline = Ref(spline);
+        bent->baseMesh = Ref(StripMesh());
+        bent->segmentCount = 5;
+        bent->rotateVertices = true;
+        for (bool exact : {false, true}) {
+            bent->highAccuracy = exact;
+            bent->UpdateMesh();
+            built.push_back(bent->Mesh()->vertices());
+        }
+    }
+    for (size_t c = 1; c < built.size(); ++c)
+        for (size_t i = 0; i < built[0].size(); ++i) {
+            SCOPED_TRACE("build " + std::to_string(c) + " vertex " + std::to_string(i));
+            ExpectNear(built[c][i], built[0][i], 1e-3f);
+        }
+}
+
 // --- buffers ----------------------------------------------------------------------------
 
 TEST_F(SplineMeshTest, TheOutputHoldsExactlyWhatTheSegmentsEmit) {

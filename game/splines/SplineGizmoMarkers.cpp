@@ -1,0 +1,29 @@
+#include "game/splines/SplineGizmoMarkers.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/render/Gizmos.h"
+#include "game/splines/Spline.h"
+
+namespace game {
+
+void GizmoIconMarker::OnDrawGizmos() { Gizmos::DrawWireSphere(transform()->position(), 0.25f); }
+
+void SplinePositionGizmo::Start() { spline = Ref(GetComponent<game::Spline>()); }
+
+void SplinePositionGizmo::OnDrawGizmos() {
+    if (!spline) return;
+    Gizmos::set_color(Color::cyan());
+    Gizmos::DrawCube(spline->GetPositionOnSpline(parameter), Vector3::one());
+}
+
+ENGINE_REGISTER(GizmoIconMarker) { type.Field("iconName", &GizmoIconMarker::iconName).Tooltip("The icon to show"); }
+
+ENGINE_REGISTER(SplinePositionGizmo) {
+    type.Field("parameter", &SplinePositionGizmo::parameter)
+        .Tooltip("Where on the spline to mark")
+        .Field("spline", &SplinePositionGizmo::spline)
+        .RuntimeState()
+        .Hidden();
+}
+
+}  // namespace game

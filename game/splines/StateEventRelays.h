@@ -1,0 +1,25 @@
+// Animator state behaviours: one raises the first state event of the
+// animated object's creature animator when its state is entered; the other
+// has no behaviour of its own, for controllers that name it.
+#pragma once
+
+#include "engine/anim/StateMachineBehaviour.h"
+#include "game/framework/Common.h"
+
+namespace game {
+
+class StateFirstEventRelay : public StateMachineBehaviour {
+    ENGINE_OBJECT(StateFirstEventRelay, StateMachineBehaviour)
+public:
+    StateFirstEventRelay() = default;
+
+    void OnStateEnter(Animator* animator, const AnimatorStateInfo& stateInfo, int layerIndex) override;
+};
+
+class PlainStateBehaviour : public StateMachineBehaviour {
+    ENGINE_OBJECT(PlainStateBehaviour, StateMachineBehaviour)
+public:
+    PlainStateBehaviour() = default;
+};
+
+}  // namespace game
