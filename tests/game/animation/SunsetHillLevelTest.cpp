@@ -2,7 +2,9 @@
 // script: a drag in the sky fades the drag hint, shaping the hill hides the
 // sun's face and makes the flag wave once walking is back, the goal tap
 // fades the tap hint, and the camera's colour grading fades in to its
-// sunset blend while the sun grows and its rays turn.
+// sunset blend while the sun grows and its rays turn, the clouds drift, the
+// walker's speed turns the windmill and its sprite dims near the ends of
+// the front hill.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +21,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/animation/MouseGesture.h"
+#include "game/animation/SpriteColorBlend.h"
+#include "game/animation/UvScroller.h"
 #include "support/TempDataFolder.h"
 
 using namespace engine;
@@ -97,10 +101,24 @@ TEST_F(SunsetHillLevelTest, TheLevelsAnimationsFollowThePlayer) {
     EXPECT_FLOAT_EQ(lastBlend, 0.8f) << "the sunset blend, reached after 3 s";
 }
 
-TEST_F(SunsetHillLevelTest, TheSunGrowsAndItsRaysTurn) {
+TEST_F(SunsetHillLevelTest, TheSceneryMovesWithTimeAndWithTheWalker) {
     auto player = Play(2.0);
     EXPECT_EQ(GameObject::Find("Sun")->transform()->localScale(), Vector3(1, 1, 1));
     EXPECT_NEAR(GameObject::Find("Sun/Rays")->transform()->eulerAngles().z, 60, 1.0f);
+    EXPECT_NEAR(GameObject::Find("Clouds")->GetComponent<game::UvScroller>()->offset.x, 0.1f, 0.01f);
+    const float blades = GameObject::Find("Windmill/Blades")->transform()->localEulerAngles().z;
+    EXPECT_GT(blades, 0.0f) << "the walker's speed turns the windmill";
+    EXPECT_EQ(CountExceptions(), 0);
+}
+
+TEST_F(SunsetHillLevelTest, TheWalkersSpriteDimsTowardsTheEndsOfTheFadingHill) {
+    auto player = Play(400.0 / 60.0);
+    auto* blend = GameObject::Find("Player")->GetComponent<game::SpriteColorBlend>();
+    ASSERT_NE(blend, nullptr);
+    EXPECT_TRUE(blend->isActive) << "on the front hill, which fades at its ends";
+    const Color shown = GameObject::Find("Player/Sprite")->GetComponent<SpriteRenderer>()->color;
+    EXPECT_LT(shown.r, 0.99f);
+    EXPECT_GT(shown.r, blend->fadeColor.r);
 }
 
 }  // namespace
