@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimatorStateInfo.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Serializer.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/Value.h"
 #include "engine/core/math/AnimationCurve.h"
@@ -17,12 +20,24 @@
 namespace engine {
 
 // Calls `functionName` on every behaviour of the animated object that has a
-// registered method of that name, when the clip's time reaches `time`.
+// registered method of that name, when the clip's time reaches `time`. A
+// method that takes an AnimationEvent receives the whole event, with the
+// state and clip it fired from; any other gets `parameter`.
 struct AnimationEvent {
     float time = 0.0f;
     std::string functionName;
     // Null for no argument; else an int, a float, a string or an object.
     Value parameter;
+    // Every kind of argument at once; a file's "arg" also sets the one of its kind.
+    float floatParameter = 0.0f;
+    int intParameter = 0;
+    std::string stringParameter{};
+    Ref<Object> objectReferenceParameter{};
+    // Set by the animator as it sends the event: the state it fired in and
+    // the clip's share of its layer then.
+    AnimatorStateInfo animatorStateInfo{};
+    AnimatorClipInfo animatorClipInfo{};
+    bool isFiredByAnimator = false;
 };
 
 // One curve and the member it writes.
@@ -77,3 +92,12 @@ private:
 };
 
 }  // namespace engine
+
+// An event as a method argument: its members, with live references to the
+// object and the clip, so the receiver gets the event as the animator sent it.
+template <>
+struct engine::Serializer<engine::AnimationEvent> {
+    static std::string Name() { return "AnimationEvent"; }
+    static Value ToValue(const AnimationEvent& event, SerializeContext& context);
+    static void FromValue(const Value& value, AnimationEvent& out, SerializeContext& context);
+};

@@ -7,7 +7,9 @@
 // Clip:       {"length": s, "frameRate": 60, "loop": false,
 //              "curves": [{"path": "", "component": "Transform", "member": "localPosition.x",
 //                          "keys": [[time, value, inTangent, outTangent], [time, value], ...]}],
-//              "events": [{"time": s, "method": "Name", "arg": 1 | 2.5 | "text" | {"asset": path}}]}
+//              "events": [{"time": s, "method": "Name", "arg": 1 | 2.5 | "text" | {"asset": path},
+//                          "floatParameter": 2.5, "intParameter": 1, "stringParameter": "text",
+//                          "objectReferenceParameter": {"asset": path}}]}
 //   A key without tangents is flat there; a tangent may be "Infinity" or
 //   "-Infinity" to hold a value until the next key. Without "length" the clip
 //   lasts until its last key or event.
@@ -230,7 +232,10 @@ void ReadCurve(const FileReader& in, const Value& v, const std::string& place, A
 }
 
 bool ReadEvent(const FileReader& in, const Value& v, const std::string& place, AnimationEvent& out) {
-    if (!in.Expect(v, place, {"time", "method", "arg"})) return false;
+    if (!in.Expect(
+            v, place,
+            {"time", "method", "arg", "floatParameter", "intParameter", "stringParameter", "objectReferenceParameter"}))
+        return false;
     if (!in.Get(v, "time", out.time, place)) {
         if (!v.Find("time")) in.Problem(place, "needs \"time\"");
         return false;
@@ -240,18 +245,36 @@ bool ReadEvent(const FileReader& in, const Value& v, const std::string& place, A
         in.Problem(Place(place, "method"), "is empty");
         return false;
     }
+    auto asset = [&](const Value& reference, const std::string& where) -> engine::Object* {
+        if (reference.kind() == Value::Kind::Members && reference.Find("asset"))
+            return in.Asset(reference, engine::Object::StaticType(), where);
+        in.Problem(where, "an object is {\"asset\": path}");
+        return nullptr;
+    };
     const Value* arg = v.Find("arg");
-    if (!arg || arg->isNull()) return true;
-    if (arg->isNumber() || arg->kind() == Value::Kind::String) {
-        out.parameter = *arg;
-    } else if (arg->kind() == Value::Kind::Members && arg->Find("asset")) {
-        engine::Object* o = in.Asset(*arg, engine::Object::StaticType(), Place(place, "arg"));
-        if (!o) return false;
-        out.parameter = Value::FromObject(o);
-    } else {
-        in.Problem(Place(place, "arg"), "an argument is a number, a string or {\"asset\": path}");
-        return false;
+    if (arg && !arg->isNull()) {
+        if (arg->isNumber()) {
+            out.parameter = *arg;
+            out.floatParameter = arg->asFloat();
+            if (arg->kind() == Value::Kind::Int) out.intParameter = int(arg->asInt());
+        } else if (arg->kind() == Value::Kind::String) {
+            out.parameter = *arg;
+            out.stringParameter = arg->asString();
+        } else if (arg->kind() == Value::Kind::Members && arg->Find("asset")) {
+            engine::Object* o = asset(*arg, Place(place, "arg"));
+            if (!o) return false;
+            out.parameter = Value::FromObject(o);
+            out.objectReferenceParameter = Ref(o);
+        } else {
+            in.Problem(Place(place, "arg"), "an argument is a number, a string or {\"asset\": path}");
+            return false;
+        }
     }
+    in.Get(v, "floatParameter", out.floatParameter, place);
+    in.Get(v, "intParameter", out.intParameter, place);
+    in.Get(v, "stringParameter", out.stringParameter, place);
+    if (const Value* o = v.Find("objectReferenceParameter"); o && !o->isNull())
+        out.objectReferenceParameter = Ref(asset(*o, Place(place, "objectReferenceParameter")));
     return true;
 }
 

@@ -196,7 +196,8 @@ private:
     template <class F>
     bool CallBehaviours(int layer, int state, const std::shared_ptr<ObjectLife>& life, F&& call);
     bool FireEvents(const std::shared_ptr<ObjectLife>& life);
-    bool FireWindow(int layer, const Slot& slot, const std::shared_ptr<ObjectLife>& life);
+    // `weight` is the clip's share of its layer, as its events report it.
+    bool FireWindow(int layer, const Slot& slot, float weight, const std::shared_ptr<ObjectLife>& life);
     bool SendEvent(const AnimationClip& clip, const AnimationEvent& event, const std::shared_ptr<ObjectLife>& life);
 
     std::unique_ptr<Runtime> runtime_;

@@ -342,17 +342,21 @@ bool Animator::Exit(int index, const std::shared_ptr<ObjectLife>& life) {
 bool Animator::FireEvents(const std::shared_ptr<ObjectLife>& life) {
     for (int i = 0; i < int(runtime_->layers.size()); ++i) {
         const Layer& layer = runtime_->layers[size_t(i)];
+        // A state passed through within the frame was the layer's whole while it played.
         for (int w = 0; w < layer.windowCount; ++w) {
             const Layer::Window& window = layer.windows[size_t(w)];
-            if (!FireWindow(i, {window.state, window.to, window.from, window.fresh}, life)) return false;
+            if (!FireWindow(i, {window.state, window.to, window.from, window.fresh}, 1.0f, life)) return false;
         }
-        for (const Slot* slot : {&layer.current, &layer.next})
-            if (slot->state >= 0 && !FireWindow(i, *slot, life)) return false;
+        const float progress = layer.next.state >= 0 && layer.duration > 0.0
+                                   ? float(std::clamp(layer.elapsed / layer.duration, 0.0, 1.0))
+                                   : 0.0f;
+        if (layer.current.state >= 0 && !FireWindow(i, layer.current, 1.0f - progress, life)) return false;
+        if (layer.next.state >= 0 && !FireWindow(i, layer.next, progress, life)) return false;
     }
     return true;
 }
 
-bool Animator::FireWindow(int layer, const Slot& slot, const std::shared_ptr<ObjectLife>& life) {
+bool Animator::FireWindow(int layer, const Slot& slot, float weight, const std::shared_ptr<ObjectLife>& life) {
     Runtime& r = *runtime_;
     int clip = r.graph->layers[size_t(layer)].states[size_t(slot.state)].clip;
     const AnimationClip* c = clip >= 0 ? r.graph->clips[size_t(clip)].get() : nullptr;
@@ -373,6 +377,9 @@ bool Animator::FireWindow(int layer, const Slot& slot, const std::shared_ptr<Obj
         const AnimationClip* now = r.graph->clips[size_t(clip)].get();
         if (!now || r.fired[k].event >= now->events().size()) break;
         AnimationEvent event = now->events()[r.fired[k].event];
+        event.animatorStateInfo = Info(layer, slot);
+        event.animatorClipInfo = {const_cast<AnimationClip*>(now), weight};
+        event.isFiredByAnimator = true;
         if (!SendEvent(*now, event, life)) return false;
     }
     return true;
@@ -395,7 +402,11 @@ bool Animator::SendEvent(const AnimationClip& clip, const AnimationEvent& event,
         if (!m) continue;
         ++received;
         try {
-            if (m->arity == 1 && !hasArgument) {
+            if (m->arity == 1 && m->parameterCppType && *m->parameterCppType == typeid(AnimationEvent)) {
+                SerializeContext live;
+                Value whole = Serializer<AnimationEvent>::ToValue(event, live);
+                m->Invoke(*o, &whole);
+            } else if (m->arity == 1 && !hasArgument) {
                 Value zero = ZeroArgument(*m);
                 m->Invoke(*o, &zero);
             } else {

@@ -176,6 +176,12 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
+int ParticleSystem::GetParticles(std::span<Particle> out) const {
+    const size_t count = std::min(out.size(), particles_.size());
+    std::copy_n(particles_.begin(), count, out.begin());
+    return int(count);
+}
+
 void ParticleSystem::EmitOne() {
     if (int(particles_.size()) >= std::max(main.maxParticles, 0)) return;
     Vector3 position, direction(0, 0, 1);

@@ -41,12 +41,32 @@ AudioPlayerAdapter* AnimationEventAudio::StopOn(GameObject* target) {
 
 void AnimationEventAudio::Start() { animator = Ref(gameObject()->GetComponent<Animator>()); }
 
-void AnimationEventAudio::PlaySound(AudioEventTarget event) {
+// An event sent by other code than the animator has no clip to compare.
+void AnimationEventAudio::PlaySound(const AnimationEvent& event) {
+    if (animator && event.isFiredByAnimator && !IsEventFromCurrentClip(event, *animator)) return;
     if (GameObject* target = ResolveTarget(event)) PlayOn(target, noDoublePlay);
 }
 
-void AnimationEventAudio::StopSound(AudioEventTarget event) {
+void AnimationEventAudio::StopSound(const AnimationEvent& event) {
+    if (animator && event.isFiredByAnimator && !IsEventFromCurrentClip(event, *animator)) return;
     if (GameObject* target = ResolveTarget(event)) StopOn(target);
+}
+
+bool AnimationEventAudio::IsEventFromCurrentClip(const AnimationEvent& event, Animator& animator) {
+    const AnimatorClipInfo& own = event.animatorClipInfo;
+    if (own.weight > 0.5f) return true;
+    int layer = -1;
+    for (int i = 0; i < animator.layerCount() && layer < 0; ++i)
+        if (animator.GetCurrentAnimatorStateInfo(i).fullPathHash == event.animatorStateInfo.fullPathHash) layer = i;
+    if (layer < 0) return false;
+    bool found = false;
+    for (const AnimatorClipInfo& info : animator.GetCurrentAnimatorClipInfo(layer)) {
+        if (info.clip == own.clip && info.weight == own.weight)
+            found = true;
+        else if (info.weight > own.weight || (info.weight == own.weight && !found))
+            return false;
+    }
+    return found;
 }
 
 void AnimationEventAudio::PlaySoundOn(GameObject* target) { PlayOn(target, noDoublePlay); }
@@ -69,8 +89,8 @@ void AnimationEventAudio::StopChildSoundNamed(std::string name) {
     if (GameObject* target = FromChildName(name)) StopOn(target);
 }
 
-GameObject* AnimationEventAudio::ResolveTarget(const AudioEventTarget& event) {
-    if (event.objectReference) return FromObject(event.objectReference.get());
+GameObject* AnimationEventAudio::ResolveTarget(const AnimationEvent& event) {
+    if (event.objectReferenceParameter) return FromObject(event.objectReferenceParameter.get());
     if (!event.stringParameter.empty()) return FromChildName(event.stringParameter);
     if (event.intParameter > 0) return FromChildIndex(event.intParameter);
     DebugLogger::AssertNotNull(static_cast<const Object*>(nullptr), "the sound event's target", this);
@@ -117,35 +137,3 @@ ENGINE_REGISTER(AnimationEventAudio) {
 }
 
 }  // namespace game
-
-engine::Value engine::Serializer<game::AudioEventTarget>::ToValue(const game::AudioEventTarget& target,
-                                                                  SerializeContext& context) {
-    if (target.objectReference) return context.Reference(target.objectReference.get());
-    if (!target.stringParameter.empty()) return target.stringParameter;
-    if (target.intParameter != 0) return int64_t(target.intParameter);
-    return Value();
-}
-
-void engine::Serializer<game::AudioEventTarget>::FromValue(const Value& value, game::AudioEventTarget& out,
-                                                           SerializeContext& context) {
-    out = {};
-    switch (value.kind()) {
-        case Value::Kind::Null:
-            return;
-        case Value::Kind::String:
-            out.stringParameter = value.asString();
-            return;
-        case Value::Kind::Int:
-            out.intParameter = int(value.asInt());
-            return;
-        case Value::Kind::Object:
-            out.objectReference = Ref(value.asObject());
-            return;
-        case Value::Kind::Members:
-            out.objectReference = Ref(context.Resolve(value, Object::StaticType()));
-            return;
-        default:
-            throw ValueError(std::string("a sound event takes an object, a child name or a child index, not ") +
-                             value.kindName());
-    }
-}

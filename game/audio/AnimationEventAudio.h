@@ -12,15 +12,6 @@
 
 namespace game {
 
-// What an animation event says about its target. The engine's event carries
-// one argument: an object reference, a string or an int lands in the
-// matching member.
-struct AudioEventTarget {
-    Ref<Object> objectReference;
-    std::string stringParameter;
-    int intParameter = 0;
-};
-
 class AnimationEventAudio : public MonoBehaviour {
     ENGINE_OBJECT(AnimationEventAudio, MonoBehaviour)
 public:
@@ -33,8 +24,9 @@ public:
     static AudioPlayerAdapter* PlayOn(GameObject* target, bool keepPlaying);
     static AudioPlayerAdapter* StopOn(GameObject* target);
 
-    void PlaySound(AudioEventTarget event);
-    void StopSound(AudioEventTarget event);
+    // Events of a clip that is fading out of a blend are ignored.
+    void PlaySound(const AnimationEvent& event);
+    void StopSound(const AnimationEvent& event);
     void PlaySoundOn(GameObject* target);
     void StopSoundOn(GameObject* target);
     void PlayChildSound(int index);
@@ -44,7 +36,9 @@ public:
 
     // First match wins: object reference, string, positive int. None (with
     // an error logged) when the event names no usable target.
-    GameObject* ResolveTarget(const AudioEventTarget& event);
+    GameObject* ResolveTarget(const AnimationEvent& event);
+    // True when the event comes from the clip its layer now plays.
+    static bool IsEventFromCurrentClip(const AnimationEvent& event, Animator& animator);
     GameObject* FromObject(Object* object);
     GameObject* FromChildName(const std::string& name);
     GameObject* FromChildIndex(int index);
@@ -53,10 +47,3 @@ public:
 };
 
 }  // namespace game
-
-template <>
-struct engine::Serializer<game::AudioEventTarget> {
-    static std::string Name() { return "AudioEventTarget"; }
-    static Value ToValue(const game::AudioEventTarget& target, SerializeContext& context);
-    static void FromValue(const Value& value, game::AudioEventTarget& out, SerializeContext& context);
-};

@@ -53,11 +53,6 @@ void MixerParameterFader::ResetParameter() {
     MixerParameter::ResetParameter();
 }
 
-void MixerParameterFader::OnDisable() {
-    if (fadeRoutine_) StopCoroutine(fadeRoutine_);
-    fadeRoutine_ = {};
-}
-
 void MixerParameterFader::WriteAt(float from, float to, float elapsed) {
     const float t = curve.Evaluate(elapsed / duration);
     const float v = Mathf::Lerp(from, to, t);

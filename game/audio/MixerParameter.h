@@ -52,8 +52,6 @@ public:
     void ResetParameter() override;
     bool IsFading() const;
 
-    void OnDisable() override;
-
 private:
     IEnumerator FadeRoutine(float from, float to);
     void WriteAt(float from, float to, float elapsed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
@@ -26,12 +27,17 @@ void ShapingSound::Awake() {
     lastClickIndex = -1;
 }
 
+ShapeableHill& ShapingSound::Hill() const {
+    if (!hill) throw std::logic_error("ShapingSound on " + gameObject()->name() + " has no ShapeableHill");
+    return *hill;
+}
+
 void ShapingSound::OneShot(AudioClip* clip, float volume) {
     if (clip) oneShotSource->PlayOneShot(clip, volume);
 }
 
 void ShapingSound::StartShaping() {
-    const float h = hill->GetAverageNormalizedHeight();
+    const float h = Hill().GetAverageNormalizedHeight();
     if (h >= 0.0f) lastHeight = h;
     OneShot(startClip.get(), startVolume);
     loopSource->Play();
@@ -58,10 +64,10 @@ void ShapingSound::SnapShaping() {
 // keeps the last real height for the same reason.
 void ShapingSound::Update() {
     if (!shaping) return;
-    const float h = hill->GetAverageNormalizedHeight();
+    const float h = Hill().GetAverageNormalizedHeight();
     const bool moving = h >= 0.0f;
     const float push =
-        moving ? std::abs(h - lastHeight) * hill->GetAverageHeightRange() * Time::deltaTime() * fullVolumeSpeed : 0.0f;
+        moving ? std::abs(h - lastHeight) * Hill().GetAverageHeightRange() * Time::deltaTime() * fullVolumeSpeed : 0.0f;
     level = std::clamp(level + push, 0.0f, 1.0f);
     if (moving) lastHeight = h;
     ApplyLevel();

@@ -48,6 +48,8 @@ public:
     void Update() override;
 
 private:
+    // The hill, or a broken contract when the object has none.
+    ShapeableHill& Hill() const;
     void ApplyLevel();
     void OneShot(AudioClip* clip, float volume);
 };

@@ -27,6 +27,14 @@ public:
         Note(std::to_string(Time::frameCount()) + ":Take(" + (c ? c->name() : "null") + ")");
     }
     void Vanish() { Object::DestroyImmediate(gameObject()); }
+    void Whole(const AnimationEvent& e) {
+        Note(std::to_string(Time::frameCount()) + ":Whole(" + std::to_string(e.floatParameter).substr(0, 4) + " " +
+             std::to_string(e.intParameter) + " " + e.stringParameter + " " +
+             (e.objectReferenceParameter ? e.objectReferenceParameter->name() : "null") + " " +
+             (e.animatorClipInfo.clip ? e.animatorClipInfo.clip->name() : "null") + " " +
+             std::to_string(e.animatorClipInfo.weight).substr(0, 4) + " " +
+             (e.animatorStateInfo.IsName("Base Layer.Only") ? "Only" : "?") + ")");
+    }
 };
 
 // Notes the object's x in Update and in LateUpdate.
@@ -45,7 +53,8 @@ ENGINE_REGISTER(AnimEventProbe) {
         .Method("Scale", &AnimEventProbe::Scale)
         .Method("Say", &AnimEventProbe::Say)
         .Method("Take", &AnimEventProbe::Take)
-        .Method("Vanish", &AnimEventProbe::Vanish);
+        .Method("Vanish", &AnimEventProbe::Vanish)
+        .Method("Whole", &AnimEventProbe::Whole);
 }
 
 // A clip of the given length with events, each {"time": t, "method": m[, "arg": a]}.
@@ -164,6 +173,22 @@ TEST_F(AnimatorTest, EventsPassTheirArgumentToTheMethodsOfThatName) {
                                                "1:Take(other)", "1:Count(0)", "1:Step"};
     EXPECT_EQ(Journal(), expected);
     EXPECT_EQ(CountLogs(LogType::Error, "AnimationEvent 'Nobody' on animation 'args' has no receiver!"), 1);
+}
+
+TEST_F(AnimatorTest, AMethodTakingTheEventGetsEveryArgumentAndItsStateAndClip) {
+    Write("other.anim.json", R"({"length": 1})");
+    Write("whole.anim.json", R"({"length": 1, "events": [
+        {"time": 0, "method": "Whole", "arg": 3},
+        {"time": 0, "method": "Whole", "floatParameter": 1.5, "intParameter": 4, "stringParameter": "hi",
+         "objectReferenceParameter": {"asset": "./other.anim.json"}},
+        {"time": 0, "method": "Whole", "arg": "text"}]})");
+    Animator* animator = Animated(OneState("whole.anim.json"));
+    animator->gameObject()->AddComponent<AnimEventProbe>();
+    Frames(1, 0.1f);
+    const std::vector<std::string> expected = {"1:Whole(3.00 3  null whole 1.00 Only)",
+                                               "1:Whole(1.50 4 hi other whole 1.00 Only)",
+                                               "1:Whole(0.00 0 text null whole 1.00 Only)"};
+    EXPECT_EQ(Journal(), expected);
 }
 
 TEST_F(AnimatorTest, AReceiverMayDestroyTheAnimatedObject) {

@@ -322,3 +322,17 @@ TEST_F(ParticleSystemTest, AWorldMadeInsideAnotherLeavesTheOuterOneSteppingOnceP
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParticleSystemTest, GetParticlesCopiesAsManyLiveParticlesAsFit) {
+    ParticleSystem* ps = MakeSystem();
+    ps->Emit(5);
+    std::vector<ParticleSystem::Particle> few(3), many(8);
+    EXPECT_EQ(ps->GetParticles(few), 3);
+    EXPECT_EQ(few[2].position, ps->particles()[2].position);
+    EXPECT_EQ(ps->GetParticles(many), 5);
+    EXPECT_EQ(ps->GetParticles({}), 0);
+}
+
+}  // namespace

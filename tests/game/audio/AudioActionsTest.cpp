@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Scene.h"
 #include "game/audio/AnimationEventAudio.h"
@@ -15,7 +17,6 @@
 using namespace engine;
 using audio_test::MixRig;
 using game::AnimationEventAudio;
-using game::AudioEventTarget;
 using game::AudioPlayerAdapter;
 using game::AudioUtil;
 
@@ -118,7 +119,7 @@ protected:
             child->transform()->SetParent(name == std::string("Deep") ? bell()->transform() : owner->transform());
             auto* s = child->AddComponent<AudioSource>();
             s->set_playOnAwake(false);
-            s->set_clip(audio_test::Constant(4800, 0.5f));
+            s->set_clip(audio_test::Constant(48000 * 5, 0.5f));
         }
     }
 
@@ -147,8 +148,8 @@ TEST_F(SoundEventTest, TheTargetComesFromTheReferenceThenTheStringThenTheIndex) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AudioEventTarget event;
-        if (c.reference) event.objectReference = Ref<Object>(child("Bell/Deep")->GetComponent<AudioSource>());
+        AnimationEvent event;
+        if (c.reference) event.objectReferenceParameter = Ref<Object>(child("Bell/Deep")->GetComponent<AudioSource>());
         event.stringParameter = c.text;
         event.intParameter = c.index;
         EXPECT_EQ(audio->ResolveTarget(event), child(c.expected));
@@ -157,7 +158,7 @@ TEST_F(SoundEventTest, TheTargetComesFromTheReferenceThenTheStringThenTheIndex) 
 
 TEST_F(SoundEventTest, EventsWithoutAUsableTargetLogAndPlayNothing) {
     Debug::ClearLogs();
-    audio->PlaySound(AudioEventTarget{});
+    audio->PlaySound(AnimationEvent{});
     audio->PlayChildSoundNamed("Missing");
     audio->PlayChildSound(0);
     EXPECT_FALSE(Playing("Bell"));
@@ -166,13 +167,42 @@ TEST_F(SoundEventTest, EventsWithoutAUsableTargetLogAndPlayNothing) {
     EXPECT_EQ(MixRig::CountLogs(LogType::Error, "\"Missing\""), 1);
 }
 
-TEST_F(SoundEventTest, MessagesByNamePlayAndStopTheChildren) {
-    owner->SendMessage("PlaySound", Value(std::string("Bell")));
-    owner->SendMessage("PlayChildSound", Value(int64_t(2)));
+TEST_F(SoundEventTest, ClipEventsPlayTheirTargetsUnlessTheirClipIsFadingIn) {
+    auto event = [](float time, const char* method, const char* text) {
+        AnimationEvent e;
+        e.time = time;
+        e.functionName = method;
+        e.stringParameter = text;
+        return e;
+    };
+    auto* first = World::current().Create<AnimationClip>();
+    first->set_length(2.0f);
+    first->AddEvent(event(1.5f, "PlaySound", "2_sound"));
+    auto* second = World::current().Create<AnimationClip>();
+    second->set_length(2.0f);
+    second->AddEvent(event(0.1f, "PlaySound", "Bell"));
+    second->AddEvent(event(1.5f, "PlaySound", "Bell/Deep"));
+    auto* controller = World::current().Create<AnimatorController>();
+    controller->AddState("A", first);
+    controller->AddState("B", second);
+    auto* animator = owner->AddComponent<Animator>();
+    animator->runtimeAnimatorController = Ref(controller);
+    rig.Frames(60);
+    animator->CrossFadeInFixedTime("B", 1.0f);
+    rig.Frames(40);
+    EXPECT_TRUE(Playing("2_sound")) << "the clip fading out is still the state's own";
+    EXPECT_FALSE(Playing("Bell")) << "the clip fading in is not yet the current one";
+    rig.Frames(60);
+    EXPECT_TRUE(Playing("Bell/Deep")) << "once the fade is over its events play";
+}
+
+TEST_F(SoundEventTest, ChildSoundsByIndexAndName) {
+    audio->PlayChildSound(2);
+    audio->PlayChildSoundNamed("Bell");
     EXPECT_TRUE(Playing("Bell"));
     EXPECT_TRUE(Playing("2_sound"));
-    owner->SendMessage("StopSound", Value(int64_t(2)));
-    owner->SendMessage("StopChildSoundNamed", Value(std::string("Bell")));
+    audio->StopChildSound(2);
+    audio->StopSoundOn(bell());
     EXPECT_FALSE(Playing("Bell"));
     EXPECT_FALSE(Playing("2_sound"));
 }

@@ -228,4 +228,23 @@ TEST_F(MusicPlayerTest, ALoopWithoutAFaderPlaysItsPassToTheEndAndThenGoes) {
     EXPECT_FALSE(handle) << "destroyed 0.1 s after the pass ended";
 }
 
+TEST_F(MusicPlayerTest, AStopDuringItsOwnFadeInEndsAtFullLevelAfterTheFadesLength) {
+    MusicPlayer* player = MakePlayer(0.25f, true);
+    rig.Frames(1);
+    player->Play();
+    rig.Frames(15);
+    Ref<MusicPlayer> handle(player);
+    player->Stop();
+    EXPECT_TRUE(player->fader->IsFading()) << "the fade-in goes on; the fade-out was dropped";
+    rig.Frames(50);
+    float volume = -1;
+    mixer->GetFloat("MusicVolume", volume);
+    EXPECT_FLOAT_EQ(volume, 0.0f) << "faded in to full";
+    EXPECT_TRUE(player->source->isPlaying());
+    rig.Frames(14);
+    EXPECT_TRUE(handle);
+    rig.Frames(4);
+    EXPECT_FALSE(handle) << "cut and gone 0.1 s after the fade's length";
+}
+
 }  // namespace

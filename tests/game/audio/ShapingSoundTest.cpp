@@ -141,3 +141,13 @@ TEST_F(ShapingSoundTest, ClicksMarkEachBandCrossedAndSnapAlwaysSounds) {
 
 }  // namespace
 }  // namespace shaping_test
+
+namespace {
+
+TEST(ShapingSoundWithoutHillTest, AGestureWithoutAHillIsABrokenContract) {
+    engine::World world;
+    auto* sound = engine::GameObject::Create("Not a hill")->AddComponent<game::ShapingSound>();
+    EXPECT_THROW(sound->StartShaping(), std::logic_error);
+}
+
+}  // namespace
