@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "game/world/DragFlick.h"
 #include "game/world/Draggable.h"
+#include "game/world/SpringDrag.h"
 
 namespace world_test {
 namespace {
@@ -299,6 +300,52 @@ TEST_F(DraggableTest, TheSettledBodyIsReportedOncePerDrag) {
     input.Frames(400);
     EXPECT_TRUE(d->Body()->IsSleeping());
     EXPECT_EQ(settled, 2);
+}
+
+TEST_F(DraggableTest, ASpringDragThrowsAQuickSwipeAndLetsGoWhenItsJointBreaks) {
+    struct Case {
+        const char* name;
+        int heldFrames;
+        bool flicked;
+    };
+    const Case cases[] = {
+        {"released 0.1 s after a leftward swipe", 0, true},
+        {"released after 0.6 s", 36, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = Crate({0, 0, 0});
+        auto* drag = go->AddComponent<game::SpringDrag>();
+        Frames(1);
+        const Vector2 at = Screen(Vector3(0, 0, 0));
+        input.Down(0, at);
+        input.MoveTo(0, at - Vector2(20, 0), 3);
+        ASSERT_TRUE(drag->IsDragging());
+        input.Frames(c.heldFrames);
+        input.MoveTo(0, at - Vector2(25, 0), 1);
+        const float before = drag->body->velocity().x;
+        input.Up(0, at - Vector2(25, 0));
+        input.Frames(1);
+        EXPECT_FALSE(drag->IsDragging());
+        if (c.flicked)
+            EXPECT_LT(drag->body->velocity().x - before, -50.0f);
+        else
+            EXPECT_NEAR(drag->body->velocity().x - before, 0.0f, 1.0f);
+        Object::DestroyImmediate(go);
+    }
+
+    GameObject* go = Crate({0, 0, 0});
+    auto* drag = go->AddComponent<game::SpringDrag>();
+    drag->breakForce = 8;
+    Frames(1);
+    const Vector2 at = Screen(Vector3(0, 0, 0));
+    input.Down(0, at);
+    input.MoveTo(0, at + Vector2(20, 0), 2);
+    ASSERT_TRUE(drag->IsDragging());
+    input.MoveTo(0, Screen(Vector3(4, 0, 0)), 2);
+    input.Frames(2);
+    EXPECT_FALSE(drag->IsDragging()) << "the break on the anchor releases the drag";
+    input.Up(0, Screen(Vector3(4, 0, 0)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "WorldObjectsFixture.h"
 #include "engine/core/Time.h"
+#include "game/world/MotionSampler.h"
 #include "game/world/RigidbodyPauseFreezer.h"
 #include "game/world/TimeScalePause.h"
 
@@ -94,6 +95,37 @@ TEST_F(PauseTest, TheWalkingLockFreezesABodyThatGoesOnAsItWas) {
     Frames(2);
     controller->UnlockWalking();
     EXPECT_NEAR(late->GetComponent<Rigidbody>()->velocity().y, 1.0f, 1e-4);
+}
+
+TEST_F(PauseTest, TheSpinAssistAmplifiesASpinUpAndGivesNoKickAfterALock) {
+    // Two wheels turned by the same torque; one has the assist.
+    auto wheel = [this](float y, bool assisted) {
+        GameObject* go = Crate({0, y, 0});
+        auto* body = go->GetComponent<Rigidbody>();
+        body->set_constraints(RigidbodyConstraints::FreezePosition);
+        body->set_angularDrag(0);
+        if (assisted) go->AddComponent<game::MotionSampler>();
+        return body;
+    };
+    Rigidbody* plain = wheel(2, false);
+    Rigidbody* assisted = wheel(-2, true);
+    Frames(1, 0.02f);
+    for (int i = 0; i < 10; ++i) {
+        plain->AddTorque(0, 0, 0.5f);
+        assisted->AddTorque(0, 0, 0.5f);
+        Frames(1, 0.02f);
+    }
+    EXPECT_GT(assisted->angularVelocity().z, plain->angularVelocity().z * 1.03f);
+
+    // Spinning freely at a steady rate: nothing to amplify, before and after
+    // a walking lock.
+    Frames(30, 0.02f);
+    const float steady = assisted->angularVelocity().z;
+    controller->LockWalking();
+    Frames(10, 0.02f);
+    controller->UnlockWalking();
+    Frames(10, 0.02f);
+    EXPECT_NEAR(assisted->angularVelocity().z, steady, 0.02f);
 }
 
 }  // namespace
