@@ -1,6 +1,9 @@
 // Per-frame overhead of the loop: N behaviours that override Update (and N
-// that override nothing, which must cost nothing).
+// that override nothing, which must cost nothing); and tearing down a world
+// of N objects whose behaviours never started, which must grow linearly.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -39,6 +42,20 @@ void BM_FrameWithUpdates(benchmark::State& state) {
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_TeardownUnstarted(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        for (int i = 0; i < n; ++i) GameObject::Create("T")->AddComponent<Ticker>();
+        state.ResumeTiming();
+        world.reset();
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_FrameWithUpdates)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TeardownUnstarted)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

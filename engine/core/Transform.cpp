@@ -45,33 +45,20 @@ void Transform::set_localScale(const Vector3& value) {
     MarkDirty();
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        if (parent_) {
-            localToWorld_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = parent_->rotation() * localRotation_;
-        } else {
-            localToWorld_ = local;
-            worldRotation_ = localRotation_;
-        }
-        dirty_ = false;
+void Transform::RecomputeWorld() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        localToWorld_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = parent_->rotation() * localRotation_;
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
     }
-    return localToWorld_;
-}
-
-Vector3 Transform::position() const {
-    const Matrix4x4& m = localToWorldMatrix();
-    return Vector3(m.m[12], m.m[13], m.m[14]);
+    dirty_ = false;
 }
 
 void Transform::set_position(const Vector3& value) {
     set_localPosition(parent_ ? parent_->InverseTransformPoint(value) : value);
-}
-
-Quaternion Transform::rotation() const {
-    localToWorldMatrix();
-    return worldRotation_;
 }
 
 void Transform::set_rotation(const Quaternion& value) {

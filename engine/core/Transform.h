@@ -30,9 +30,17 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void set_localEulerAngles(const Vector3& value) { set_localRotation(Quaternion::Euler(value)); }
 
-    Vector3 position() const;
+    // Inline, as every spline query and route step reads them: the world
+    // matrix is recomputed only after a change.
+    Vector3 position() const {
+        const Matrix4x4& m = localToWorldMatrix();
+        return Vector3(m.m[12], m.m[13], m.m[14]);
+    }
     void set_position(const Vector3& value);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        localToWorldMatrix();
+        return worldRotation_;
+    }
     void set_rotation(const Quaternion& value);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void set_eulerAngles(const Vector3& value) { set_rotation(Quaternion::Euler(value)); }
@@ -46,7 +54,10 @@ public:
     void set_up(const Vector3& value) { set_rotation(Quaternion::FromToRotation(Vector3::up(), value)); }
     void set_forward(const Vector3& value) { set_rotation(Quaternion::LookRotation(value)); }
 
-    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        if (dirty_) RecomputeWorld();
+        return localToWorld_;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
@@ -101,6 +112,8 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
+
+    void RecomputeWorld() const;
 
     mutable Matrix4x4 localToWorld_;
     mutable Quaternion worldRotation_;

@@ -299,7 +299,25 @@ SegmentParameter Spline::ToSegmentParameter(double p) const {
     // one before the first starting at or above it.
     const auto above = std::lower_bound(starts.begin(), starts.end(), p);
     if (above == starts.begin()) return EndParameter();
-    const size_t i = size_t(above - starts.begin()) - 1;
+    return InSubStep(p, size_t(above - starts.begin()) - 1);
+}
+
+SegmentParameter Spline::ToSegmentParameterNear(double p, size_t& hint) const {
+    if (p <= 0.0) return {0.0, 0};
+    if (p > 1.0) return EndParameter();
+    if (!lengthData.calculated()) lengthData.Calculate(*this);
+    const auto& starts = lengthData.subStarts;
+    // The hint is the answer when it is the last sub-step starting below p.
+    const size_t n = starts.size();
+    if (hint < n && starts[hint] < p && (hint + 1 == n || !(starts[hint + 1] < p))) return InSubStep(p, hint);
+    const auto above = std::lower_bound(starts.begin(), starts.end(), p);
+    if (above == starts.begin()) return EndParameter();
+    hint = size_t(above - starts.begin()) - 1;
+    return InSubStep(p, hint);
+}
+
+SegmentParameter Spline::InSubStep(double p, size_t i) const {
+    const auto& starts = lengthData.subStarts;
     const int acc = lengthData.accuracy();
     const int index = NodeStep() * int(i / size_t(acc));
     if (index >= NodeCount() - 1) return EndParameter();
@@ -348,22 +366,27 @@ double Spline::GetSegmentLength(int index, double from, double to, double step) 
 
 float Spline::GetClosestPointParam(const Vector3& point, int iterations, float from, float to, float step) const {
     const auto distance = [&point](const Vector3& p) { return (p - point).sqrMagnitude(); };
-    return RefineClosestParam(distance, iterations, from, to, step);
+    return Refine(distance, iterations, from, to, step);
 }
 
 float Spline::GetClosestPointParamToRay(const Ray& ray, int iterations, float from, float to, float step) const {
     const auto distance = [&ray](const Vector3& p) {
         return Vector3::Cross(ray.direction, p - ray.origin).sqrMagnitude();
     };
-    return RefineClosestParam(distance, iterations, from, to, step);
+    return Refine(distance, iterations, from, to, step);
 }
 
 float Spline::GetClosestPointParamToPlane(const Plane& plane, int iterations, float from, float to, float step) const {
     const auto distance = [&plane](const Vector3& p) { return std::fabs(plane.GetDistanceToPoint(p)); };
-    return RefineClosestParam(distance, iterations, from, to, step);
+    return Refine(distance, iterations, from, to, step);
 }
 
 float Spline::RefineClosestParam(DistanceFunction distance, int iterations, float from, float to, float step) const {
+    return Refine(distance, iterations, from, to, step);
+}
+
+template <class F>
+float Spline::Refine(const F& distance, int iterations, float from, float to, float step) const {
     const int passes = std::clamp(iterations, 0, 5);
     const bool cached = RefreshQueryCache();
     double best = ScanClosestParam(distance, from, to, step, cached, true);
@@ -377,7 +400,8 @@ float Spline::RefineClosestParam(DistanceFunction distance, int iterations, floa
     return float(best);
 }
 
-double Spline::ScanClosestParam(DistanceFunction distance, double from, double to, double step, bool cached,
+template <class F>
+double Spline::ScanClosestParam(const F& distance, double from, double to, double step, bool cached,
                                 bool useGrid) const {
     double best = 0.0;
     float bestDistance = Mathf::Infinity;
@@ -393,15 +417,17 @@ double Spline::ScanClosestParam(DistanceFunction distance, double from, double t
     if (grid && !(cache_.gridValid && Identical(cache_.gridFrom, from) && Identical(cache_.gridTo, to) &&
                   Identical(cache_.gridStep, step))) {
         cache_.grid.resize(size_t(samples));
-        for (long k = 0; k < samples; ++k) cache_.grid[size_t(k)] = SamplePosition(sampleAt(k), true);
+        size_t hint = 0;
+        for (long k = 0; k < samples; ++k) cache_.grid[size_t(k)] = SamplePosition(sampleAt(k), true, hint);
         cache_.gridFrom = from;
         cache_.gridTo = to;
         cache_.gridStep = step;
         cache_.gridValid = true;
     }
+    size_t hint = 0;
     for (long k = 0; k < samples; ++k) {
         const float t = sampleAt(k);
-        const float d = distance(grid ? cache_.grid[size_t(k)] : SamplePosition(t, cached));
+        const float d = float(distance(grid ? cache_.grid[size_t(k)] : SamplePosition(t, cached, hint)));
         // Strictly better only: of equal samples the earlier one stays.
         if (bestDistance > d) {
             best = t;
@@ -457,9 +483,9 @@ bool Spline::RefreshQueryCache() const {
     return true;
 }
 
-Vector3 Spline::SamplePosition(float p, bool cached) const {
+Vector3 Spline::SamplePosition(float p, bool cached, size_t& hint) const {
     if (!cached) return GetPositionOnSpline(p);
-    const SegmentParameter sp = ToSegmentParameter(p);
+    const SegmentParameter sp = ToSegmentParameterNear(p, hint);
     // A spline of one live node has no segment to hold.
     if (sp.index < 0 || size_t(sp.index) >= cache_.controls.size()) return PositionAt(sp);
     return SplineInterpolator::WeightedVector(interpolator->GetWeights(0, sp.t), cache_.controls[size_t(sp.index)]);

@@ -221,10 +221,18 @@ private:
     // Checks the cache against the spline and retakes it when anything
     // differs; false when it cannot be used (no nodes, a destroyed node).
     bool RefreshQueryCache() const;
+    // ToSegmentParameter(p), trying the sub-step `hint` first and leaving
+    // the one found there: the samples of one scan lie close together.
+    SegmentParameter ToSegmentParameterNear(double p, size_t& hint) const;
+    SegmentParameter InSubStep(double p, size_t i) const;
     // GetPositionOnSpline(p), from the cache when `cached`.
-    Vector3 SamplePosition(float p, bool cached) const;
-    double ScanClosestParam(DistanceFunction distance, double from, double to, double step, bool cached,
-                            bool useGrid) const;
+    Vector3 SamplePosition(float p, bool cached, size_t& hint) const;
+    // The searches, over any distance callable: the ones this class builds
+    // are called directly rather than through a DistanceFunction.
+    template <class F>
+    float Refine(const F& distance, int iterations, float from, float to, float step) const;
+    template <class F>
+    double ScanClosestParam(const F& distance, double from, double to, double step, bool cached, bool useGrid) const;
 
     mutable QueryCache cache_;
     uint64_t revision_ = 0;
