@@ -17,13 +17,21 @@
 
 namespace fuzz {
 
+// Removed when the process ends.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() : path(std::filesystem::temp_directory_path() / ("ridgeway-fuzz-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 inline const std::filesystem::path& Scratch() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / ("ridgeway-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 inline void Setup() {
