@@ -1,7 +1,7 @@
 // Loaders of the sound files: WAV and Ogg Vorbis, decoded whole when loaded.
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/internal/AudioSystem.h"
@@ -9,6 +9,7 @@
 #include "engine/audio/internal/WavFile.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Json.h"
 
 namespace engine {
 
@@ -17,12 +18,9 @@ namespace {
 enum class Codec { Wav, OggVorbis };
 
 Object* LoadClip(const std::filesystem::path& file, std::string& error, Codec codec) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return nullptr;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> text = ReadTextFile(file.string(), &error);
+    if (!text) return nullptr;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text->data()), text->size());
     audio::ClipData data;
     std::string warning;
     const bool ok =

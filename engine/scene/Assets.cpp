@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -37,6 +38,9 @@ AssetSources& Sources() {
 struct AssetCache {
     std::map<std::string, Ref<Object>> byPath;  // by resolved path
     std::map<const Object*, std::string> names;
+    // The files being loaded, outermost first: an asset that names one of
+    // them would load it again without end.
+    std::vector<std::string> loading;
 };
 
 std::filesystem::path DefaultRoot() {
@@ -115,8 +119,22 @@ Object* Assets::Load(std::string_view path, const TypeInfo& expected, const std:
             error = "no loader for asset '" + std::string(path) + "'";
             return nullptr;
         }
+        if (std::find(cache.loading.begin(), cache.loading.end(), key) != cache.loading.end()) {
+            error = "asset '" + std::string(path) + "' refers to itself while it loads (";
+            for (const std::string& outer : cache.loading) error += NameOf(outer) + " > ";
+            error += NameOf(file) + ")";
+            return nullptr;
+        }
         std::string why;
-        asset = (*best)(file, why);
+        cache.loading.push_back(key);
+        struct Loaded {
+            std::vector<std::string>& loading;
+            ~Loaded() { loading.pop_back(); }
+        };
+        {
+            Loaded loaded{cache.loading};
+            asset = (*best)(file, why);
+        }
         if (!asset) {
             error = "asset '" + std::string(path) + "': " + why;
             return nullptr;

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "engine/platform/Application.h"
+#include "engine/scene/Json.h"
 
 namespace game {
 
@@ -63,10 +64,10 @@ std::vector<Vector3> TweenPath::LoadNodeFile(std::string_view name) {
     const char* folder = Application::platform() == RuntimePlatform::IPhonePlayer ? "Raw" : "StreamingAssets";
     std::filesystem::path path = std::filesystem::path(Application::dataPath()) / folder / file;
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open tween path file " + path.string());
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseNodes(bytes, path.string());
+    std::string error;
+    const std::optional<std::string> bytes = engine::ReadTextFile(path.string(), &error);
+    if (!bytes) throw std::runtime_error("cannot read tween path file " + path.string() + ": " + error);
+    return ParseNodes(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), path.string());
 }
 
 std::vector<Vector3> TweenPath::ParseNodes(std::span<const uint8_t> bytes, std::string_view source) {
