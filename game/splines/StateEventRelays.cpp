@@ -2,17 +2,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/framework/IStateEventRelays.h"
+#include "game/animation/CreatureAnimator.h"
 
 namespace game {
 
 void StateFirstEventRelay::OnStateEnter(Animator* animator, const AnimatorStateInfo&, int) {
     if (!animator) return;
-    for (Component* c : animator->gameObject()->GetComponents<Component>())
-        if (auto* relays = dynamic_cast<IStateEventRelays*>(c)) {
-            relays->RaiseStateEvent(1);
-            return;
-        }
+    if (auto* creature = animator->GetComponent<CreatureAnimator>()) creature->RaiseEvent1();
 }
 
 ENGINE_REGISTER(StateFirstEventRelay) {}

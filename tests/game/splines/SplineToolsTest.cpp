@@ -16,8 +16,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "game/animation/CreatureAnimator.h"
 #include "game/framework/IDraggable.h"
-#include "game/framework/IStateEventRelays.h"
 #include "game/splines/DebugMover.h"
 #include "game/splines/HoverValueSwitch.h"
 #include "game/splines/LineSegment.h"
@@ -49,16 +49,7 @@ public:
     Delegate<> settled;
 };
 
-// A stand-in for the creature animator's four state events.
-class EventHolder : public MonoBehaviour, public IStateEventRelays {
-    ENGINE_OBJECT(EventHolder, MonoBehaviour)
-public:
-    void RaiseStateEvent(int number) override { raised.push_back(number); }
-    std::vector<int> raised;
-};
-
 ENGINE_REGISTER(FakeDraggable) {}
-ENGINE_REGISTER(EventHolder) {}
 
 class SplineToolsTest : public testing_support::WorldTest {};
 
@@ -281,13 +272,16 @@ TEST_F(SplineToolsTest, TheTextureLoggerLogsOnceASecond) {
 TEST_F(SplineToolsTest, TheFirstStateRelayRaisesTheFirstEventOfTheAnimatedObject) {
     GameObject* go = GameObject::Create("Creature");
     auto* animator = go->AddComponent<Animator>();
-    auto* holder = go->AddComponent<EventHolder>();
+    auto* creature = go->AddComponent<CreatureAnimator>();
+    std::vector<int> raised;
+    creature->relayEvent1.AddListener([&] { raised.push_back(1); });
+    creature->relayEvent2.AddListener([&] { raised.push_back(2); });
     auto* relay = World::current().Create<StateFirstEventRelay>();
     relay->OnStateEnter(animator, AnimatorStateInfo{}, 0);
     relay->OnStateEnter(nullptr, AnimatorStateInfo{}, 0);
     auto* plainAnimator = GameObject::Create("Plain")->AddComponent<Animator>();
     relay->OnStateEnter(plainAnimator, AnimatorStateInfo{}, 0);
-    EXPECT_EQ(holder->raised, (std::vector<int>{1}));
+    EXPECT_EQ(raised, (std::vector<int>{1}));
 }
 
 }  // namespace

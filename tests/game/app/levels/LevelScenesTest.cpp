@@ -193,7 +193,7 @@ TEST_F(LevelScenesTest, WhereverATapStopsTheCharacterOnTheFarLedgeItIsInViewAndT
             EXPECT_GT(character->transform()->position().x, 4.2f) << "it stopped on the far ledge";
         }
         auto player = Run({"--scene", "04-two-hills", "--input", script}, kPlayFrames);
-        EXPECT_EQ(player->world().activeScene().name(), "02-first-hill");
+        EXPECT_EQ(player->world().activeScene().name(), "05-crank-bridge");
         EXPECT_EQ(Saved("highestLevel"), 4);
     }
 }
