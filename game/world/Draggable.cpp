@@ -12,6 +12,7 @@
 #include "game/framework/PointerInputManager.h"
 #include "game/framework/Tappable.h"
 #include "game/world/DragFlick.h"
+#include "game/world/DragSupport.h"
 
 namespace game {
 
@@ -34,19 +35,10 @@ bool Hits(const engine::RaycastResult& result, const Transform* object) {
 void JointBreakNotifier::OnJointBreak(float) { JointBreak.Invoke(); }
 
 void Draggable::Awake() {
-    body_ = Ref(GetComponent<Rigidbody>());
-    if (!body_) {
-        body_ = Ref(gameObject()->AddComponent<Rigidbody>());
-        body_->set_useGravity(false);
-        body_->set_drag(dragDrag);
-        body_->set_freezeRotation(true);
-        savedDrag = -1;
-    } else {
-        savedDrag = body_->drag();
-    }
-    dragPoint = nullptr;
-    for (int i = 0; i < transform()->childCount() && !dragPoint; ++i)
-        if (transform()->GetChild(i)->gameObject()->name() == kDragPointName) dragPoint = Ref(transform()->GetChild(i));
+    const DragBody taken = TakeDragBody(*gameObject(), dragDrag);
+    body_ = taken.body;
+    savedDrag = taken.savedDrag;
+    dragPoint = FindDragPoint(*transform());
     if (startOnPointerDown) {
         auto* tappable = GetComponent<Tappable>();
         if (!tappable) tappable = gameObject()->AddComponent<Tappable>();
@@ -113,15 +105,8 @@ void Draggable::BeginDrag(PointerPoint point) {
     }
     body_->set_drag(dragDrag);
 
-    Vector3 grab;
-    if (anchorAtPivot) {
-        grab = transform()->position();
-    } else if (dragPoint) {
-        grab = dragPoint->position();
-    } else {
-        grab = point.position;
-        if (cornerA && cornerB) grab = GameUtil::ClampPointToCorners(grab, cornerA->position(), cornerB->position());
-    }
+    const Vector3 grab =
+        GrabPoint(*transform(), anchorAtPivot, dragPoint.get(), point.position, cornerA.get(), cornerB.get());
     dragAnchor->set_position(grab);
     grabOffset = transform()->position() - grab;
     grabOffset.z = 0;
@@ -142,11 +127,7 @@ void Draggable::BeginDrag(PointerPoint point) {
 }
 
 Vector3 Draggable::PointerToWorld(Vector2 screenPoint) const {
-    Camera* camera = Camera::main();
-    if (!camera) throw NullReferenceError("a drag needs a main camera: " + GameUtil::Describe(this));
-    Vector3 clamped = GameUtil::ClampToRect({screenPoint.x, screenPoint.y, 0}, camera->pixelRect());
-    clamped.z = transform()->position().z - camera->transform()->position().z - depthOffset;
-    return camera->ScreenToWorldPoint(clamped);
+    return DragPointerToWorld(*this, screenPoint, depthOffset);
 }
 
 void Draggable::UpdatePointerDelta(Vector2 position) {

@@ -4,27 +4,15 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/physics/SpringJoint.h"
-#include "engine/render/Camera.h"
-#include "game/framework/Exceptions.h"
-#include "game/framework/GameUtil.h"
+#include "game/world/DragSupport.h"
 
 namespace game {
 
 void SpringDrag::Awake() {
-    body = Ref(GetComponent<Rigidbody>());
-    if (!body) {
-        body = Ref(gameObject()->AddComponent<Rigidbody>());
-        body->set_useGravity(false);
-        body->set_drag(dragDrag);
-        body->set_freezeRotation(true);
-        savedDrag = -1;
-    } else {
-        savedDrag = body->drag();
-    }
-    dragPoint = nullptr;
-    for (int i = 0; i < transform()->childCount() && !dragPoint; ++i)
-        if (transform()->GetChild(i)->gameObject()->name() == Draggable::kDragPointName)
-            dragPoint = Ref(transform()->GetChild(i));
+    const DragBody taken = TakeDragBody(*gameObject(), dragDrag);
+    body = taken.body;
+    savedDrag = taken.savedDrag;
+    dragPoint = FindDragPoint(*transform());
 }
 
 void SpringDrag::OnBeginDrag(engine::PointerEventData& eventData) {
@@ -40,16 +28,8 @@ void SpringDrag::OnBeginDrag(engine::PointerEventData& eventData) {
     notifier_ = Ref(anchor->AddComponent<JointBreakNotifier>());
     notifier_->JointBreak += Action<>(this, &SpringDrag::Release);
     body->set_drag(dragDrag);
-    Vector3 grab;
-    if (anchorAtPivot) {
-        grab = transform()->position();
-    } else if (dragPoint) {
-        grab = dragPoint->position();
-    } else {
-        grab = eventData.pointerPressRaycast.worldPosition;
-        if (cornerA && cornerB) grab = GameUtil::ClampPointToCorners(grab, cornerA->position(), cornerB->position());
-    }
-    dragAnchor->set_position(grab);
+    dragAnchor->set_position(GrabPoint(*transform(), anchorAtPivot, dragPoint.get(),
+                                       eventData.pointerPressRaycast.worldPosition, cornerA.get(), cornerB.get()));
     anchorBody->set_isKinematic(true);
     anchorBody->set_useGravity(false);
     joint->set_connectedBody(body.get());
@@ -61,11 +41,7 @@ void SpringDrag::OnBeginDrag(engine::PointerEventData& eventData) {
 void SpringDrag::OnDrag(engine::PointerEventData& eventData) {
     if (!IsDragging() || eventData.pointerId != pointerId) return;
     if (eventData.delta.x != 0) lastDeltaX = eventData.delta.x;
-    Camera* camera = Camera::main();
-    if (!camera) throw NullReferenceError("a drag needs a main camera: " + GameUtil::Describe(this));
-    Vector3 p = GameUtil::ClampToRect({eventData.position.x, eventData.position.y, 0}, camera->pixelRect());
-    p.z = transform()->position().z - camera->transform()->position().z - depthOffset;
-    dragAnchor->set_position(camera->ScreenToWorldPoint(p));
+    dragAnchor->set_position(DragPointerToWorld(*this, eventData.position, depthOffset));
 }
 
 void SpringDrag::OnEndDrag(engine::PointerEventData& eventData) {
