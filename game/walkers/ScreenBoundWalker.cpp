@@ -30,8 +30,11 @@ void ScreenBoundWalker::Update() {
 
 void ScreenBoundWalker::OnTriggerEnter(Collider* other) {
     if (!other || !other->CompareTag(playerTag)) return;
-    StopWait();
+    const bool wasWaiting = StopWait();
     if (!player || player->GetDirection() == GetRouteDirection()) return;
+    // Met again during the wait: greeted afresh, so the player is stopped
+    // once more.
+    if (wasWaiting) StopGreeting();
     StartGreeting();
 }
 
@@ -77,9 +80,11 @@ IEnumerator ScreenBoundWalker::WaitThenWalkOn() {
     WalkOn();
 }
 
-void ScreenBoundWalker::StopWait() {
+bool ScreenBoundWalker::StopWait() {
+    const bool running = waitRoutine && !waitRoutine.isDone();
     if (waitRoutine) StopCoroutine(waitRoutine);
     waitRoutine = Coroutine();
+    return running;
 }
 
 bool ScreenBoundWalker::WalkOn() {

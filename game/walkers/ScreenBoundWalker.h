@@ -54,7 +54,8 @@ public:
 
 private:
     IEnumerator WaitThenWalkOn();
-    void StopWait();
+    // Whether a wait was running.
+    bool StopWait();
     void OnTargetReached();
 };
 

@@ -235,6 +235,26 @@ TEST_F(FacingWalkerTest, GreetsThePlayerMetHeadOnAndWalksOnAfterIt) {
     EXPECT_EQ(greeter->facing, 1);
 }
 
+TEST_F(FacingWalkerTest, AMeetingDuringTheWaitGreetsAfresh) {
+    Intersector* path = Flat("Flat", 0.0f, 0.0f);
+    Settle();
+    auto* player = Character(path, 0.2f, true);
+    auto* greeter = Facing<ScreenBoundWalker>(path, 0.8f, -1);
+    ASSERT_TRUE(player->MoveToParameter(0.9f, false));
+    for (int i = 0; i < 300 && !greeter->greeting; ++i) Frames(1);
+    ASSERT_TRUE(greeter->greeting);
+    ASSERT_TRUE(player->MoveToParameter(0.0f, false));
+    Frames(30);
+    // Back towards the greeter within the wait.
+    ASSERT_TRUE(player->MoveToParameter(0.9f, false));
+    for (int i = 0; i < 120 && player->IsWalking(); ++i) Frames(1);
+    EXPECT_FALSE(player->IsWalking()) << "stopped by the new greeting";
+    Frames(150);
+    SCOPED_TRACE("the first wait was cancelled: no turn without a new start");
+    EXPECT_TRUE(greeter->greeting);
+    EXPECT_EQ(greeter->facing, -1);
+}
+
 TEST_F(FacingWalkerTest, APlayerWalkingTheSameWayIsNotGreetedUntilItLeaves) {
     Intersector* path = Flat("Flat", 0.0f, 0.0f);
     Settle();
