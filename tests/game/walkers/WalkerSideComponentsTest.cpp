@@ -29,6 +29,7 @@
 #include "game/walkers/SplineClipSetSelector.h"
 #include "game/walkers/TaggedObjectsToggle.h"
 #include "game/walkers/TransformSnapshot.h"
+#include "game/walkers/TweenMover.h"
 #include "support/TestWorld.h"
 #include "tests/engine/audio/MixRig.h"
 
@@ -113,7 +114,6 @@ TEST_F(WalkerSideTest, ASnapshotPutsBackThePlacementItStartedWith) {
 }
 
 TEST_F(WalkerSideTest, AWobblingBodyIsLiftedOnlyBelowItsTarget) {
-    Random::InitState(3);
     struct Case {
         const char* name;
         float startY;
@@ -303,6 +303,36 @@ TEST_F(TaggedObjectsToggleTest, ReattachesThePlayerToTheOtherPathMirroringItsDep
         EXPECT_NEAR(walker->Parameter(), 0.3f, 0.02f);
         EXPECT_EQ(walker->offset.z, s.offsetZ);
     }
+}
+
+TEST_F(TaggedObjectsToggleTest, ReattachesOnceWhenTheCameraArrives) {
+    Spline* front = splines_test::MakeSpline({{-5, 0, 0}, {5, 0, 0}}, Spline::InterpolationMode::Linear);
+    Spline* back = splines_test::MakeSpline({{-5, 0, 0}, {5, 0, 0}}, Spline::InterpolationMode::Linear);
+    GameObject* player = GameObject::Create("Player");
+    player->set_tag(TaggedObjectsToggle::kPlayerTag);
+    auto* walker = player->AddComponent<MoveOnSpline>();
+    walker->halfHeightOffset = false;
+    walker->SetSplineAndParameter(front, 0.5f);
+    walker->offset = {0, 0, 0.5f};
+    auto* controller = GameObject::Create("Game Controller")->AddComponent<GameController>();
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    auto* mover = cameraObject->AddComponent<TweenMover>();
+    auto* toggle = cameraObject->AddComponent<TaggedObjectsToggle>();
+    toggle->reattachSpline = Ref<Component>(back);
+    Frames(1);
+    ASSERT_EQ(toggle->cameraController.get(), mover);
+    toggle->ReattachAfterCameraMove();
+    EXPECT_TRUE(toggle->ReattachPending());
+    controller->DisableControls();
+    mover->arrived.Invoke();
+    EXPECT_FALSE(toggle->ReattachPending());
+    EXPECT_TRUE(controller->controlEnabled);
+    EXPECT_EQ(walker->Spline(), back);
+    EXPECT_EQ(walker->offset.z, -0.5f);
+    SCOPED_TRACE("a later arrival leaves the player alone");
+    mover->arrived.Invoke();
+    EXPECT_EQ(walker->offset.z, -0.5f);
+    GameController::set_SceneActive(false);
 }
 
 TEST_F(WalkerSideTest, ALevelColourGraphicTakesTheLevelsColourAndAlpha) {
