@@ -146,7 +146,7 @@ public:
     std::string poseStepTrigger = "PoseStep";
 
     // --- virtual operations ---------------------------------------------------
-    virtual float GetSpeed() const;
+    float GetSpeed() const override;
     // The current waypoint's step direction; 0 without one.
     virtual int GetRouteDirection() const;
     // A route walker's direction comes from its route: NotSupportedError.

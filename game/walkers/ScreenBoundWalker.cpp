@@ -2,7 +2,6 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
-#include "game/framework/GameController.h"
 #include "game/tween/TweenManager.h"
 #include "game/walkers/CharacterMover.h"
 
@@ -113,14 +112,6 @@ void ScreenBoundWalker::StopWalking() {
     FacingWalker::StopWalking();
 }
 
-void BehaviourEnabler::Start() {
-    if (target) target->set_enabled(true);
-}
-
-void BehaviourEnabler::OnDisable() {
-    if (target && !GameController::IsPlaying()) target->set_enabled(false);
-}
-
 ENGINE_REGISTER(ScreenBoundWalker) {
     type.Field("waitTime", &ScreenBoundWalker::waitTime)
         .Tooltip("Seconds to wait after the player walked on before turning and walking on")
@@ -136,10 +127,6 @@ ENGINE_REGISTER(ScreenBoundWalker) {
         .Method("StartGreeting", &ScreenBoundWalker::StartGreeting)
         .Method("StopGreeting", &ScreenBoundWalker::StopGreeting)
         .Method("StartWaitThenWalkOn", &ScreenBoundWalker::StartWaitThenWalkOn);
-}
-
-ENGINE_REGISTER(BehaviourEnabler) {
-    type.Field("target", &BehaviourEnabler::target).Tooltip("Enabled when this component starts");
 }
 
 }  // namespace game

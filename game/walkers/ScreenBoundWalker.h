@@ -59,15 +59,4 @@ private:
     void OnTargetReached();
 };
 
-// Enables its target when it starts. Its disabling counterpart only acts
-// outside play, so in a running game the target is never disabled.
-class BehaviourEnabler : public MonoBehaviour {
-    ENGINE_OBJECT(BehaviourEnabler, MonoBehaviour)
-public:
-    Ref<Behaviour> target;
-
-    void Start() override;
-    void OnDisable() override;
-};
-
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "CharacterFixture.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/walkers/BehaviourEnabler.h"
 #include "game/walkers/FacingWalker.h"
 #include "game/walkers/ScreenBoundWalker.h"
 
