@@ -12,6 +12,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/audio/IAudioPlayer.h"
 #include "game/framework/Common.h"
+#include "game/walkers/IClipSetPlayer.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ struct NamedClipSet {
     std::vector<Ref<AudioClip>> clips;
 };
 
-class NamedClipSetPlayer : public RandomOneShotPlayer {
+class NamedClipSetPlayer : public RandomOneShotPlayer, public IClipSetPlayer {
     ENGINE_OBJECT(NamedClipSetPlayer, RandomOneShotPlayer)
 public:
     // The key of the clips the component was configured with.
@@ -55,8 +56,8 @@ public:
 
     std::vector<NamedClipSet> clipSets;
 
-    bool SelectClipSet(const std::string& name);
-    bool SelectDefaultClipSet() { return SelectClipSet(kDefaultSetName); }
+    bool SelectClipSet(const std::string& name) override;
+    bool SelectDefaultClipSet() override { return SelectClipSet(kDefaultSetName); }
 
     void Awake() override;
     void OnValidate() override;

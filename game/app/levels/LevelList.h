@@ -19,6 +19,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/Common.h"
 #include "game/framework/LevelSequence.h"
+#include "game/walkers/ILevelColors.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ struct LevelColors {
     Color darkColor = Color::black();
 };
 
-class LevelList : public LevelSequence {
+class LevelList : public LevelSequence, public ILevelColors {
     ENGINE_OBJECT(LevelList, LevelSequence)
 public:
     std::vector<std::string> levelScenes;
@@ -51,8 +52,8 @@ public:
     static int SceneCount();
 
     // The colours of the active scene's level, or of the named scene's.
-    Color GetLightColor() const;
-    Color GetDarkColor() const;
+    Color GetLightColor() const override;
+    Color GetDarkColor() const override;
     Color GetLightColorOf(std::string_view sceneName) const;
     Color GetDarkColorOf(std::string_view sceneName) const;
 
