@@ -63,7 +63,14 @@ sigterm)
     # shellcheck disable=SC2086
     "$game" $run $level --seconds 100000 >/dev/null 2>"$work/stderr" &
     pid=$!
-    sleep 2
+    # The level saves as it starts, so the file shows the loop is running:
+    # on a loaded machine a fixed pause may end before the game is up.
+    tries=0
+    while [ ! -s "$data/settings.json" ] && [ "$tries" -lt 600 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    sleep 0.5
     kill -TERM "$pid"
     wait "$pid"
     status=$?
