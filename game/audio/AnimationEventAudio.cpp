@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/TypeBuilder.h"
+#include "game/animation/AnimatorUtil.h"
 #include "game/framework/SoundPlayback.h"
 #include "game/framework/debug/DebugLogger.h"
 
@@ -53,20 +54,7 @@ void AnimationEventAudio::StopSound(const AnimationEvent& event) {
 }
 
 bool AnimationEventAudio::IsEventFromCurrentClip(const AnimationEvent& event, Animator& animator) {
-    const AnimatorClipInfo& own = event.animatorClipInfo;
-    if (own.weight > 0.5f) return true;
-    int layer = -1;
-    for (int i = 0; i < animator.layerCount() && layer < 0; ++i)
-        if (animator.GetCurrentAnimatorStateInfo(i).fullPathHash == event.animatorStateInfo.fullPathHash) layer = i;
-    if (layer < 0) return false;
-    bool found = false;
-    for (const AnimatorClipInfo& info : animator.GetCurrentAnimatorClipInfo(layer)) {
-        if (info.clip == own.clip && info.weight == own.weight)
-            found = true;
-        else if (info.weight > own.weight || (info.weight == own.weight && !found))
-            return false;
-    }
-    return found;
+    return AnimatorUtil::IsEventFromCurrentClip(event.animatorStateInfo, event.animatorClipInfo, &animator);
 }
 
 void AnimationEventAudio::PlaySoundOn(GameObject* target) { PlayOn(target, noDoublePlay); }
