@@ -15,7 +15,9 @@ void TimedForce::Update() {
 }
 
 ENGINE_REGISTER(TimedForce) {
-    type.Field("duration", &TimedForce::duration)
+    // The engine does not carry a base's requirements over.
+    type.Require<Rigidbody>()
+        .Field("duration", &TimedForce::duration)
         .Tooltip("for how long the force should be applied")
         .Button("StartApplying")
         .Field("timer", &TimedForce::timer)

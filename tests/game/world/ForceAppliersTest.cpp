@@ -45,6 +45,15 @@ protected:
     void Steps(int n) { Frames(n, kStep); }
 };
 
+TEST_F(ForceAppliersTest, AppliersBringTheirBody) {
+    GameObject* plain = GameObject::Create("Plain");
+    plain->AddComponent<game::ForceApplier>();
+    EXPECT_NE(plain->GetComponent<Rigidbody>(), nullptr);
+    GameObject* timed = GameObject::Create("Timed");
+    timed->AddComponent<game::TimedForce>();
+    EXPECT_NE(timed->GetComponent<Rigidbody>(), nullptr) << "as its base does";
+}
+
 TEST_F(ForceAppliersTest, AContinuousForceIsAForcePerSecond) {
     Rigidbody* body = Floating({0, 0, 0}, 2);
     Applier<game::ContinuousForceAtPoint>(body, {1, 0, 0}, 50);
