@@ -1,0 +1,28 @@
+#include "game/world/TimedForce.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
+
+namespace game {
+
+void TimedForce::StartApplying() { timer = 0; }
+
+void TimedForce::Update() {
+    if (!IsApplying()) return;
+    Apply();
+    timer += Time::deltaTime();
+    if (timer >= duration) timer = -1;
+}
+
+ENGINE_REGISTER(TimedForce) {
+    // The engine does not carry a base's requirements over.
+    type.Require<Rigidbody>()
+        .Field("duration", &TimedForce::duration)
+        .Tooltip("for how long the force should be applied")
+        .Button("StartApplying")
+        .Field("timer", &TimedForce::timer)
+        .RuntimeState()
+        .Method("StartApplying", &TimedForce::StartApplying);
+}
+
+}  // namespace game
