@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "WorldObjectsFixture.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "game/camera/CameraController.h"
+#include "game/camera/GameCamera.h"
+#include "game/pathnet/SplineIntersector.h"
 #include "game/splines/LineSegment.h"
+#include "game/splines/SplineTestSupport.h"
+#include "game/walkers/MoveOnSpline.h"
 #include "game/world/JointAttachment.h"
 #include "game/world/OutOfViewPush.h"
 #include "game/world/VelocityLimiter.h"
@@ -171,6 +176,50 @@ TEST_F(JointAttachmentTest, ATriggerIgnoresAPlatformThatIsStillAttached) {
     EXPECT_TRUE(zone->activeSelf());
     EXPECT_NE(p->track(), other);
     EXPECT_NEAR(p->transform()->position().y, 0, 0.05f);
+}
+
+TEST_F(JointAttachmentTest, TheWeightSitsUnderThePlayerWhileThePlayerIsOnTheDeck) {
+    // The deck is a path, and paths need the game camera.
+    camera->gameObject()->AddComponent<game::GameCamera>();
+    GameObject* go = GameObject::Create("Platform");
+    go->SetActive(false);
+    go->AddComponent<BoxCollider>()->set_size({2, 0.4f, 1});
+    auto* body = go->AddComponent<Rigidbody>();
+    body->set_useGravity(false);
+    body->set_constraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                          RigidbodyConstraints::FreezeRotationY);
+    go->AddComponent<HingeJoint>()->set_axis({0, 0, 1});
+    game::Spline* deck = splines_test::MakeSpline({{-1, 0.3f, 0}, {1, 0.3f, 0}});
+    deck->transform()->SetParent(go->transform(), false);
+    deck->gameObject()->AddComponent<game::SplineIntersector>();
+    GameObject* weight = GameObject::Create(JointAttachment::kWeightName);
+    weight->transform()->SetParent(go->transform(), false);
+    auto* weightBody = weight->AddComponent<Rigidbody>();
+    weightBody->set_mass(3);
+    weight->AddComponent<FixedJoint>()->set_connectedBody(body);
+    auto* p = go->AddComponent<JointAttachment>();
+    game::Spline* ground = splines_test::MakeSpline({{-5, -3, 0}, {5, -3, 0}});
+    GameObject* player = GameObject::Create("Player");
+    player->set_tag("Player");
+    auto* walker = player->AddComponent<game::MoveOnSpline>();
+    walker->halfHeightOffset = false;
+    go->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(p->deckSpline.get(), deck);
+    EXPECT_FLOAT_EQ(p->savedWeightMass, 3);
+    EXPECT_LT(weightBody->mass(), 1e-6f) << "no weight while nobody is aboard";
+
+    walker->SetSplineAndParameter(deck, 0.9f);
+    Frames(3);
+    EXPECT_TRUE(p->playerAboard);
+    EXPECT_FLOAT_EQ(weightBody->mass(), 3);
+    EXPECT_NEAR(weight->transform()->localPosition().x, 0.4f, 1e-3);
+    EXPECT_EQ(weight->GetComponent<FixedJoint>()->connectedBody(), body);
+
+    walker->SetSplineAndParameter(ground, 0.5f);
+    Frames(3);
+    EXPECT_FALSE(p->playerAboard);
+    EXPECT_LT(weightBody->mass(), 1e-6f);
 }
 
 }  // namespace
