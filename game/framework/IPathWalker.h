@@ -1,6 +1,6 @@
 // What components below the walkers read of a path walker (the walker
-// layer's MoveOnSpline fills it): its speed, where it is on its path, when it
-// changes path, and where that path's hill fades out.
+// layer's MoveOnSpline fills it): its speed, the way it walks, where it is on
+// its path, when it changes path, and where that path's hill fades out.
 #pragma once
 
 #include <optional>
@@ -15,6 +15,8 @@ public:
     virtual ~IPathWalker() = default;
 
     virtual float GetSpeed() const = 0;
+    // +1 walking forwards along its path, -1 backwards, 0 when it has no way.
+    virtual int GetDirection() const = 0;
     // 0..1 along the current path, by arc length.
     virtual float GetPathParameter() const = 0;
     // Raised after the walker moved to another path.

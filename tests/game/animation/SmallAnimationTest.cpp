@@ -128,6 +128,7 @@ public:
     Event<> changed;
 
     float GetSpeed() const override { return 0.0f; }
+    int GetDirection() const override { return 1; }
     float GetPathParameter() const override { return parameter; }
     Event<>& SplineChangedEvent() override { return changed; }
     std::optional<Vector2> GetEdgeFadeRange() const override { return fadeRange; }
