@@ -14,6 +14,8 @@
 #include "engine/player/Player.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "game/app/levels/LevelSelectMenu.h"
 #include "support/TempDataFolder.h"
 
 using namespace engine;
@@ -46,9 +48,13 @@ protected:
         return path;
     }
 
-    std::string Run(const std::string& script) {
-        std::vector<std::string> args = {"--scene",     Menu(),      "--input", script,       "--headless",
-                                         "--no-render", "--seconds", "4",       "--data-dir", data.root().string()};
+    std::string Run(const std::string& script) { return Run(Menu(), script, 4); }
+    std::string Run(const std::string& scene, const std::string& script, int seconds) {
+        std::vector<std::string> args = {"--scene",    scene,
+                                         "--input",    script,
+                                         "--headless", "--no-render",
+                                         "--seconds",  std::to_string(seconds),
+                                         "--data-dir", data.root().string()};
         PlayerOptions options;
         EXPECT_FALSE(PlayerOptions::Parse(args, options));
         Player player(options);
@@ -76,6 +82,32 @@ TEST_F(LevelMenuSceneTest, OnlyOpenLevelsLoad) {
         // The button of level 05: first column, second row.
         EXPECT_EQ(Run(TapScript(312, 244)), c.scene);
     }
+}
+
+// The level-end overlay's corner button opens the menu with the level just
+// played counted as finished, so the next level's button is open; the
+// script then chooses level 02 again.
+TEST_F(LevelMenuSceneTest, TheLevelEndOverlayOpensTheMenu) {
+    std::vector<std::string> args = {
+        "--scene",    "02-first-hill",     "--input",   (root / "input" / "02-first-hill-to-menu.input.json").string(),
+        "--headless", "--no-render",       "--seconds", "16.5",
+        "--data-dir", data.root().string()};
+    PlayerOptions options;
+    ASSERT_FALSE(PlayerOptions::Parse(args, options));
+    Player player(options);
+    ASSERT_EQ(player.Run(), 0);
+    EXPECT_EQ(player.world().activeScene().name(), "level-menu");
+    auto* menu = FindObjectOfType<game::LevelSelectMenu>();
+    ASSERT_TRUE(menu);
+    std::vector<int> open;
+    for (size_t i = 0; i < menu->buttons.size(); ++i)
+        if (menu->buttons[i]->interactable) open.push_back(menu->levelButtons[i]->levelNumber);
+    EXPECT_EQ(open, (std::vector<int>{2, 3}));
+}
+
+TEST_F(LevelMenuSceneTest, FromTheOverlaysMenuTheChosenLevelLoads) {
+    EXPECT_EQ(Run("02-first-hill", (root / "input" / "02-first-hill-to-menu.input.json").string(), 21),
+              "02-first-hill");
 }
 
 }  // namespace
