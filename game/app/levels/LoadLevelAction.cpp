@@ -2,25 +2,31 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "game/app/levels/LevelList.h"
-#include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/framework/GameUtil.h"
 #include "game/framework/debug/DebugLogger.h"
 
 namespace game {
 
-void LoadLevelAction::LoadNext() {
+LevelSequence* LoadLevelAction::ChosenLevelList() const {
     GameController* controller = GameController::Instance();
-    if (!controller) throw NullReferenceError("no game controller is registered");
-    if (finishLevel) controller->LevelFinished();
-    LevelSequence* list = GameController::GetLevelList();
-    if (!list) throw NullReferenceError("the game controller has no level list");
+    return controller && controller->levelList ? controller->levelList.get() : levelList.get();
+}
+
+void LoadLevelAction::LoadNext() {
+    LevelSequence* list = ChosenLevelList();
+    if (!list) {
+        DebugLogger::LogWarning(GameUtil::Describe(this) + ": no level list to load the next scene with", this);
+        return;
+    }
+    // Without a controller there is no progress to record, but the level
+    // still moves on.
+    if (GameController* controller = GameController::Instance(); controller && finishLevel) controller->LevelFinished();
     list->LoadNextScene();
 }
 
 void LoadLevelAction::LoadAt(int buildIndex) {
-    GameController* controller = GameController::Instance();
-    LevelSequence* list = controller && controller->levelList ? controller->levelList.get() : levelList.get();
+    LevelSequence* list = ChosenLevelList();
     if (!list) {
         DebugLogger::LogWarning(
             GameUtil::Describe(this) + ": no level list to load build index " + std::to_string(buildIndex) + " with",

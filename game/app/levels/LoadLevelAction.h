@@ -9,6 +9,7 @@
 namespace game {
 
 class LevelList;
+class LevelSequence;
 
 class LoadLevelAction : public MonoBehaviour {
     ENGINE_OBJECT(LoadLevelAction, MonoBehaviour)
@@ -20,15 +21,18 @@ public:
     // LoadNext reports the level as finished first.
     bool finishLevel = false;
 
-    // With finishLevel, the controller's LevelFinished (which raises the
-    // saved highest level); then the next scene of the controller's level
-    // list. NullReferenceError without a controller or its level list.
+    // With finishLevel and a controller, the controller's LevelFinished
+    // (which raises the saved highest level); then the next scene of the
+    // level list LoadAt would use, with the same warning when there is none.
     void LoadNext();
     // The controller's level list, else levelList; with neither, a warning
     // and nothing loads.
     void LoadAt(int buildIndex);
     void Load() { LoadAt(sceneIndex); }
     void LoadSelected() { LoadAt(sceneIndex); }
+
+private:
+    LevelSequence* ChosenLevelList() const;
 };
 
 }  // namespace game

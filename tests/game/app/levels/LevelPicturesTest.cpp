@@ -175,4 +175,22 @@ TEST_F(LevelPicturesTest, TheLoadingScreenStaysItsSecondAndItsBarGrows) {
     EXPECT_EQ(scene, "02-first-hill");
 }
 
+// The menu's buttons carry their levels' light colours; a shut level's button
+// is dimmed. Drawing each button's number over it must not spoil the button.
+TEST_F(LevelPicturesTest, TheLevelMenuShowsEachLevelInItsColour) {
+    const auto pixels =
+        Shoot({"--scene", (Assets::contentRoot() / "scenes" / "level-menu.scene.json").string(), "--frames", "20"});
+    if (pixels.empty()) GTEST_SKIP() << "no headless drawing here";
+    // Inside the buttons of levels 02 and 03, clear of their numbers; the
+    // picture's rows run from the bottom up, as the screen's do.
+    auto at = [&](int x, int y) { return pixels[size_t(y * width + x)]; };
+    Color32 open = at(252, 504), shut = at(452, 504);
+    Color32 openColour = Color(0.69f, 0.81f, 0.95f, 1), shutColour = Color(0.98f, 0.85f, 0.68f, 1);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(open[c], openColour[c], 3) << "channel " << c;
+        EXPECT_LT(shut[c], shutColour[c]) << "channel " << c;
+        EXPECT_GT(shut[c], 40) << "channel " << c;
+    }
+}
+
 }  // namespace

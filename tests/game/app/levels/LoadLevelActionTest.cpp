@@ -8,7 +8,6 @@
 #include "game/app/levels/LevelList.h"
 #include "game/app/levels/LoadLevelAction.h"
 #include "game/app/levels/LoadingScreen.h"
-#include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
@@ -76,12 +75,41 @@ TEST_F(LoadLevelActionTest, LoadNextFinishesTheLevelOnlyWhenAsked) {
     }
 }
 
-TEST_F(LoadLevelActionTest, LoadNextNeedsAControllerWithALevelList) {
-    action->finishLevel = true;
-    EXPECT_THROW(action->LoadNext(), game::NullReferenceError);
-    AddController()->levelList = nullptr;
-    EXPECT_THROW(action->LoadNext(), game::NullReferenceError);
-    EXPECT_FALSE(LoadingScreen::pendingScene());
+TEST_F(LoadLevelActionTest, LoadNextPicksItsLevelListAsLoadAtDoes) {
+    struct Case {
+        const char* name;
+        bool controller;
+        bool controllerHasList;
+        bool ownList;
+        const char* target;  // none: a warning and no load
+        int highest;
+    } cases[] = {
+        // The ones that load nothing first: a pending scene stays once set.
+        {"neither", false, false, false, nullptr, 0},
+        {"controller without a list only", true, false, false, nullptr, 0},
+        {"controller and own list", true, true, true, "03-b", 2},
+        {"own list only", false, false, true, "03-own", 0},
+        {"controller without a list, own list", true, false, true, "03-own", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedSettings::SetInstance({});
+        GameController* controller = c.controller ? AddController() : nullptr;
+        if (controller && !c.controllerHasList) controller->levelList = nullptr;
+        action->levelList = Ref(c.ownList ? ownList : nullptr);
+        action->finishLevel = true;
+        const int warningsBefore = CountLogs(LogType::Warning, "no level list to load the next scene");
+        EXPECT_NO_THROW(action->LoadNext());
+        if (c.target) {
+            ASSERT_TRUE(LoadingScreen::pendingScene());
+            EXPECT_EQ(*LoadingScreen::pendingScene(), c.target);
+        } else {
+            EXPECT_FALSE(LoadingScreen::pendingScene());
+            EXPECT_EQ(CountLogs(LogType::Warning, "no level list to load the next scene"), warningsBefore + 1);
+        }
+        EXPECT_EQ(SavedSettings::GetHighestLevel(), c.highest) << "progress is recorded only with a controller";
+        if (controller) Object::DestroyImmediate(controller->gameObject());
+    }
 }
 
 TEST_F(LoadLevelActionTest, LoadAtPrefersTheControllersList) {

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputDriver.h"
 #include "engine/scene/SceneManager.h"
+#include "game/app/levels/ClickToContinue.h"
 #include "game/app/levels/LevelList.h"
 #include "game/app/levels/LoadingScreen.h"
 #include "game/app/levels/TapToContinue.h"
@@ -53,6 +54,21 @@ TEST_F(TapToContinueTest, LoadsTheNextSceneWhileTheOverlayIsShown) {
     EXPECT_FALSE(game::LoadingScreen::pendingScene() && *game::LoadingScreen::pendingScene() == "02-second");
     canvas->set_enabled(true);
     input.Down(0, aside);
+    input.Up(0, aside);
+    ASSERT_TRUE(game::LoadingScreen::pendingScene());
+    EXPECT_EQ(*game::LoadingScreen::pendingScene(), "02-second");
+    BuildList::set_scenes({});
+}
+
+TEST_F(TapToContinueTest, ClickToContinueLoadsTheNextSceneOnAnyRelease) {
+    auto* list = world.Create<game::LevelList>();
+    list->levelScenes = {"00-boot", "Loading", "01-first", "02-second"};
+    controller->levelList = Ref(list);
+    BuildList::set_scenes({"a", "b", "c", "d"});
+    world.SetActiveScene(world.CreateScene("01-first", "", 2));
+    GameObject::Create("Continue")->AddComponent<game::ClickToContinue>();
+    input.Down(0, aside);
+    EXPECT_FALSE(game::LoadingScreen::pendingScene()) << "a press alone does not go on";
     input.Up(0, aside);
     ASSERT_TRUE(game::LoadingScreen::pendingScene());
     EXPECT_EQ(*game::LoadingScreen::pendingScene(), "02-second");
