@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "game/shaping/ShapingHint.h"
 #include "game/shaping/ShapingScene.h"
+#include "game/splines/SplineAttachedObject.h"
 
 namespace shaping_test {
 namespace {
@@ -135,6 +136,14 @@ TEST_F(ShapingHintTest, APlayWhileOneIsPendingLeavesOnePending) {
     EXPECT_EQ(hint->playCount, 1);
     input.Frames(60);
     EXPECT_EQ(hint->playCount, 1) << "one scheduled play at a time";
+}
+
+TEST_F(ShapingHintTest, TheHillUnderThePlayerIsTheShapeableHillOfItsPath) {
+    LoadWithHint();
+    EXPECT_EQ(hint->GetHillUnderPlayer(), nullptr) << "the walker has no path";
+    auto* walker = Find("Player")->GetComponent<game::SplineAttachedObject>();
+    walker->SetSplineAndParameter(Get<Spline>("Hill"), 0.5f);
+    EXPECT_EQ(hint->GetHillUnderPlayer(), hint->hill.get());
 }
 
 }  // namespace
