@@ -14,6 +14,7 @@
 #include "game/framework/Common.h"
 #include "game/framework/InsertionOrderedMap.h"
 #include "game/pathnet/Intersection.h"
+#include "game/pathnet/Intersector.h"
 #include "game/pathnet/RouteWaypoint.h"
 #include "game/pathnet/TargetSearchSettings.h"
 #include "game/splines/SplinePosition.h"
