@@ -74,35 +74,17 @@ void SplineMesh::ComeIntoPlay() {
     UpdateMesh();
 }
 
+namespace {
+
+// A period of 0 or less would divide by zero: it never rebuilds.
+bool NthFrameDue(int deltaFrames) { return deltaFrames > 0 && Time::frameCount() % deltaFrames == 0; }
+
+}  // namespace
+
 void SplineMesh::Update() {
-    switch (updateMode) {
-        case kEveryFrame:
-            UpdateMesh();
-            break;
-        case kEveryNthFrame:
-            // A period of 0 or less would divide by zero: it never rebuilds.
-            if (deltaFrames > 0 && Time::frameCount() % deltaFrames == 0) UpdateMesh();
-            break;
-        case kTimeInterval: {
-            const float now = Time::realtimeSinceStartup();
-            if (now - lastUpdateTime > deltaTime) {
-                lastUpdateTime = now;
-                UpdateMesh();
-            }
-            break;
-        }
-        case kWhenSplineRebuilt:
-            // The revision, not the frame: two rebuilds in one frame, or one
-            // after this check, still reach the mesh.
-            if (spline && spline->Revision() != lastSplineRevision_) {
-                lastSplineRevision_ = spline->Revision();
-                lastSplineUpdateFrame = spline->lastUpdateFrame;
-                UpdateMesh();
-            }
-            break;
-        default:
-            break;
-    }
+    if (SplineMeshRebuildDue(updateMode, NthFrameDue(deltaFrames), deltaTime, spline.get(), lastUpdateTime,
+                             lastSplineRevision_, lastSplineUpdateFrame))
+        UpdateMesh();
 }
 
 void SplineMesh::OnDestroy() {

@@ -17,6 +17,7 @@
 #include "engine/core/math/Bounds.h"
 #include "engine/render/Mesh.h"
 #include "game/framework/Common.h"
+#include "game/splines/SplineMeshUpdate.h"
 
 namespace game {
 
@@ -52,15 +53,9 @@ private:
                       size_t& vertices, size_t& uv, size_t& triangles);
 };
 
-class SplineMesh : public MonoBehaviour {
+class SplineMesh : public MonoBehaviour, public SplineMeshUpdateModes {
     ENGINE_OBJECT(SplineMesh, MonoBehaviour)
 public:
-    // Update modes, shared with the spline's own numbering.
-    static constexpr int kNever = 0;
-    static constexpr int kEveryFrame = 1;
-    static constexpr int kEveryNthFrame = 2;
-    static constexpr int kTimeInterval = 3;
-    static constexpr int kWhenSplineRebuilt = 4;
     // uvMode values; any other keeps the base mesh's uv.
     static constexpr int kParameterInV = 0;
     static constexpr int kParameterInU = 1;

@@ -24,6 +24,12 @@ namespace game {
 
 namespace {
 
+// A period of 0 rebuilds only in frame 0.
+bool NthFrameDue(int deltaFrames) {
+    const int frame = Time::frameCount();
+    return deltaFrames != 0 ? frame % deltaFrames == 0 : frame == 0;
+}
+
 // Unclamped, as every interpolation of the hill's values.
 float Lerp(float a, float b, float f) { return a + (b - a) * f; }
 
@@ -50,34 +56,9 @@ void SplineMeshHill::Start() {
 }
 
 void SplineMeshHill::Update() {
-    switch (updateMode) {
-        case kEveryFrame:
-            UpdateMesh();
-            break;
-        case kEveryNthFrame: {
-            const int frame = Time::frameCount();
-            // A period of 0 rebuilds only in frame 0.
-            if (deltaFrames != 0 ? frame % deltaFrames == 0 : frame == 0) UpdateMesh();
-            break;
-        }
-        case kTimeInterval: {
-            const float now = Time::realtimeSinceStartup();
-            if (now - lastUpdateTime > deltaTime) {
-                lastUpdateTime = now;
-                UpdateMesh();
-            }
-            break;
-        }
-        case kWhenSplineRebuilt:
-            if (spline && spline->Revision() != lastSplineRevision_) {
-                lastSplineRevision_ = spline->Revision();
-                lastSplineUpdateFrame = spline->lastUpdateFrame;
-                UpdateMesh();
-            }
-            break;
-        default:
-            break;
-    }
+    if (SplineMeshRebuildDue(updateMode, NthFrameDue(deltaFrames), deltaTime, spline.get(), lastUpdateTime,
+                             lastSplineRevision_, lastSplineUpdateFrame))
+        UpdateMesh();
 }
 
 void SplineMeshHill::OnDestroy() {

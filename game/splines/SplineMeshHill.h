@@ -29,6 +29,7 @@
 #include "game/framework/Common.h"
 #include "game/splines/Color32Serializer.h"
 #include "game/splines/MeshBuilder.h"
+#include "game/splines/SplineMeshUpdate.h"
 
 namespace game {
 
@@ -90,16 +91,9 @@ struct SplineMeshHillLayer {
     HillLayerRenderQueue renderQueueOverride;
 };
 
-class SplineMeshHill : public MonoBehaviour {
+class SplineMeshHill : public MonoBehaviour, public SplineMeshUpdateModes {
     ENGINE_OBJECT(SplineMeshHill, MonoBehaviour)
 public:
-    // Update modes, shared with the spline's own numbering.
-    static constexpr int kNever = 0;
-    static constexpr int kEveryFrame = 1;
-    static constexpr int kEveryNthFrame = 2;
-    static constexpr int kTimeInterval = 3;
-    static constexpr int kWhenSplineRebuilt = 4;
-
     // The tag of the object that carries the scene's SplineMeshHillSettings.
     static constexpr std::string_view kSettingsTag = "HillSettings";
 
