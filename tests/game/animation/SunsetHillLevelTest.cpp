@@ -17,12 +17,12 @@
 #include "engine/render/ColorGrading.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Assets.h"
-#include "engine/scene/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/animation/MouseGesture.h"
 #include "game/animation/SpriteColorBlend.h"
 #include "game/animation/UvScroller.h"
+#include "support/ShippedScenes.h"
 #include "support/TempDataFolder.h"
 
 using namespace engine;
@@ -33,10 +33,7 @@ class SunsetHillLevelTest : public ::testing::Test {
 protected:
     SunsetHillLevelTest() {
         Debug::ClearLogs();
-        auto build = ParseJson(*ReadTextFile((Assets::contentRoot() / "build.json").string()));
-        std::vector<std::string> scenes;
-        for (const Value& s : build->Find("scenes")->asArray()) scenes.push_back(s.asString());
-        BuildList::set_scenes(scenes);
+        testing_support::UseShippedScenes();
     }
     ~SunsetHillLevelTest() override { BuildList::set_scenes({}); }
 

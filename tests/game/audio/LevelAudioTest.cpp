@@ -14,9 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/player/Player.h"
 #include "engine/scene/Assets.h"
-#include "engine/scene/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/MusicPlayer.h"
+#include "support/ShippedScenes.h"
 #include "support/TempDataFolder.h"
 
 using namespace engine;
@@ -29,12 +29,7 @@ class LevelAudioTest : public ::testing::Test {
 protected:
     LevelAudioTest() {
         Debug::ClearLogs();
-        auto build = ParseJson(ReadTextFile((Assets::contentRoot() / "build.json").string()).value_or(""));
-        EXPECT_TRUE(build);
-        std::vector<std::string> scenes;
-        if (build)
-            for (const Value& s : build->Find("scenes")->asArray()) scenes.push_back(s.asString());
-        BuildList::set_scenes(scenes);
+        testing_support::UseShippedScenes();
     }
     ~LevelAudioTest() override { BuildList::set_scenes({}); }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/framework/HierarchyBuilder.h"
 #include "game/framework/TagFilteredTrigger.h"
+#include "support/ShippedScenes.h"
 #include "support/TempDataFolder.h"
 
 using namespace engine;
@@ -24,12 +25,7 @@ class SwitchGateLevelTest : public ::testing::Test {
 protected:
     SwitchGateLevelTest() {
         Debug::ClearLogs();
-        auto build = ParseJson(ReadTextFile((Assets::contentRoot() / "build.json").string()).value_or(""));
-        EXPECT_TRUE(build);
-        std::vector<std::string> scenes;
-        if (build)
-            for (const Value& s : build->Find("scenes")->asArray()) scenes.push_back(s.asString());
-        BuildList::set_scenes(scenes);
+        testing_support::UseShippedScenes();
     }
     ~SwitchGateLevelTest() override { BuildList::set_scenes({}); }
 
