@@ -263,18 +263,19 @@ private:
         }
     }
 
-    // The counter guards every container, so nesting costs at most maxDepth frames.
-    bool Enter() {
-        if (++depth_ > JsonCodec::maxDepth) tooDeep_ = true;
-        return !tooDeep_;
-    }
+    // One container level for as long as it is read. The counter guards every
+    // container, so nesting costs at most maxDepth frames.
+    struct Level {
+        explicit Level(Reader& reader) : depth(reader.depth_) {
+            if (++depth > JsonCodec::maxDepth) reader.tooDeep_ = true;
+        }
+        ~Level() { --depth; }
+        int& depth;
+    };
 
     JsonValue ReadObject() {
-        struct Leave {
-            int& depth;
-            ~Leave() { --depth; }
-        } leave{depth_};
-        if (!Enter()) return {};
+        const Level level(*this);
+        if (tooDeep_) return {};
         ++pos_;
         JsonDictionary dictionary;
         for (;;) {
@@ -302,11 +303,8 @@ private:
     }
 
     JsonValue ReadArray() {
-        struct Leave {
-            int& depth;
-            ~Leave() { --depth; }
-        } leave{depth_};
-        if (!Enter()) return {};
+        const Level level(*this);
+        if (tooDeep_) return {};
         ++pos_;
         JsonList list;
         for (;;) {
