@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/player/Player.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
+#include "support/PlayedScene.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -34,17 +34,9 @@ std::optional<Standing> RunSample(const std::string& sceneText, float seconds) {
     const std::string content = Assets::contentRoot().string();
     testing_support::TempDataFolder data;
     const std::string scene = data.Path("sample.scene.json").string();
-    const std::string dumpFile = data.Path("dump.json").string();
     std::ofstream(scene, std::ios::binary) << sceneText;
-    PlayerOptions options;
-    EXPECT_FALSE(PlayerOptions::Parse(
-        {"--headless", "--no-render", "--scene", scene, "--input", content + "/input/route-blocker-sample.input.json",
-         "--seconds", std::to_string(seconds), "--data-dir", data.Path("").string(), "--dump-scene", dumpFile},
-        options));
-    EXPECT_EQ(Player(options).Run(), 0);
-    auto text = ReadTextFile(dumpFile);
-    if (!text) return std::nullopt;
-    auto dump = ParseJson(*text);
+    auto dump = testing_support::PlayAndDump(scene, content + "/input/route-blocker-sample.input.json",
+                                             std::to_string(seconds), data);
     if (!dump) return std::nullopt;
     const Value* player = Object(*dump, "Player");
     if (!player) return std::nullopt;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/player/Player.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
+#include "support/PlayedScene.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -27,17 +27,9 @@ struct HintState {
 std::optional<HintState> RunSample(float seconds) {
     const std::string content = Assets::contentRoot().string();
     testing_support::TempDataFolder data;
-    const std::string dumpFile = data.Path("dump.json").string();
-    PlayerOptions options;
-    EXPECT_FALSE(PlayerOptions::Parse(
-        {"--headless", "--no-render", "--scene", content + "/scenes/shaping-hint-sample.scene.json", "--input",
-         content + "/input/shaping-hint-sample.input.json", "--seconds", std::to_string(seconds), "--data-dir",
-         data.Path("").string(), "--dump-scene", dumpFile},
-        options));
-    EXPECT_EQ(Player(options).Run(), 0);
-    auto text = ReadTextFile(dumpFile);
-    if (!text) return std::nullopt;
-    auto dump = ParseJson(*text);
+    auto dump =
+        testing_support::PlayAndDump(content + "/scenes/shaping-hint-sample.scene.json",
+                                     content + "/input/shaping-hint-sample.input.json", std::to_string(seconds), data);
     if (!dump) return std::nullopt;
     HintState out;
     bool found = false;

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/player/Player.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
+#include "support/PlayedScene.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -36,17 +36,8 @@ float Coordinate(const Value& object, size_t axis) {
 TEST(SplineToolsScene, TheInputScriptDrivesTheBranchingMoverAndTheDebugMover) {
     const std::string content = Assets::contentRoot().string();
     testing_support::TempDataFolder data;
-    const std::string dumpFile = data.Path("dump.json").string();
-    PlayerOptions options;
-    ASSERT_FALSE(PlayerOptions::Parse(
-        {"--headless", "--no-render", "--scene", content + "/scenes/spline-tools-sample.scene.json", "--input",
-         content + "/input/spline-tools-sample.input.json", "--seconds", "3.5", "--data-dir", data.Path("").string(),
-         "--dump-scene", dumpFile},
-        options));
-    ASSERT_EQ(Player(options).Run(), 0);
-    auto text = ReadTextFile(dumpFile);
-    ASSERT_TRUE(text);
-    auto dump = ParseJson(*text);
+    auto dump = testing_support::PlayAndDump(content + "/scenes/spline-tools-sample.scene.json",
+                                             content + "/input/spline-tools-sample.input.json", "3.5", data);
     ASSERT_TRUE(dump);
 
     // Ten units: six along path A to the junction, four of path B's five.

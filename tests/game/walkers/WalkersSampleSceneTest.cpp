@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/core/math/Vector3.h"
-#include "engine/player/Player.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
+#include "support/PlayedScene.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -52,17 +52,8 @@ TEST(WalkersSampleScene, TheGreeterGreetsThePlayerAndTurnsAtTheScreenEdge) {
     testing_support::TempDataFolder data;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string dumpFile = data.Path(std::string("dump-") + c.seconds + ".json").string();
-        PlayerOptions options;
-        ASSERT_FALSE(
-            PlayerOptions::Parse({"--headless", "--no-render", "--scene", content + "/scenes/walkers-sample.scene.json",
-                                  "--input", content + "/input/walkers-sample.input.json", "--seconds", c.seconds,
-                                  "--data-dir", data.Path("").string(), "--dump-scene", dumpFile},
-                                 options));
-        ASSERT_EQ(Player(options).Run(), 0);
-        auto text = ReadTextFile(dumpFile);
-        ASSERT_TRUE(text);
-        auto dump = ParseJson(*text);
+        auto dump = testing_support::PlayAndDump(content + "/scenes/walkers-sample.scene.json",
+                                                 content + "/input/walkers-sample.input.json", c.seconds, data);
         ASSERT_TRUE(dump);
         const Value* greeter = FindObject(*dump, "Greeter");
         ASSERT_NE(greeter, nullptr);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/core/math/Vector3.h"
-#include "engine/player/Player.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
+#include "support/PlayedScene.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -38,17 +38,8 @@ Vector3 At(const Value& dump, const std::string& name) {
 TEST(HookSampleScene, TheInputScriptSteersTheHookPullsTheChainAndFlicksTheCrate) {
     const std::string content = Assets::contentRoot().string();
     testing_support::TempDataFolder data;
-    const std::string dumpFile = data.Path("dump.json").string();
-    PlayerOptions options;
-    ASSERT_FALSE(
-        PlayerOptions::Parse({"--headless", "--no-render", "--scene", content + "/scenes/hook-sample.scene.json",
-                              "--input", content + "/input/hook-sample.input.json", "--seconds", "2.5", "--data-dir",
-                              data.Path("").string(), "--dump-scene", dumpFile},
-                             options));
-    ASSERT_EQ(Player(options).Run(), 0);
-    auto text = ReadTextFile(dumpFile);
-    ASSERT_TRUE(text);
-    auto dump = ParseJson(*text);
+    auto dump = testing_support::PlayAndDump(content + "/scenes/hook-sample.scene.json",
+                                             content + "/input/hook-sample.input.json", "2.5", data);
     ASSERT_TRUE(dump);
 
     // Held for 0.45 s at up to a hundredth of the ten-unit rail a step.
