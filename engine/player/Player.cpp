@@ -10,6 +10,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/RuntimeInitialize.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/math/Random.h"
@@ -107,6 +108,7 @@ bool Player::Boot() {
     // and the anti-aliasing the game draws with.
     BuildList::scenes();
     QualitySettings::set_antiAliasing(BuildList::antiAliasing());
+    RuntimeInitialize::RunBeforeSceneLoad();
     std::string error;
     if (options_.scene) {
         if (!SceneManager::LoadNow(*options_.scene, LoadSceneMode::Single, error)) {
