@@ -49,4 +49,16 @@ private:
     std::string parameterName_;
 };
 
+// A text does not have the shape the operation needs.
+class FormatError : public std::invalid_argument {
+public:
+    explicit FormatError(const std::string& what) : std::invalid_argument(what) {}
+};
+
+// A key is given twice where each may appear once.
+class DuplicateKeyError : public std::invalid_argument {
+public:
+    explicit DuplicateKeyError(const std::string& what) : std::invalid_argument(what) {}
+};
+
 }  // namespace game
