@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Json.h"
 
 namespace engine {
@@ -46,6 +47,22 @@ void Feed(const InputScript::Event& e) {
             break;
         case InputScript::Event::Kind::Touch:
             InputInjector::Touch(e.pointer, e.touchPhase, e.position);
+            break;
+        case InputScript::Event::Kind::Application:
+            switch (e.app) {
+                case InputScript::Event::AppEvent::Pause:
+                    Application::SendPause(true);
+                    break;
+                case InputScript::Event::AppEvent::Resume:
+                    Application::SendPause(false);
+                    break;
+                case InputScript::Event::AppEvent::Focus:
+                    Application::SendFocus(true);
+                    break;
+                case InputScript::Event::AppEvent::Unfocus:
+                    Application::SendFocus(false);
+                    break;
+            }
             break;
     }
 }
@@ -196,8 +213,18 @@ InputScript::Event ReadEvent(const Value& v, ReadState& r) {
         const auto& xy = scroll->asArray();
         if (xy.size() != 2) throw ValueError("scroll must be [x, y]");
         e.scroll = {xy[0].asFloat(), xy[1].asFloat()};
+    } else if (const Value* app = v.Find("application")) {
+        e.kind = InputScript::Event::Kind::Application;
+        using App = InputScript::Event::AppEvent;
+        static const std::pair<const char*, App> events[] = {
+            {"pause", App::Pause}, {"resume", App::Resume}, {"focus", App::Focus}, {"unfocus", App::Unfocus}};
+        const std::string name = app->asString();
+        auto found = std::find_if(std::begin(events), std::end(events), [&](const auto& p) { return name == p.first; });
+        if (found == std::end(events))
+            throw ValueError("application event must be pause, resume, focus or unfocus, not '" + name + "'");
+        e.app = found->second;
     } else {
-        throw ValueError("needs \"pointer\", \"touch\", \"key\" or \"scroll\"");
+        throw ValueError("needs \"pointer\", \"touch\", \"key\", \"scroll\" or \"application\"");
     }
     return e;
 }

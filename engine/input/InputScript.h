@@ -6,7 +6,8 @@
 //       {"frame": 40, "pointer": 0, "phase": "up"},
 //       {"t": 1.20, "key": "R", "phase": "down"},
 //       {"t": 1.30, "scroll": [0, -1]},
-//       {"t": 2.00, "touch": 3, "phase": "began", "x": 200, "y": 100}
+//       {"t": 2.00, "touch": 3, "phase": "began", "x": 200, "y": 100},
+//       {"t": 3.00, "application": "pause"}
 //     ]}
 //
 // `t` is seconds of unscaled world time, `frame` a frame number
@@ -23,6 +24,11 @@
 // script with touches plays on a touch screen: Play switches the world to the
 // touch build, where the first finger drives the mouse and pointers are
 // fingers too, so a touch id may not also be a pointer of the script.
+//
+// Application events stand for the app going to the background and back
+// ("pause", "resume") and the window losing and gaining the focus
+// ("unfocus", "focus"); behaviours hear them as OnApplicationPause and
+// OnApplicationFocus.
 //
 // A script that cannot be played as written is refused whole: a bad event,
 // an event timed before the one ahead of it (times against times, frames
@@ -44,7 +50,8 @@ namespace engine {
 class InputScript {
 public:
     struct Event {
-        enum class Kind { Pointer, Key, Scroll, Touch };
+        enum class Kind { Pointer, Key, Scroll, Touch, Application };
+        enum class AppEvent { Pause, Resume, Focus, Unfocus };
         Kind kind = Kind::Pointer;
         // When: seconds of unscaled time, or a frame number.
         std::optional<double> t;
@@ -57,6 +64,7 @@ public:
         KeyCode key = KeyCode::None;
         bool keyDown = true;
         Vector2 scroll;
+        AppEvent app = AppEvent::Pause;
     };
 
     std::vector<Event> events;

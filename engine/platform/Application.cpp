@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
 #include "engine/scene/Assets.h"
 
@@ -100,6 +101,16 @@ std::string Application::saveFailure() {
 
 void Application::Quit() { State().quit = true; }
 bool Application::quitRequested() { return State().quit; }
+
+void Application::SendPause(bool paused) {
+    World::current().ForEachListening(Message::OnApplicationPause,
+                                      [paused](MonoBehaviour* b) { b->OnApplicationPause(paused); });
+}
+
+void Application::SendFocus(bool focused) {
+    World::current().ForEachListening(Message::OnApplicationFocus,
+                                      [focused](MonoBehaviour* b) { b->OnApplicationFocus(focused); });
+}
 void Application::ResetQuit() { State().quit = false; }
 
 void Application::CaptureScreenshot(const std::string& filename, int superSize) {

@@ -47,6 +47,12 @@ public:
     static void ReportSaved();
     static std::string saveFailure();
 
+    // The app went to the background (or the window was minimised) and came
+    // back, or the window lost or gained the focus: every behaviour of the
+    // current world hears OnApplicationPause or OnApplicationFocus.
+    static void SendPause(bool paused);
+    static void SendFocus(bool focused);
+
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Serializer.h"
 #include "engine/input/InputInjector.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -143,7 +144,23 @@ bool Window::PumpEvents() {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        SyncSize();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        Application::SendPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        Application::SendPause(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Application::SendFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Application::SendFocus(false);
+                        break;
+                }
                 break;
             case SDL_MOUSEMOTION:
                 MouseMoved(e.motion.x, e.motion.y);

@@ -228,7 +228,8 @@ TEST_F(InputScriptTest, AScriptWithABadEventIsRefusedNamingTheEvent) {
         {R"({"t": 1, "key": "Enter", "phase": "down"})", "unknown key 'Enter'"},
         {R"({"t": 1, "key": "R", "phase": "move"})", "key phase"},
         {R"({"t": 1, "scroll": [1]})", "[x, y]"},
-        {R"({"t": 1, "phase": "down"})", "needs \"pointer\", \"touch\", \"key\" or \"scroll\""},
+        {R"({"t": 1, "application": "sleep"})", "application event must be pause, resume, focus or unfocus"},
+        {R"({"t": 1, "phase": "down"})", "needs \"pointer\", \"touch\", \"key\", \"scroll\" or \"application\""},
         {R"(7)", "expected an object"},
         {R"({"t": 2, "key": "R", "phase": "down"}, {"t": 1.5, "key": "R", "phase": "up"})", "before", 2},
         {R"({"frame": 9, "key": "R", "phase": "down"}, {"frame": 8, "key": "R", "phase": "up"})", "before", 2},
@@ -266,6 +267,28 @@ public:
     }
 };
 ENGINE_REGISTER(InputProbe) {}
+
+// Notes the app's pauses and focus changes with their frame.
+class AppProbe : public MonoBehaviour {
+    ENGINE_OBJECT(AppProbe, MonoBehaviour)
+public:
+    void OnApplicationPause(bool paused) override {
+        Note(std::to_string(Time::frameCount()) + (paused ? ":paused" : ":resumed"));
+    }
+    void OnApplicationFocus(bool focused) override {
+        Note(std::to_string(Time::frameCount()) + (focused ? ":focused" : ":unfocused"));
+    }
+};
+ENGINE_REGISTER(AppProbe) {}
+
+TEST_F(InputScriptTest, ApplicationEventsReachEveryBehaviourInTheFrameOfTheirTime) {
+    GameObject::Create("Probe")->AddComponent<AppProbe>();
+    Play(R"({"events": [
+        {"t": 0.5, "application": "unfocus"}, {"t": 0.5, "application": "pause"},
+        {"frame": 40, "application": "resume"}, {"frame": 41, "application": "focus"}]})",
+         45);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"30:unfocused", "30:paused", "40:resumed", "41:focused"}));
+}
 
 TEST(PlayerInput, HeadlessRunsPlayTheScriptOnTheGivenScreen) {
     testing_support::TempContent content;
