@@ -1,14 +1,17 @@
 // The level's figures for analytics: how often the player grabbed each hill,
 // and which camera shot is current with the time spent in each. While enabled
 // it is the world's analytics sink: the camera controller hands it every shot
-// it moves to; whoever needs the current shot reads it there. Times are real seconds since start-up, so slow motion and
-// the time scale do not change them.
+// it moves to; whoever needs the current shot reads it there. When the level
+// is finished or left it reports the level's times, grabs and shots through
+// the analytics service. Times are real seconds since start-up, so slow
+// motion and the time scale do not change them.
 #pragma once
 
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "game/framework/AnalyticsSink.h"
+#include "game/framework/InsertionOrderedMap.h"
 #include "game/framework/Singleton.h"
 
 namespace game {
@@ -38,8 +41,9 @@ public:
     };
 
     // Grabs per game object, keyed by instance id: ids are never reused, so
-    // a destroyed object's entry never counts for another.
-    std::unordered_map<int, InteractionCount> interactionCounts;
+    // a destroyed object's entry never counts for another. Reported in the
+    // order the objects were first grabbed.
+    InsertionOrderedMap<int, InteractionCount> interactionCounts;
     // Per timed object (the camera shots), in the order each first became
     // current.
     std::vector<ObjectRecord> objectTimes;
@@ -64,8 +68,24 @@ public:
     // A level's timing starts: no current object, and the level clock from now.
     void StartLevelTiming();
 
+    // The active scene's name as the analytics service accepts it.
+    static std::string LevelName();
+    static std::string ProgressionName();
+
+    // Levels finished since the last play-session report; the world's.
+    static int levelsThisSession();
+    static void set_levelsThisSession(int value);
+    static void ResetLevelsThisSession() { set_levelsThisSession(0); }
+
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
+
+    void OnLevelFinished();
+    // Reports the level as left, unless it was finished.
+    void OnLevelEnded();
+    void ReportObjectTimes(bool finished);
+    void ReportInteractions(bool finished);
 
 private:
     ObjectRecord* FindRecord(int instanceId);
@@ -75,6 +95,9 @@ private:
     int currentId_ = 0;
     Ref<Object> currentObject_;
     float currentStart_ = 0.0f;
+    // A finished level is not also reported as left when the game quits
+    // during its exit.
+    bool finished_ = false;
 };
 
 }  // namespace game

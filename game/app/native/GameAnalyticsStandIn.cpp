@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Value.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Json.h"
 
@@ -23,12 +24,26 @@ const std::regex& DesignIdPattern() {
     return pattern;
 }
 
+// Whether the last write failed, so that a file that cannot be written is
+// reported once, not for every event.
+struct KitFile {
+    bool failing = false;
+};
+
 void Write(const engine::Value& event) {
     const std::filesystem::path file = GameAnalyticsStandIn::File();
     std::ofstream out(file, std::ios::app | std::ios::binary);
     out << engine::WriteJson(event, false) << '\n';
     out.flush();
-    if (!out) engine::Debug::LogError("cannot write the analytics event to " + file.string());
+    KitFile& state = engine::World::current().Module<KitFile>();
+    if (out) {
+        state.failing = false;
+        return;
+    }
+    if (!state.failing)
+        engine::Debug::LogWarning("cannot write analytics events to " + file.string() +
+                                  "; they are dropped until it can be written");
+    state.failing = true;
 }
 
 engine::Value DesignEvent(const std::string& eventId) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/app/LevelAnalytics.h"
+#include "game/app/analytics/AnalyticsService.h"
 #include "game/framework/Exceptions.h"
 #include "support/TestWorld.h"
 
@@ -16,7 +17,11 @@ namespace {
 
 class LevelAnalyticsTest : public testing_support::WorldTest {
 protected:
-    LevelAnalytics* MakeAnalytics() { return GameObject::Create("Analytics")->AddComponent<LevelAnalytics>(); }
+    LevelAnalytics* MakeAnalytics() {
+        GameObject* go = GameObject::Create("Analytics");
+        go->AddComponent<game::LoggingAnalyticsService>();
+        return go->AddComponent<LevelAnalytics>();
+    }
 
     // The record of the object with that instance id, also after its end.
     static ObjectTime RecordOf(const LevelAnalytics& analytics, int instanceId) {

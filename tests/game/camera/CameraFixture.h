@@ -9,6 +9,7 @@
 
 #include "engine/core/Time.h"
 #include "game/app/LevelAnalytics.h"
+#include "game/app/analytics/AnalyticsService.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraSetting.h"
 #include "game/tween/TweenManager.h"
@@ -37,7 +38,9 @@ public:
     CameraTest() {
         game::TweenManager::Reset();
         Time::set_maximumDeltaTime(1.0f);
-        analytics = GameObject::Create("Level Analytics")->AddComponent<LevelAnalytics>();
+        GameObject* reports = GameObject::Create("Level Analytics");
+        reports->AddComponent<game::LoggingAnalyticsService>();
+        analytics = reports->AddComponent<LevelAnalytics>();
         cameraController = camera->gameObject()->AddComponent<CameraController>();
     }
     ~CameraTest() override { game::TweenManager::Reset(); }

@@ -21,6 +21,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneFile.h"
+#include "game/app/analytics/AnalyticsService.h"
 #include "game/framework/GameController.h"
 #include "game/pathnet/SplineIntersector.h"
 #include "game/shaping/BoundsLimits.h"
@@ -77,7 +78,7 @@ inline std::string SceneText(const std::vector<HillSpec>& hills) {
     std::ostringstream s;
     s << R"({"format": 1, "objects": [
       {"id": "controller", "name": "Game Controller", "components": [
-        {"type": "GameController"}, {"type": "HapticFeedback"}, {"type": "HillHighlightSettings"}, {"type": "LevelAnalytics"},
+        {"type": "GameController"}, {"type": "HapticFeedback"}, {"type": "HillHighlightSettings"}, {"type": "LevelAnalytics"}, {"type": "PlayTimeTracker"},
         {"type": "SplineSelector"}]},
       {"name": "Event System", "components": [{"type": "PointerInputManager"}]},
       {"name": "Game Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
@@ -156,6 +157,10 @@ inline HillSpec Road() {
 inline void LoadLevel(InputDriver& input, const testing_support::TempContent& content,
                       const std::vector<HillSpec>& hills) {
     const auto path = content.Write("scenes/level.scene.json", SceneText(hills));
+    // The player makes the analytics service at boot; a level loaded without
+    // one reports to the log.
+    if (!game::AnalyticsService::Instance())
+        GameObject::Create("Analytics")->AddComponent<game::LoggingAnalyticsService>();
     LoadReport report;
     std::string fatal;
     ASSERT_TRUE(SceneFile::Load(path, World::current().activeScene(), report, fatal)) << fatal;

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RuntimeInitialize.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Json.h"
 #include "game/app/analytics/AnalyticsEvent.h"
 #include "game/app/analytics/AnalyticsService.h"
@@ -118,6 +119,19 @@ TEST_F(AnalyticsServiceTest, TheKitRefusesAnIdPartLongerThanSixtyFourCharacters)
     service->SendEvent("Level", values);
     EXPECT_TRUE(KitEvents().empty());
     EXPECT_EQ(CountLogs(LogType::Warning, "refuses the design event id"), 1);
+}
+
+TEST_F(AnalyticsServiceTest, AFileThatCannotBeWrittenIsReportedOnceUntilItCanBe) {
+    const std::string root = Application::persistentDataPath();
+    data.Write("blocker", "");
+    Application::set_persistentDataPath(data.Path("blocker").string());
+    AnalyticsValues values;
+    values.Add("grabs", Value(2));
+    for (int i = 0; i < 3; ++i) service->SendEvent("Level", values);
+    EXPECT_EQ(CountLogs(LogType::Warning, "cannot write analytics events to"), 1);
+    Application::set_persistentDataPath(root);
+    service->SendEvent("Level", values);
+    EXPECT_EQ(KitEvents().size(), 1u);
 }
 
 TEST_F(AnalyticsServiceTest, TheServiceIsMadeOnceBeforeTheFirstSceneAndOutlivesScenes) {

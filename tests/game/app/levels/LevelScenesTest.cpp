@@ -12,9 +12,11 @@
 // at the far left end of its ledge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/app/levels/LevelExitTrigger.h"
 #include "game/app/levels/LoadingScreen.h"
+#include "game/app/native/GameAnalyticsStandIn.h"
 #include "support/TempDataFolder.h"
 
 using namespace engine;
@@ -78,6 +81,26 @@ protected:
         return v ? int(v->asDouble()) : -1;
     }
 
+    // The analytics kit's events as "design <id>" and "progression <status>
+    // <part>:<part>".
+    std::vector<std::string> AnalyticsReport() const {
+        std::istringstream lines(data.Read(game::GameAnalyticsStandIn::kFileName));
+        std::vector<std::string> events;
+        for (std::string line; std::getline(lines, line);) {
+            const auto event = ParseJson(line);
+            if (!event) continue;
+            if (event->Find("category")->asString() == "design") {
+                events.push_back("design " + event->Find("eventId")->asString());
+                continue;
+            }
+            std::string parts;
+            for (const Value& part : event->Find("progression")->asArray())
+                parts += (parts.empty() ? "" : ":") + part.asString();
+            events.push_back("progression " + std::to_string(event->Find("status")->asInt()) + " " + parts);
+        }
+        return events;
+    }
+
     std::filesystem::path root = Assets::contentRoot();
     testing_support::TempDataFolder data;
 };
@@ -102,11 +125,23 @@ TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
         SCOPED_TRACE(c.level);
         Debug::ClearLogs();
         std::filesystem::remove(data.Path("settings.json"));
+        std::filesystem::remove(data.Path(game::GameAnalyticsStandIn::kFileName));
         const std::string script = (root / "input" / (std::string(c.level) + ".input.json")).string();
         auto player = Run({"--scene", c.level, "--input", script}, kPlayFrames);
         EXPECT_EQ(player->world().activeScene().name(), c.next);
         EXPECT_EQ(Saved("highestLevel"), game::LoadingScreen::LevelNumberOf(c.level));
         EXPECT_EQ(Saved("currentLevel"), game::LoadingScreen::LevelNumberOf(c.next));
+        // The level is reported complete with its play time; the next one,
+        // running when the game quits, as left; then the play session.
+        const std::vector<std::string> reported = AnalyticsReport();
+        const auto at = [&](const std::string& event) {
+            return std::find(reported.begin(), reported.end(), event) - reported.begin();
+        };
+        const std::string level = c.level, next = c.next;
+        EXPECT_LT(at("design Level:PlayTime " + level), at("progression 2 Levels:" + level));
+        EXPECT_LT(at("progression 2 Levels:" + level), at("progression 3 Levels:" + next));
+        EXPECT_LT(at("progression 3 Levels:" + next), at("design PlaySession:Levels"));
+        EXPECT_EQ(reported.back(), "design PlaySession:Levels") << testing::PrintToString(reported);
         EXPECT_EQ(CountLogs(LogType::Exception), 0);
         EXPECT_EQ(CountLogs(LogType::Error), 0);
     }
