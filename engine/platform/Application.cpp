@@ -35,6 +35,11 @@ struct WorldSaves {
     std::string failure;
 };
 
+struct OpenedURLs {
+    static constexpr size_t kLimit = 64;
+    std::vector<std::string> urls;
+};
+
 std::string UserFolder(const char* xdgVariable, const char* fallback) {
     std::filesystem::path base;
     if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg)
@@ -101,6 +106,15 @@ std::string Application::saveFailure() {
 
 void Application::Quit() { State().quit = true; }
 bool Application::quitRequested() { return State().quit; }
+
+void Application::OpenURL(const std::string& url) {
+    Debug::Log("open URL (not opened on this platform): " + url);
+    auto& urls = World::current().Module<OpenedURLs>().urls;
+    if (urls.size() == OpenedURLs::kLimit) urls.erase(urls.begin());
+    urls.push_back(url);
+}
+
+const std::vector<std::string>& Application::openedURLs() { return World::current().Module<OpenedURLs>().urls; }
 
 void Application::SendPause(bool paused) {
     World::current().ForEachListening(Message::OnApplicationPause,

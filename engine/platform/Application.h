@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +53,11 @@ public:
     // current world hears OnApplicationPause or OnApplicationFocus.
     static void SendPause(bool paused);
     static void SendFocus(bool focused);
+
+    // Desktop builds open nothing: the address is logged and recorded (the
+    // latest 64 of the current world), so a request can be checked.
+    static void OpenURL(const std::string& url);
+    static const std::vector<std::string>& openedURLs();
 
     static void Quit();
     static bool quitRequested();
