@@ -220,21 +220,29 @@ void ConfigurableJoint::Build(physics::JointBuild& build) {
 // or pass, so that the body runs at full speed up to the end and stops there.
 void ConfigurableJoint::PrepareStep(physics::JointBuild& build, float dt) {
     const ConfigurableJointMotion motions[] = {xMotion_, yMotion_, zMotion_};
-    if (std::none_of(std::begin(motions), std::end(motions),
-                     [](ConfigurableJointMotion m) { return m == ConfigurableJointMotion::Limited; }))
+    const float limit = linearLimit_.limit;
+    // A range of zero stays the lock it was built as.
+    if (limit <= 0 || std::none_of(std::begin(motions), std::end(motions),
+                                   [](ConfigurableJointMotion m) { return m == ConfigurableJointMotion::Limited; }))
         return;
     auto& c = static_cast<btGeneric6DofSpring2Constraint&>(*build.constraint);
     c.calculateTransforms();
     const btVector3 pivotA = c.getCalculatedTransformA().getOrigin();
     const btVector3 pivotB = c.getCalculatedTransformB().getOrigin();
-    const btVector3 velocityA = build.a->getVelocityInLocalPoint(pivotA - build.a->getCenterOfMassPosition());
-    const btVector3 velocityB = build.b->getVelocityInLocalPoint(pivotB - build.b->getCenterOfMassPosition());
-    const float limit = linearLimit_.limit;
+    // Where the pivots are headed in this step: their speeds now, and what
+    // the forces and gravity of the step will add, so that a body resting
+    // on an end is held there rather than let go to sag past it.
+    auto velocity = [dt](const btRigidBody& body, const btVector3& pivot) {
+        btVector3 v = body.getVelocityInLocalPoint(pivot - body.getCenterOfMassPosition());
+        if (body.getInvMass() > 0) v += (body.getTotalForce() * body.getInvMass() + body.getGravity()) * dt;
+        return v;
+    };
+    const btVector3 relative = velocity(*build.b, pivotB) - velocity(*build.a, pivotA);
     for (int i = 0; i < 3; ++i) {
         if (motions[i] != ConfigurableJointMotion::Limited) continue;
         const btVector3 axis = c.getCalculatedTransformA().getBasis().getColumn(i);
         const float offset = c.getRelativePivotPosition(i);
-        const float next = offset + float((velocityB - velocityA).dot(axis)) * dt;
+        const float next = offset + float(relative.dot(axis)) * dt;
         if (next > limit || next < -limit) {
             const float end = next > limit ? limit : -limit;
             c.setLimit(i, end, end);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/ConfigurableJoint.h"
 
@@ -96,6 +98,27 @@ TEST_F(ConfigurableJointTest, ALimitedAxisIsFreeUpToItsEndsAndStopsThere) {
         Steps(5);
         EXPECT_NEAR(joint->transform()->position().y, end - c.speed * 0.1f, 1e-3);
     }
+}
+
+TEST_F(ConfigurableJointTest, ABodyRestingOnALimitStaysOnItAndSleeps) {
+    ConfigurableJoint* joint = Held({0, 5, 0});
+    joint->set_yMotion(M::Limited);
+    SoftJointLimit limit;
+    limit.limit = 1;
+    joint->set_linearLimit(limit);
+    Rigidbody* body = joint->GetComponent<Rigidbody>();
+    Steps(50);
+    EXPECT_NEAR(joint->transform()->position().y, 4, 1e-3) << "fallen to the lower end";
+    float lowest = 5, highest = 0;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        lowest = std::min(lowest, joint->transform()->position().y);
+        highest = std::max(highest, joint->transform()->position().y);
+    }
+    EXPECT_GT(lowest, 4 - 1e-3f);
+    EXPECT_LT(highest, 4 + 1e-3f) << "no bouncing on the end";
+    Steps(200);
+    EXPECT_TRUE(body->IsSleeping());
 }
 
 TEST_F(ConfigurableJointTest, ALinearDrivePullsToTheTargetPosition) {
