@@ -213,4 +213,44 @@ void ConfigurableJoint::Build(physics::JointBuild& build) {
     build.constraint = std::move(c);
 }
 
+// Bullet closes a limited axis's range softly: near an end it lets the body
+// cover only a fifth of the remaining distance a step, so a body rising
+// towards its upper end slows long before it. Here the axis is free while
+// the step cannot reach an end, and held exactly at the end it would reach
+// or pass, so that the body runs at full speed up to the end and stops there.
+void ConfigurableJoint::PrepareStep(physics::JointBuild& build, float dt) {
+    const ConfigurableJointMotion motions[] = {xMotion_, yMotion_, zMotion_};
+    const float limit = linearLimit_.limit;
+    // A range of zero stays the lock it was built as.
+    if (limit <= 0 || std::none_of(std::begin(motions), std::end(motions),
+                                   [](ConfigurableJointMotion m) { return m == ConfigurableJointMotion::Limited; }))
+        return;
+    auto& c = static_cast<btGeneric6DofSpring2Constraint&>(*build.constraint);
+    c.calculateTransforms();
+    const btVector3 pivotA = c.getCalculatedTransformA().getOrigin();
+    const btVector3 pivotB = c.getCalculatedTransformB().getOrigin();
+    // Where the pivots are headed in this step: their speeds now, and what
+    // the forces and gravity of the step will add, so that a body resting
+    // on an end is held there rather than let go to sag past it.
+    auto velocity = [dt](const btRigidBody& body, const btVector3& pivot) {
+        btVector3 v = body.getVelocityInLocalPoint(pivot - body.getCenterOfMassPosition());
+        if (body.getInvMass() > 0) v += (body.getTotalForce() * body.getInvMass() + body.getGravity()) * dt;
+        return v;
+    };
+    const btVector3 relative = velocity(*build.b, pivotB) - velocity(*build.a, pivotA);
+    for (int i = 0; i < 3; ++i) {
+        if (motions[i] != ConfigurableJointMotion::Limited) continue;
+        const btVector3 axis = c.getCalculatedTransformA().getBasis().getColumn(i);
+        const float offset = c.getRelativePivotPosition(i);
+        const float next = offset + float(relative.dot(axis)) * dt;
+        if (next > limit || next < -limit) {
+            const float end = next > limit ? limit : -limit;
+            c.setLimit(i, end, end);
+            c.setParam(BT_CONSTRAINT_STOP_ERP, 1, i);
+        } else {
+            c.setLimit(i, 1, -1);
+        }
+    }
+}
+
 }  // namespace engine

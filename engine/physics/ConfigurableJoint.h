@@ -70,6 +70,7 @@ public:
 
 protected:
     void Build(physics::JointBuild& build) override;
+    void PrepareStep(physics::JointBuild& build, float dt) override;
     Vector3 frameSecondaryAxis() const override { return secondaryAxis_; }
 
     Vector3 secondaryAxis_{0, 1, 0};

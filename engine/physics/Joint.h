@@ -68,6 +68,8 @@ protected:
     virtual void Build(physics::JointBuild& build) = 0;
     // Forces the joint applies itself, before each physics step.
     virtual void ApplyForces(physics::JointBuild&) {}
+    // Adjusts the constraint for the coming step of `dt` seconds.
+    virtual void PrepareStep(physics::JointBuild&, float /*dt*/) {}
     // A setting changed: the simulation remakes the joint now. With
     // `connection`, an auto-configured connected anchor is set anew.
     void Changed(bool connection = false);

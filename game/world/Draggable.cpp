@@ -11,6 +11,7 @@
 #include "game/framework/Hoverable.h"
 #include "game/framework/PointerInputManager.h"
 #include "game/framework/Tappable.h"
+#include "game/splines/HoverValueSwitch.h"
 #include "game/world/DragFlick.h"
 #include "game/world/DragSupport.h"
 
@@ -172,7 +173,8 @@ void Draggable::Update() {
         if (IsDragging() && maxDragDuration > 0 && Time::time() - dragStartTime > maxDragDuration) EndDragNow();
     }
     if (body_ && body_->IsSleeping() && !settledRaised) {
-        if (BodySettledEvent.listenerCount() > 0) BodySettledEvent.Invoke();
+        // Only a segment switch above the body cares that it came to rest.
+        if (GetComponentInParent<HoverValueSwitch>() && BodySettledEvent.listenerCount() > 0) BodySettledEvent.Invoke();
         settledRaised = true;
     }
 }

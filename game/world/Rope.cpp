@@ -64,9 +64,11 @@ void Rope::Awake() {
         restLength = Vector3::Distance(startAnchor->position(), endAnchor->position());
         maxLength = restLength * (1 + maxStretch);
         ropeSpline = Ref(FindSpline());
+        ropeMesh = Ref(ropeSpline ? ropeSpline->GetComponent<SplineMesh>() : nullptr);
         Transform* first = container_->transform()->childCount() > 0 ? container_->transform()->GetChild(0) : nullptr;
         firstLinkBody = Ref(first ? first->GetComponent<Rigidbody>() : nullptr);
     }
+    savedSegmentCount = ropeMesh ? ropeMesh->segmentCount : 0;
     moving = true;
 }
 
@@ -102,6 +104,7 @@ void Rope::BuildRope() {
         node->transform()->SetParent(startAnchor.get(), false);
         node->transform()->set_localPosition(Vector3::zero());
     }
+    ropeMesh = Ref(ropeSpline ? ropeSpline->GetComponent<SplineMesh>() : nullptr);
 
     const Vector3 d = endAnchor->position() - startAnchor->position();
     restLength = d.magnitude();
@@ -200,11 +203,17 @@ void Rope::Update() {
     if (!endAnchor) return;
     const bool awake = firstLinkBody && !firstLinkBody->IsSleeping();
     if (awake) {
+        // A resting rope is drawn at its full count; a swinging one is
+        // rebuilt every frame, so it makes do with fewer segments.
+        if (!moving && ropeMesh && segmentsWhileMoving >= 1) ropeMesh->segmentCount = segmentsWhileMoving;
         moving = true;
         if (adaptAnchors) AdaptAnchors();
     } else if (moving) {
         moving = false;
-        if (ropeSpline) ropeSpline->UpdateSpline();
+        if (segmentsWhileMoving >= 1) {
+            if (ropeMesh) ropeMesh->segmentCount = savedSegmentCount;
+            if (ropeSpline) ropeSpline->UpdateSpline();
+        }
     }
 }
 
@@ -212,6 +221,7 @@ ENGINE_REGISTER(Rope) {
     type.Field("linkCount", &Rope::linkCount)
         .Field("hingeToEnd", &Rope::hingeToEnd)
         .Field("nodePerLink", &Rope::nodePerLink)
+        .Field("segmentsWhileMoving", &Rope::segmentsWhileMoving)
         .Field("maxStretch", &Rope::maxStretch)
         .Field("adaptAnchors", &Rope::adaptAnchors)
         .Tooltip("should this rope adapt its anchors to limit overlength and maximum stretch")
@@ -226,11 +236,15 @@ ENGINE_REGISTER(Rope) {
         .RuntimeState()
         .Field("ropeSpline", &Rope::ropeSpline)
         .RuntimeState()
+        .Field("ropeMesh", &Rope::ropeMesh)
+        .RuntimeState()
         .Field("restLength", &Rope::restLength)
         .RuntimeState()
         .Field("maxLength", &Rope::maxLength)
         .RuntimeState()
         .Field("moving", &Rope::moving)
+        .RuntimeState()
+        .Field("savedSegmentCount", &Rope::savedSegmentCount)
         .RuntimeState()
         .Field("createdObjects", &Rope::createdObjects)
         .RuntimeState()

@@ -13,6 +13,7 @@
 #include "game/framework/Common.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineAttachedObject.h"
+#include "game/splines/SplineMesh.h"
 
 namespace game {
 
@@ -29,6 +30,8 @@ public:
     float linkCount = 3;
     bool hingeToEnd = false;
     bool nodePerLink = false;
+    // The rope mesh's segment count while the rope moves; 0 or less leaves it.
+    int segmentsWhileMoving = 10;
     float maxStretch = 0.1f;
     bool adaptAnchors = true;
     Ref<Transform> startAnchor;
@@ -40,9 +43,11 @@ public:
     Ref<Rigidbody> endBody;
     Ref<Rigidbody> firstLinkBody;
     Ref<Spline> ropeSpline;
+    Ref<SplineMesh> ropeMesh;
     float restLength = 0;
     float maxLength = 0;
     bool moving = false;
+    int savedSegmentCount = 0;
     std::vector<Ref<GameObject>> createdObjects;
     Ref<SplineAttachedObject> carrier;
 

@@ -583,10 +583,12 @@ void Simulation::Step(float dt) {
     for (JointState* j : joints_) {
         if (!j->built) continue;
         j->feedback = btJointFeedback();
+        Joint* joint = j->owner;
         if (!j->build.constraint) {
             j->build.force = Vector3();
-            Joint* joint = j->owner;
             World::current().Guard(joint, "joint", [&] { joint->ApplyForces(j->build); });
+        } else {
+            World::current().Guard(joint, "joint", [&] { joint->PrepareStep(j->build, dt); });
         }
     }
     for (BodyState* b : bodies_) b->preStepVelocity = FromBt(b->body->getLinearVelocity());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/ConfigurableJoint.h"
 
@@ -50,6 +52,73 @@ TEST_F(ConfigurableJointTest, EachLinearAxisIsLockedLimitedOrFree) {
         EXPECT_NEAR(p.x, 0, 1e-3f);
         EXPECT_NEAR(p.z, 0, 1e-3f);
     }
+}
+
+// A limit stops the body where its travel ends, and nowhere before: a box
+// sent along its limited axis keeps its speed up to the end, with or
+// without another body on the joint's other side, either way.
+TEST_F(ConfigurableJointTest, ALimitedAxisIsFreeUpToItsEndsAndStopsThere) {
+    struct Case {
+        const char* name;
+        float speed;
+        bool connected;
+    };
+    const Case cases[] = {
+        {"up to the world's upper end", 3, false},
+        {"down to the world's lower end", -3, false},
+        {"up, held by a body", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        ConfigurableJoint* joint = Held({0, 5, 0});
+        joint->GetComponent<Rigidbody>()->set_useGravity(false);
+        if (c.connected) {
+            Rigidbody* base = DynamicBox("Base", {0, 5, 3});
+            base->set_isKinematic(true);
+            joint->set_connectedBody(base);
+        }
+        joint->set_yMotion(M::Limited);
+        SoftJointLimit limit;
+        limit.limit = 1;
+        joint->set_linearLimit(limit);
+        Steps(1);
+        Rigidbody* body = joint->GetComponent<Rigidbody>();
+        body->set_velocity({0, c.speed, 0});
+        // 0.3 s covers 0.9 of the unit to the end at full speed.
+        Steps(15);
+        EXPECT_NEAR(body->velocity().y, c.speed, 1e-3) << "no braking before the end";
+        EXPECT_NEAR(joint->transform()->position().y, 5 + c.speed * 0.3f, 1e-3);
+        Steps(10);
+        const float end = c.speed > 0 ? 6.0f : 4.0f;
+        EXPECT_NEAR(joint->transform()->position().y, end, 1e-3) << "stopped at the end";
+        EXPECT_NEAR(body->velocity().y, 0, 1e-3);
+        // Sent back, it is free to leave the end at once.
+        body->set_velocity({0, -c.speed, 0});
+        Steps(5);
+        EXPECT_NEAR(joint->transform()->position().y, end - c.speed * 0.1f, 1e-3);
+    }
+}
+
+TEST_F(ConfigurableJointTest, ABodyRestingOnALimitStaysOnItAndSleeps) {
+    ConfigurableJoint* joint = Held({0, 5, 0});
+    joint->set_yMotion(M::Limited);
+    SoftJointLimit limit;
+    limit.limit = 1;
+    joint->set_linearLimit(limit);
+    Rigidbody* body = joint->GetComponent<Rigidbody>();
+    Steps(50);
+    EXPECT_NEAR(joint->transform()->position().y, 4, 1e-3) << "fallen to the lower end";
+    float lowest = 5, highest = 0;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        lowest = std::min(lowest, joint->transform()->position().y);
+        highest = std::max(highest, joint->transform()->position().y);
+    }
+    EXPECT_GT(lowest, 4 - 1e-3f);
+    EXPECT_LT(highest, 4 + 1e-3f) << "no bouncing on the end";
+    Steps(200);
+    EXPECT_TRUE(body->IsSleeping());
 }
 
 TEST_F(ConfigurableJointTest, ALinearDrivePullsToTheTargetPosition) {

@@ -8,6 +8,7 @@
 
 #include "WorldObjectsFixture.h"
 #include "engine/core/Time.h"
+#include "game/splines/HoverValueSwitch.h"
 #include "game/world/DragFlick.h"
 #include "game/world/Draggable.h"
 #include "game/world/SpringDrag.h"
@@ -281,25 +282,42 @@ TEST_F(DraggableTest, ASecondFingerAndBlockedInputStartNothing) {
     EXPECT_FALSE(d->IsDragging());
 }
 
-TEST_F(DraggableTest, TheSettledBodyIsReportedOncePerDrag) {
-    Draggable* d = DraggableCrate({0, 0, 0}, true);
-    d->gameObject()->GetComponent<Rigidbody>()->set_drag(2);
-    d->gameObject()->SetActive(true);
-    int settled = 0;
-    d->BodySettled() += Action<>([&] { ++settled; });
-    input.Frames(150);
-    EXPECT_TRUE(d->Body()->IsSleeping());
-    EXPECT_EQ(settled, 1) << "asleep before any drag";
-    input.Frames(10);
-    EXPECT_EQ(settled, 1);
-    const Vector2 at = Screen(Vector3(0, 0, 0));
-    input.Down(0, at);
-    input.MoveTo(0, at + Vector2(40, 0), 4);
-    EXPECT_TRUE(d->IsDragging());
-    input.Up(0, at + Vector2(40, 0));
-    input.Frames(400);
-    EXPECT_TRUE(d->Body()->IsSleeping());
-    EXPECT_EQ(settled, 2);
+TEST_F(DraggableTest, TheSettledBodyIsReportedOncePerDragToASegmentSwitchAbove) {
+    struct Case {
+        const char* name;
+        bool switchAbove;
+        int beforeDrag;
+        int afterDrag;
+    };
+    const Case cases[] = {
+        {"a segment switch on the parent", true, 1, 2},
+        {"no switch above: never raised", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draggable* d = DraggableCrate({0, 0, 0}, true);
+        GameObject* holder = GameObject::Create("Holder");
+        if (c.switchAbove) holder->AddComponent<game::HoverValueSwitch>();
+        d->transform()->SetParent(holder->transform(), true);
+        d->gameObject()->GetComponent<Rigidbody>()->set_drag(2);
+        d->gameObject()->SetActive(true);
+        int settled = 0;
+        d->BodySettled() += Action<>([&] { ++settled; });
+        input.Frames(150);
+        EXPECT_TRUE(d->Body()->IsSleeping());
+        EXPECT_EQ(settled, c.beforeDrag) << "asleep before any drag";
+        input.Frames(10);
+        EXPECT_EQ(settled, c.beforeDrag);
+        const Vector2 at = Screen(Vector3(0, 0, 0));
+        input.Down(0, at);
+        input.MoveTo(0, at + Vector2(40, 0), 4);
+        EXPECT_TRUE(d->IsDragging());
+        input.Up(0, at + Vector2(40, 0));
+        input.Frames(400);
+        EXPECT_TRUE(d->Body()->IsSleeping());
+        EXPECT_EQ(settled, c.afterDrag);
+        Object::DestroyImmediate(holder);
+    }
 }
 
 TEST_F(DraggableTest, ASpringDragThrowsAQuickSwipeAndLetsGoWhenItsJointBreaks) {

@@ -74,7 +74,7 @@ TEST_F(JointLimitEventsTest, EndsAreReportedOnArrivalAndLeavingOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"reached", "lower"}));
 
     log.clear();
-    Lift(3, 15);
+    Lift(3, 8);
     EXPECT_EQ(log, (std::vector<std::string>{"left", "reached", "lower"})) << "a small hop does not reach the top";
 
     log.clear();
@@ -86,7 +86,7 @@ TEST_F(JointLimitEventsTest, TheFirstEventCanBeSkipped) {
     Slider(true);
     Frames(10);
     EXPECT_TRUE(log.empty()) << "resting at the lower end from the start";
-    Lift(3, 15);
+    Lift(3, 8);
     EXPECT_EQ(log, (std::vector<std::string>{"left", "reached", "lower"}));
 }
 

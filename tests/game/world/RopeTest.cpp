@@ -17,6 +17,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
+#include "game/splines/SplineMesh.h"
 #include "game/splines/SplineNode.h"
 #include "game/world/Rope.h"
 
@@ -37,12 +38,13 @@ protected:
         return go->transform();
     }
 
-    Rope* Build(Vector3 from, Vector3 to, float links, float stretch = 0.1f) {
+    Rope* Build(Vector3 from, Vector3 to, float links, float stretch = 0.1f, int meshSegments = 0) {
         GameObject* go = GameObject::Create("Rope");
         go->SetActive(false);
         GameObject* spline = GameObject::Create(Rope::kSplineName);
         spline->transform()->SetParent(go->transform(), false);
         spline->AddComponent<game::Spline>();
+        if (meshSegments > 0) spline->AddComponent<game::SplineMesh>()->segmentCount = meshSegments;
         auto* rope = go->AddComponent<Rope>();
         rope->startAnchor = Ref(Anchor("Start", from));
         rope->endAnchor = Ref(Anchor("End", to));
@@ -149,6 +151,56 @@ TEST_F(RopeTest, RebuildingReplacesTheLastBuild) {
     rope->endAnchor = nullptr;
     rope->BuildRope();
     EXPECT_EQ(CountLogs(LogType::Warning, "a rope needs an end anchor: "), 1);
+}
+
+// Frames until the first link falls asleep (or -1 after `limit`).
+int FramesUntilAsleep(World& world, const Rope& rope, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (rope.firstLinkBody->IsSleeping()) return i;
+        world.Run(1, kDt);
+    }
+    return -1;
+}
+
+TEST_F(RopeTest, TheMeshHasFewerSegmentsWhileTheRopeMovesAndItsOwnAtRest) {
+    struct Case {
+        const char* name;
+        int whileMoving;
+        int expectedMoving;
+    };
+    const Case cases[] = {
+        {"10 while moving", 10, 10},
+        {"0 leaves the count alone", 0, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        Rope* rope = Build({-3, 2, 0}, {3, 2, 0}, 4, 0.2f, 40);
+        rope->segmentsWhileMoving = c.whileMoving;
+        // Damped links come to rest within a few seconds.
+        for (Rigidbody* link : rope->Links()) {
+            link->set_drag(2);
+            link->set_angularDrag(2);
+        }
+        game::SplineMesh* mesh = rope->ropeMesh.get();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(rope->savedSegmentCount, 40);
+        ASSERT_GE(FramesUntilAsleep(fresh, *rope, 1200), 0) << "the rope comes to rest";
+        fresh.Run(1, kDt);
+        EXPECT_FALSE(rope->moving);
+        EXPECT_EQ(mesh->segmentCount, 40);
+
+        rope->firstLinkBody->AddForce({0, 0.5f, 0}, ForceMode::Impulse);
+        fresh.Run(1, kDt);
+        EXPECT_TRUE(rope->moving);
+        EXPECT_EQ(mesh->segmentCount, c.expectedMoving);
+        fresh.Run(5, kDt);
+        EXPECT_EQ(mesh->segmentCount, c.expectedMoving);
+
+        ASSERT_GE(FramesUntilAsleep(fresh, *rope, 1200), 0) << "and rests again";
+        fresh.Run(1, kDt);
+        EXPECT_EQ(mesh->segmentCount, 40) << "the resting count comes back";
+    }
 }
 
 // Lowest rope-coloured pixel in the middle column, or -1.

@@ -80,7 +80,7 @@ TEST_F(LevelMenuSceneTest, OnlyOpenLevelsLoad) {
         SCOPED_TRACE(c.name);
         std::ofstream(data.Path("settings.json")) << "{\"highestLevel\": " << c.highestLevel << "}";
         // The button of level 05: first column, second row.
-        EXPECT_EQ(Run(TapScript(312, 244)), c.scene);
+        EXPECT_EQ(Run(TapScript(312, 344)), c.scene);
     }
 }
 

@@ -9,7 +9,9 @@
 // character on to the exit. In level 05 a crate is dragged off a crank, and
 // turning the crank to its end raises the hill that bridges the gap.
 // In level 06 the exit is off until the character has stepped on the switch
-// at the far left end of its ledge.
+// at the far left end of its ledge. In level 08 a lid slides along its track
+// off a lift's shaft, and a flick sends the lift up: at the top of its travel
+// it raises the bridging hill.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,7 +119,8 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"02-first-hill", "03-rest-height", 0.0, 2.0},  {"03-rest-height", "04-two-hills", 0.0, 2.5},
     {"04-two-hills", "05-crank-bridge", 0.0, 3.0},  {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
-    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "02-first-hill", 0.0, 2.0},
+    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "08-lift-track", 0.0, 2.0},
+    {"08-lift-track", "02-first-hill", 0.0, 5.5},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
