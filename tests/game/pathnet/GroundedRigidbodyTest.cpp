@@ -129,23 +129,36 @@ TEST_F(GroundedRigidbodyTest, ASleepingBallNeverSwitches) {
     EXPECT_EQ(follower->Spline(), SplineA());
 }
 
-TEST_F(GroundedRigidbodyTest, ASwitchAcrossPartingTangentsShiftsTheOffsetSideways) {
+TEST_F(GroundedRigidbodyTest, ASwitchShiftsTheOffsetSidewaysAsFarAsTheTangentsPart) {
     Build(-1.0f);
-    follower->SetOffset(Vector3::zero());
-    // B runs up at right angles to A: the whole factor, along the
-    // perpendicular of (0, 1, 0).
-    grounded->SwitchTo(b->spline.get(), 0.5f, 0.5f);
-    EXPECT_EQ(follower->Spline(), b->spline.get());
-    const Vector3 offset = follower->GetOffset(follower->PositionOnSpline());
-    EXPECT_NEAR(offset.x, -0.2f, 1e-5f);
-    EXPECT_NEAR(offset.y, 0.0f, 1e-5f);
-    EXPECT_NEAR(follower->Parameter(), 0.5f, 1e-5f);
-    ASSERT_TRUE(grounded->crossings.empty()) << "A lies behind B";
-    // Back onto A along its own direction of travel adds a turn of 90 degrees
-    // again; onto A itself (aligned) would add nothing.
-    follower->SetOffset(Vector3::zero());
-    grounded->SwitchTo(b->spline.get(), 0.5f, 0.5f);
-    EXPECT_NEAR(follower->GetOffset(follower->PositionOnSpline()).x, 0.0f, 1e-5f) << "aligned tangents";
+    Intersector* opposed = MakePath({"Opposed", {{5.0f, 0.5f}, {-5.0f, 0.5f}}, -2.0f});
+    Intersector* aligned = MakePath({"Aligned", {{-5.0f, 0.5f}, {5.0f, 0.5f}}, -3.0f});
+    Intersector* slanted = MakePath({"Slanted", {{-5.0f, -5.0f}, {5.0f, 5.0f}}, -4.0f});
+    Settle();
+    struct Case {
+        const char* name;
+        Intersector* onto;
+        Vector3 shift;
+    };
+    const float k45 = 1.0f - 0.70710678f;
+    const Case cases[] = {
+        {"at right angles: the whole factor across (0, 1, 0)", b, {-0.2f, 0.0f, 0.0f}},
+        {"opposed: the whole factor across (-1, 0, 0)", opposed, {0.0f, -0.2f, 0.0f}},
+        {"aligned: nothing", aligned, {0.0f, 0.0f, 0.0f}},
+        {"at 45 degrees: the mapped part", slanted, Vector3(-0.70710678f, 0.70710678f, 0.0f) * (k45 * 0.2f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        follower->SetSpline(SplineA(), false);
+        follower->SetOffset(Vector3::zero());
+        grounded->SwitchTo(c.onto->spline.get(), 0.5f, 0.5f);
+        EXPECT_EQ(follower->Spline(), c.onto->spline.get());
+        EXPECT_NEAR(follower->Parameter(), 0.5f, 1e-5f);
+        const Vector3 offset = follower->GetOffset(follower->PositionOnSpline());
+        EXPECT_NEAR(offset.x, c.shift.x, 1e-5f);
+        EXPECT_NEAR(offset.y, c.shift.y, 1e-5f);
+        EXPECT_NEAR(offset.z, c.shift.z, 1e-5f);
+    }
 }
 
 TEST(GroundedRigidbodySideways, FollowsTheFixedPerpendicularRule) {
