@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Time.h"
 #include "engine/core/MathSerializers.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/GameUtil.h"
 #include "game/framework/IDraggable.h"
