@@ -3,8 +3,9 @@
 // glides onto the back path and rolls across its crossing with the front
 // path onto it. Loaded into a test world with the same script: the raft the
 // script drags carries its path, whose crossings leave the network while it
-// is held and come back where the raft drifts to, while the other paths keep
-// the crossings they were given at start.
+// is held and come back where the raft drifts to; the lift it drags next
+// refreshes its path's crossings while it is held; the other paths keep the
+// crossings they were given at start.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/scene/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "game/pathnet/Intersector.h"
+#include "game/pathnet/SplineIntersector.h"
 #include "support/PlayedScene.h"
 #include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
@@ -107,7 +109,7 @@ protected:
     static constexpr int kDraggableLayer = 11;
 };
 
-TEST_F(RollingBallWorldTest, TheDraggedRaftKeepsItsPathsCrossingsCurrentAndOnlyThose) {
+TEST_F(RollingBallWorldTest, DraggedPathsKeepTheirCrossingsCurrentAndOnlyTheirs) {
     std::string error;
     ASSERT_TRUE(SceneManager::LoadNow(ScenePath(), LoadSceneMode::Single, error)) << error;
     auto script = InputScript::Load(InputPath(), error);
@@ -127,8 +129,25 @@ TEST_F(RollingBallWorldTest, TheDraggedRaftKeepsItsPathsCrossingsCurrentAndOnlyT
     EXPECT_TRUE(raft->intersections.empty());
     EXPECT_TRUE(CrossingsWith(pier, raft).empty());
 
-    // Let go, it drifts to rest across the pier, its crossing following.
-    Frames(300);
+    // From 3 s to 4.4 s the script drags the lift down across the ledge: at
+    // 4.1 s its refresher keeps its crossing within a tenth of a second of it.
+    game::Intersector* lift = Path("Lift Path");
+    game::Intersector* ledge = Path("Ledge Path");
+    ASSERT_TRUE(lift && ledge);
+    // The lift's path runs 2 units up from 1 below the lift; crossings are
+    // found on the line an edge offset below the ledge at y = 2.5.
+    auto* ledgeFinder = dynamic_cast<game::SplineIntersector*>(ledge);
+    ASSERT_TRUE(ledgeFinder);
+    const float ledgeLine = 2.5f - ledgeFinder->edgeOffset;
+    const auto liftCrossing = [&] { return (ledgeLine - (lift->transform()->position().y - 1.0f)) / 2.0f; };
+    Frames(185);
+    ASSERT_EQ(CrossingsWith(lift, ledge).size(), 1u) << "found while the lift is held";
+    EXPECT_NEAR(CrossingsWith(lift, ledge)[0], liftCrossing(), 0.1f);
+
+    // Let go, the raft drifts to rest across the pier, its crossing following.
+    Frames(115);
+    ASSERT_EQ(CrossingsWith(lift, ledge).size(), 1u);
+    EXPECT_NEAR(CrossingsWith(lift, ledge)[0], liftCrossing(), 0.01f) << "rebuilt once more on release";
     const std::vector<float> onRaft = CrossingsWith(raft, pier);
     ASSERT_EQ(onRaft.size(), 1u);
     EXPECT_EQ(CrossingsWith(pier, raft).size(), 1u);
