@@ -52,7 +52,9 @@ void GroundedRigidbody::LeaveRayMode() {
 
 void GroundedRigidbody::ComputeRay() {
     Vector3 lower = transform()->position();
-    if (const auto* collider = GetComponent<Collider>()) lower.y -= collider->bounds().extents.y;
+    // Half the extent below the centre: inside the lower half of the body,
+    // never in the ground it rests on.
+    if (const auto* collider = GetComponent<Collider>()) lower.y -= collider->bounds().extents.y * 0.5f;
     const Camera* camera = Camera::main();
     if (!camera) throw NullReferenceError(GameUtil::Describe(this) + ": no main camera to cast the ray towards");
     ray = Ray(lower, camera->transform()->position() - lower);

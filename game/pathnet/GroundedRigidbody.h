@@ -49,7 +49,8 @@ public:
 
     void EnterRayMode();
     void LeaveRayMode();
-    // From the body's lower point (its collider's bounds) towards the main camera.
+    // From the body's lower point (half its collider's extent in y below its
+    // position) towards the main camera.
     void ComputeRay();
     // The crossings of the current spline with nearer paths that take taps.
     // NullReferenceError when the spline or its intersector is missing.
