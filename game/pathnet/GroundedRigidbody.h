@@ -58,8 +58,9 @@ public:
     void SwitchTo(Spline* spline, float oldParameter, float newParameter);
 
     // The unit vector perpendicular to the unit vector b that the switch
-    // shifts the offset along: the engine this game was made for orthonormalises
-    // a vector against itself to this fixed choice.
+    // shifts the offset along: for |b.z| <= 1/sqrt(2), (-b.y, b.x, 0)
+    // normalised, else (0, -b.z, b.y) normalised. The switches of the levels
+    // were tuned to this choice, not to the engine's OrthoNormalize fallback.
     static Vector3 SwitchSideways(const Vector3& b);
 
     void Start() override;
