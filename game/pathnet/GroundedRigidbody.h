@@ -59,8 +59,8 @@ public:
 
     // The unit vector perpendicular to the unit vector b that the switch
     // shifts the offset along: for |b.z| <= 1/sqrt(2), (-b.y, b.x, 0)
-    // normalised, else (0, -b.z, b.y) normalised. The switches of the levels
-    // were tuned to this choice, not to the engine's OrthoNormalize fallback.
+    // normalised, else (0, -b.z, b.y) normalised. Not the engine's
+    // OrthoNormalize, whose fallback for parallel vectors picks another one.
     static Vector3 SwitchSideways(const Vector3& b);
 
     void Start() override;
