@@ -11,7 +11,14 @@ void StateFirstEventRelay::OnStateEnter(Animator* animator, const AnimatorStateI
     if (auto* creature = animator->GetComponent<CreatureAnimator>()) creature->RaiseEvent1();
 }
 
+void StateFourthEventRelay::OnStateEnter(Animator* animator, const AnimatorStateInfo&, int) {
+    if (!animator) return;
+    if (auto* creature = animator->GetComponent<CreatureAnimator>()) creature->RaiseEvent4();
+}
+
 ENGINE_REGISTER(StateFirstEventRelay) {}
+
+ENGINE_REGISTER(StateFourthEventRelay) {}
 
 ENGINE_REGISTER(PlainStateBehaviour) {}
 
