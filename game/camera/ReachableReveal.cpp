@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/framework/Exceptions.h"
+#include "game/framework/debug/DebugLogger.h"
 #include "game/walkers/PlayerWalker.h"
 
 namespace game {
@@ -15,6 +16,8 @@ void ReachableReveal::Start() {
     MoveOnSpline* characterWalker = FindPlayerWalker();
     character = engine::Ref(characterWalker ? characterWalker->transform() : nullptr);
     characterRouteFinder = engine::Ref(characterWalker ? characterWalker->routeFinder.get() : nullptr);
+    if (!characterRouteFinder)
+        DebugLogger::LogWarning("no player character with a route finder: the object stays hidden", this);
     RequireGameController().onWalkingEnabled.AddListener(Action<>(this, &ReachableReveal::OnChanged));
     Camera* camera = Camera::main();
     cameraController = engine::Ref(camera ? camera->GetComponent<CameraController>() : nullptr);

@@ -1,0 +1,86 @@
+// The camera sample played by the player, headless, with its input script:
+// one finger pans the camera left, two fingers pinch it out and back in, a
+// tap on the switch puts up the ramp to the ledge, and a tap on the lantern
+// draws the camera to its close-up. Its arrival rechecks the hidden gem, now
+// reachable over the ramp, which shows itself; a second tap on the lantern
+// brings the camera back to the start shot.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/math/Vector3.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Json.h"
+#include "support/PlayedScene.h"
+#include "support/TempDataFolder.h"
+
+namespace {
+
+using namespace engine;
+
+// The named object anywhere in a scene dump; null, with a failure, without one.
+const Value* Find(const Value::Array& objects, const std::string& name) {
+    for (const Value& o : objects) {
+        if (o.Find("name")->asString() == name) return &o;
+        if (const Value* children = o.Find("children"))
+            if (const Value* found = Find(children->asArray(), name)) return found;
+    }
+    return nullptr;
+}
+
+struct Seen {
+    Vector3 camera;
+    bool gemShown = false;
+    bool rampUp = false;
+};
+
+Seen Read(const Value& dump) {
+    Seen seen;
+    const Value::Array& objects = dump.Find("objects")->asArray();
+    if (const Value* camera = Find(objects, "Game Camera")) {
+        const Value::Array& p = camera->Find("worldPosition")->asArray();
+        seen.camera = Vector3(p.at(0).asFloat(), p.at(1).asFloat(), p.at(2).asFloat());
+    } else {
+        ADD_FAILURE() << "no camera in the dump";
+    }
+    if (const Value* gem = Find(objects, "Gem")) {
+        for (const Value& c : gem->Find("components")->asArray())
+            if (c.Find("type")->asString() == "MeshRenderer") seen.gemShown = c.Find("enabled")->asBool();
+    }
+    if (const Value* ramp = Find(objects, "Ramp")) {
+        const Value* active = ramp->Find("active");
+        seen.rampUp = !active || active->asBool();
+    }
+    return seen;
+}
+
+TEST(CameraSampleScene, PanPinchAndTapFocusRevealTheReachableGem) {
+    struct Case {
+        const char* name;
+        const char* seconds;
+        Vector3 camera;
+        bool rampUp, gemShown;
+    } cases[] = {
+        {"the pan took the camera 2 units left", "2.0", {-2, 0, -10}, false, false},
+        {"spreading two fingers moved it out", "3.0", {-2, 0, -10.0f - 5.0f * 200.0f / 1024.0f}, false, false},
+        {"closing them brought it back; the switch put up the ramp", "4.5", {-2, 0, -10}, true, false},
+        {"the close-up: the gem can be reached and shows", "6.9", {2.5f, 0.4f, -5.5f}, true, true},
+        {"the second tap brought the camera back to the start shot", "9.0", {0, 0, -10}, true, true},
+    };
+    const std::string content = Assets::contentRoot().string();
+    testing_support::TempDataFolder data;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dump = testing_support::PlayAndDump(content + "/scenes/camera-sample.scene.json",
+                                                 content + "/input/camera-sample.input.json", c.seconds, data);
+        ASSERT_TRUE(dump);
+        const Seen seen = Read(*dump);
+        EXPECT_LT((seen.camera - c.camera).magnitude(), 1e-3f)
+            << seen.camera.x << ", " << seen.camera.y << ", " << seen.camera.z;
+        EXPECT_EQ(seen.rampUp, c.rampUp);
+        EXPECT_EQ(seen.gemShown, c.gemShown);
+    }
+}
+
+}  // namespace
