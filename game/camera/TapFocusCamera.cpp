@@ -45,6 +45,29 @@ void TapFocusCamera::Start() {
     tapSubscription.SetListener(Action<>(this, &TapFocusCamera::OnTap));
 }
 
+void TapFocusCamera::OnDisable() {
+    // A disabled component keeps its hold running; an inactive object does not.
+    if (!gameObject()->activeInHierarchy()) EndFocusOnLeaving();
+}
+
+void TapFocusCamera::OnDestroy() { EndFocusOnLeaving(); }
+
+void TapFocusCamera::EndFocusOnLeaving() {
+    if (!controller || !GameController::SceneActive()) return;
+    if (zoomingIn) {
+        // The blend in goes on and gives the controls back when it arrives.
+        controller->arrived.RemoveListener(Action<>(this, &TapFocusCamera::OnZoomedIn));
+        zoomingIn = false;
+        focused = false;
+        StopHold();
+        if (tapAgainZoomsOut) secondTapSubscription.SetListener(Action<>());
+        tapSubscription.SetListener(Action<>(this, &TapFocusCamera::OnTap));
+        controller->SetNextMoveDuration(savedDuration);
+        return;
+    }
+    ZoomBack();
+}
+
 void TapFocusCamera::OnTap() {
     if (!focusSetting || !isActiveAndEnabled() || !controller) return;
     zoomingIn = true;

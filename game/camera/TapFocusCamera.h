@@ -54,6 +54,10 @@ public:
     // NullReferenceError without a controller on the main camera, or without
     // an enabled Tappable or Hoverable on this object.
     void Start() override;
+    // An object that goes away mid-focus (deactivated or destroyed, which
+    // ends the hold) still gives the camera and the controls back.
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnTap();
     // Ends the focus; nothing while zooming in or when not focused.
     void ZoomBack();
@@ -63,6 +67,7 @@ public:
 private:
     IEnumerator Hold();
     void StopHold();
+    void EndFocusOnLeaving();
 
     engine::Coroutine holdRoutine_;
 };

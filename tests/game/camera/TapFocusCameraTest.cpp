@@ -157,6 +157,44 @@ TEST_F(TapFocusCameraTest, WithNoShotToGoBackToTheFocusEndsWhereItIs) {
     ExpectTheStepEnds(*this, true);
 }
 
+TEST_F(TapFocusCameraTest, AnObjectThatGoesMidFocusStillGivesTheCameraAndControlsBack) {
+    struct Case {
+        const char* name;
+        float after;  // seconds after the tap
+        std::function<void(GameObject*)> leave;
+        Vector3 camera;  // 3 s later
+    } cases[] = {
+        {"deactivated during the hold: the camera blends back",
+         4.0f,
+         [](GameObject* go) { go->SetActive(false); },
+         {0, 0, -10}},
+        {"destroyed during the hold: the same", 4.0f, [](GameObject* go) { Object::Destroy(go); }, {0, 0, -10}},
+        {"deactivated during the zoom in: it ends at the close-up",
+         1.0f,
+         [](GameObject* go) { go->SetActive(false); },
+         {4, 1, -4}},
+        {"destroyed during the zoom in: the same", 1.0f, [](GameObject* go) { Object::Destroy(go); }, {4, 1, -4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->transform()->set_position({0, 0, -10});
+        Build();
+        Frames(1, kStep);
+        cameraController->CutTo(start);
+        Tap();
+        Frames(int(c.after / kStep), kStep);
+        ASSERT_FALSE(ControlsOn());
+        c.leave(focus->gameObject());
+        Frames(12, kStep);
+        EXPECT_TRUE(ControlsOn());
+        EXPECT_LT((CameraPosition() - c.camera).magnitude(), 1e-3f);
+        EXPECT_FALSE(cameraController->IsMoving());
+        if (IsAlive(focus)) Object::Destroy(focus->gameObject());
+        for (CameraSetting* shot : {start, closeUp, other}) Object::Destroy(shot->gameObject());
+        Frames(1, kStep);
+    }
+}
+
 TEST_F(TapFocusCameraTest, AHoverableObjectFocusesWhenAPointerEnters) {
     Build(true, Source::Hoverable);
     Frames(1, kStep);
