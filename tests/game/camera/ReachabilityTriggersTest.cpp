@@ -227,6 +227,39 @@ TEST_F(TargetWalkerTest, WithoutARouteItStaysAndItsPulseComesBack) {
     EXPECT_TRUE(walker->gameObject()->activeSelf());
 }
 
+TEST_F(TargetWalkerTest, OnlyAllThreeConditionsSendTheWalker) {
+    BuildLevel(true, false);
+    BuildWalker();
+    for (int mask = 0; mask < 8; ++mask) {
+        const bool inRange = mask & 1, clearSight = mask & 2, reachable = mask & 4;
+        SCOPED_TRACE("inRange " + std::to_string(inRange) + ", clearSight " + std::to_string(clearSight) +
+                     ", reachable " + std::to_string(reachable));
+        walker->Stop();
+        Journal().clear();
+        targetWalker->inRange = inRange;
+        targetWalker->clearSight = clearSight;
+        targetWalker->reachable = reachable;
+        targetWalker->Apply();
+        const bool sent = inRange && clearSight && reachable;
+        EXPECT_EQ(walker->IsWalking(), sent);
+        EXPECT_EQ(pulse->enabled(), !sent);
+    }
+}
+
+TEST_F(TargetWalkerTest, AWalkerInMidLeapIsNotSentAgain) {
+    BuildLevel(true, false);
+    BuildWalker();
+    WalkingComesBack();
+    ASSERT_TRUE(walker->IsWalking());
+    Journal().clear();
+    walker->SetSwitching(true);
+    targetWalker->Apply();
+    walker->SetSwitching(false);
+    EXPECT_TRUE(Journal().empty()) << "neither stopped nor started again";
+    targetWalker->Apply();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"stopped", "started"}));
+}
+
 TEST_F(TargetWalkerTest, DisablingEndsTheChecksForGood) {
     BuildLevel(true, false);
     BuildWalker();
