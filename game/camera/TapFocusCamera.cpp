@@ -19,8 +19,6 @@ namespace {
 void BindTo(EventSubscription<>& subscription, Object* source, std::string_view usualEvent) {
     const std::string name = subscription.memberName.empty() ? std::string(usualEvent) : subscription.memberName;
     subscription.Retarget(source, name);
-    subscription.target = engine::Ref(source);
-    subscription.memberName = name;
 }
 
 }  // namespace
