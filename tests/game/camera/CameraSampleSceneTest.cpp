@@ -1,9 +1,10 @@
 // The camera sample played by the player, headless, with its input script:
-// one finger pans the camera left, two fingers pinch it out and back in, a
-// tap on the switch puts up the ramp to the ledge, and a tap on the lantern
-// draws the camera to its close-up. Its arrival rechecks the hidden gem, now
-// reachable over the ramp, which shows itself; a second tap on the lantern
-// brings the camera back to the start shot.
+// one finger pans the camera left, two fingers pinch it out and back in, and
+// a press on the switch puts up the ramp to the ledge while it locks walking.
+// When walking comes back, the hidden gem on the ledge, now reachable over
+// the ramp, shows itself, and the pup walks up to its spot on the ledge and
+// goes. A tap on the lantern draws the camera to its close-up; a second tap
+// brings it back to the start shot.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,6 +34,8 @@ struct Seen {
     Vector3 camera;
     bool gemShown = false;
     bool rampUp = false;
+    bool pupThere = false;
+    bool pupPulsing = false;
 };
 
 Seen Read(const Value& dump) {
@@ -48,6 +51,12 @@ Seen Read(const Value& dump) {
         for (const Value& c : gem->Find("components")->asArray())
             if (c.Find("type")->asString() == "MeshRenderer") seen.gemShown = c.Find("enabled")->asBool();
     }
+    if (const Value* pup = Find(objects, "Pup")) {
+        const Value* active = pup->Find("active");
+        seen.pupThere = !active || active->asBool();
+        for (const Value& c : pup->Find("components")->asArray())
+            if (c.Find("type")->asString() == "ScalePulse") seen.pupPulsing = c.Find("enabled")->asBool();
+    }
     if (const Value* ramp = Find(objects, "Ramp")) {
         const Value* active = ramp->Find("active");
         seen.rampUp = !active || active->asBool();
@@ -55,18 +64,30 @@ Seen Read(const Value& dump) {
     return seen;
 }
 
-TEST(CameraSampleScene, PanPinchAndTapFocusRevealTheReachableGem) {
+TEST(CameraSampleScene, PanPinchTapFocusAndTheReachabilityTriggers) {
     struct Case {
         const char* name;
         const char* seconds;
         Vector3 camera;
-        bool rampUp, gemShown;
+        bool rampUp, gemShown, pupThere, pupPulsing;
     } cases[] = {
-        {"the pan took the camera 2 units left", "2.0", {-2, 0, -10}, false, false},
-        {"spreading two fingers moved it out", "3.0", {-2, 0, -10.0f - 5.0f * 200.0f / 1024.0f}, false, false},
-        {"closing them brought it back; the switch put up the ramp", "4.5", {-2, 0, -10}, true, false},
-        {"the close-up: the gem can be reached and shows", "6.9", {2.5f, 0.4f, -5.5f}, true, true},
-        {"the second tap brought the camera back to the start shot", "9.0", {0, 0, -10}, true, true},
+        {"the pan took the camera 2 units left; nothing reaches the ledge",
+         "2.0",
+         {-2, 0, -10},
+         false,
+         false,
+         true,
+         true},
+        {"spreading two fingers moved it out",
+         "3.0",
+         {-2, 0, -10.0f - 5.0f * 200.0f / 1024.0f},
+         false,
+         false,
+         true,
+         true},
+        {"the ramp is up: the gem shows, the pup walks", "4.5", {-2, 0, -10}, true, true, true, false},
+        {"the close-up; the pup has reached its spot and gone", "6.9", {2.5f, 0.4f, -5.5f}, true, true, false, false},
+        {"the second tap brought the camera back to the start shot", "9.0", {0, 0, -10}, true, true, false, false},
     };
     const std::string content = Assets::contentRoot().string();
     testing_support::TempDataFolder data;
@@ -80,6 +101,8 @@ TEST(CameraSampleScene, PanPinchAndTapFocusRevealTheReachableGem) {
             << seen.camera.x << ", " << seen.camera.y << ", " << seen.camera.z;
         EXPECT_EQ(seen.rampUp, c.rampUp);
         EXPECT_EQ(seen.gemShown, c.gemShown);
+        EXPECT_EQ(seen.pupThere, c.pupThere);
+        EXPECT_EQ(seen.pupPulsing, c.pupPulsing);
     }
 }
 
