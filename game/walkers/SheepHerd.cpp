@@ -347,7 +347,13 @@ void SheepHerd::Awake() {
         one->SetHerd(this);
         if (!one->routeFinder) one->routeFinder = routeFinder;
         one->transform()->SetParent(nullptr, true);
-        if (position->Spline()) one->set_Spline(position->Spline());
+        if (position->Spline()) {
+            // The spline may not have woken yet: the sheep stays where it
+            // stands and takes its parameter from there when it starts.
+            const Vector3 standing = one->transform()->position();
+            one->set_Spline(position->Spline());
+            one->transform()->set_position(standing);
+        }
         sheep.push_back(Ref(one));
     }
     wandering = false;

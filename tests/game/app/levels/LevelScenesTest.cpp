@@ -9,7 +9,8 @@
 // character on to the exit. In level 05 a crate is dragged off a crank, and
 // turning the crank to its end raises the hill that bridges the gap.
 // In level 06 the exit is off until the character has stepped on the switch
-// at the far left end of its ledge.
+// at the far left end of its ledge. Level 09 has a herd of sheep on its
+// meadow and a train on its tracks above the hill to raise.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -94,7 +95,8 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"02-first-hill", "03-rest-height", 0.0, 2.0},  {"03-rest-height", "04-two-hills", 0.0, 2.5},
     {"04-two-hills", "05-crank-bridge", 0.0, 3.0},  {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
-    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "02-first-hill", 0.0, 2.0},
+    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "09-meadow-line", 0.0, 2.0},
+    {"09-meadow-line", "02-first-hill", 0.0, 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
@@ -204,7 +206,8 @@ TEST_F(LevelScenesTest, BootingLoadsTheSavedLevelBehindTheLoadingScreen) {
         {"first run", nullptr, "02-first-hill"},
         {"saved level 3", R"({"highestLevel": 3, "currentLevel": 3})", "03-rest-height"},
         {"saved level 4", R"({"highestLevel": 4, "currentLevel": 4})", "04-two-hills"},
-        {"saved level without a scene", R"({"highestLevel": 2, "currentLevel": 9})", "02-first-hill"},
+        {"saved level 9", R"({"highestLevel": 9, "currentLevel": 9})", "09-meadow-line"},
+        {"saved level without a scene", R"({"highestLevel": 2, "currentLevel": 99})", "02-first-hill"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
