@@ -143,6 +143,77 @@ TEST_F(SheepHerdTest, AHerdWithNowhereElseToGoRestsAtItsSpot) {
     EXPECT_NEAR(MeanX(herd), 2.0f, 0.7f);
 }
 
+TEST_F(SheepHerdTest, OfTheFreeSpotsTheHerdTakesTheOneWithFewestTurns) {
+    // The herd starts at the middle spot; of the two others the right one
+    // is nearer, the left one lies ahead of a herd facing left.
+    struct Case {
+        const char* name;
+        bool startMovingRight;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"facing left: on to the farther spot ahead", false, "Left"},
+        {"facing right: the nearer spot, which is also ahead", true, "Right"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Intersector* meadow = Flat("Meadow", 0.0f, 0.0f);
+        SheepRestingSpot* middle = Spot(meadow, 0.35f, "Middle");
+        SheepRestingSpot* left = Spot(meadow, 0.0f, "Left");
+        SheepRestingSpot* right = Spot(meadow, 0.6f, "Right");
+        SheepHerd* herd = Herd(meadow, 0.4f, 2, {middle, left, right});
+        herd->startMovingRight = c.startMovingRight;
+        Frames(1);
+        ASSERT_EQ(herd->currentRestingSpot.get(), middle);
+        UntilStopped(herd);
+        for (int i = 0; i < 120 && !herd->wandering; ++i) Frames(1);
+        ASSERT_TRUE(herd->wandering);
+        ASSERT_NE(herd->currentRestingSpot.get(), nullptr);
+        EXPECT_EQ(herd->currentRestingSpot->gameObject()->name(), c.next);
+        for (const auto& s : herd->sheep) Object::Destroy(s->gameObject());
+        for (SheepRestingSpot* spot : {middle, left, right}) Object::Destroy(spot->gameObject());
+        Object::Destroy(herd->gameObject());
+        NextCase();
+        PlacePlayer();
+    }
+}
+
+TEST_F(SheepHerdTest, ARouteGivenInTheAirWaitsForTheLanding) {
+    // A sheep ignores a stop while it leaps, so a re-plan hands it its new
+    // route in the air: the leap must land on its spline, and the route be
+    // walked from there.
+    Intersector* low = Flat("Low", 0.0f, 0.0f);
+    Intersector* up = Upright("Up", 3.0f);
+    SheepRestingSpot* start = Spot(low, 0.2f, "Start");
+    SheepRestingSpot* top = Spot(up, 0.8f, "Top");
+    SheepHerd* herd = Herd(low, 0.2f, 2, {start, top});
+    for (const auto& s : herd->sheep) s->switchSpeedRange = Vector2(0.6f, 0.8f);
+    Frames(1);
+    UntilStopped(herd);
+    // A second apart: the first sheep has landed, and the herd's plan starts
+    // from it, when the second is in the air.
+    herd->startDelayRange = Vector2(2.0f, 2.0f);
+    SheepWalker* first = herd->sheep[0].get();
+    SheepWalker* leaper = herd->sheep[1].get();
+    for (int i = 0; i < 600 && !(leaper->IsSwitching() && first->Spline() == SplineOf(up)); ++i) Frames(1);
+    Frames(3);
+    ASSERT_TRUE(leaper->IsSwitching());
+    ASSERT_FALSE(first->IsSwitching());
+    herd->Replan(true);
+    for (int i = 0; i < 20; ++i) Frames(1);
+    EXPECT_EQ(leaper->Spline(), SplineOf(low)) << "no change of spline in the air";
+    for (int i = 0; i < 120 && leaper->IsSwitching(); ++i) Frames(1);
+    ASSERT_FALSE(leaper->IsSwitching());
+    EXPECT_EQ(leaper->Spline(), SplineOf(up)) << "it landed where it leapt to";
+    EXPECT_LT((leaper->transform()->position() - leaper->TargetPosition()).magnitude(), 1e-3f);
+    UntilStopped(herd);
+    EXPECT_EQ(herd->currentRestingSpot.get(), start);
+    for (const auto& s : herd->sheep) {
+        EXPECT_EQ(s->Spline(), SplineOf(low)) << "every sheep walked back from where it stood";
+        EXPECT_NEAR(s->transform()->position().x, -3.0f, 1.0f);
+    }
+}
+
 TEST_F(SheepHerdTest, TwoHerdsBothKeepMovingBetweenTheirSpots) {
     // The shared check once looked at only the herd whose sheep got to it
     // first: the other herd stood for ever.
