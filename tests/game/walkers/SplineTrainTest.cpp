@@ -152,6 +152,23 @@ TEST_F(SplineTrainTest, AsThePlayerItHoldsItsOwnHillAndTheNextOnceItPassedTheLoc
     EXPECT_FALSE(train->IsOnSpline(SplineOf(flat), false));
 }
 
+TEST_F(SplineTrainTest, BecomingThePlayerPutsTheFormerPlayerAwayAndTellsWhoListens) {
+    Intersector* flat = Flat("Flat", 0.0f, 0.0f);
+    MoveOnSpline* former = Walker(flat, 0.9f, "Character");
+    former->gameObject()->set_tag("Player");
+    Frames(1);
+    SplineTrain* train = Train(flat, 0.05f);
+    Frames(2);
+    int changes = 0;
+    controller->onPlayerChanged.AddListener(Action<>([&changes] { ++changes; }));
+    train->BecomePlayer();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), train->gameObject());
+    EXPECT_FALSE(former->gameObject()->activeSelf());
+    EXPECT_EQ(former->gameObject()->tag(), SplineTrain::kFormerPlayerTag);
+    Clear();
+}
+
 // In the shaping level: the road runs behind a hill that does not reach it.
 class SplineTrainTakeOverTest : public shaping_test::ShapingTest {
 protected:
