@@ -152,6 +152,32 @@ TEST_F(SplineTrainTest, AsThePlayerItHoldsItsOwnHillAndTheNextOnceItPassedTheLoc
     EXPECT_FALSE(train->IsOnSpline(SplineOf(flat), false));
 }
 
+TEST_F(SplineTrainTest, WithAFixedTargetItSetsOffATenthOfASecondLaterAndBrakesIntoIt) {
+    Intersector* flat = Flat("Flat", 0.0f, 0.0f);
+    Path("Up", {{1.0f, -5.0f}, {1.0f, 5.0f}});
+    GameObject* marker = GameObject::Create("Target");
+    auto* target = marker->AddComponent<game::SplineAttachedObject>();
+    target->halfHeightOffset = false;
+    target->SetSplineAndParameter(SplineOf(flat), 0.7f);
+    Frames(2);
+    World& w = World::current();
+    w.BeginBatch();
+    SplineTrain* train = Train(flat, 0.05f);
+    train->target = Ref(target);
+    train->targetDecelerationDistance = 3.0f;
+    w.EndBatch();
+    Frames(3);
+    EXPECT_FALSE(train->IsWalking()) << "the drive waits a tenth of a second";
+    Frames(5);
+    ASSERT_TRUE(train->IsWalking());
+    EXPECT_NEAR(train->decelerationStart, 7.0f - 3.0f, 1e-3f);
+    WalkToEnd(train, 3000);
+    EXPECT_NEAR(train->transform()->position().x, 2.0f, 0.02f) << "the crossing beyond the middle is not taken";
+    EXPECT_EQ(train->Spline(), SplineOf(flat));
+    Object::Destroy(marker);
+    Clear();
+}
+
 TEST_F(SplineTrainTest, BecomingThePlayerPutsTheFormerPlayerAwayAndTellsWhoListens) {
     Intersector* flat = Flat("Flat", 0.0f, 0.0f);
     MoveOnSpline* former = Walker(flat, 0.9f, "Character");
