@@ -12,6 +12,8 @@
 // at the far left end of its ledge. In level 08 a lid slides along its track
 // off a lift's shaft, and a flick sends the lift up: at the top of its travel
 // it raises the bridging hill.
+// Level 09 has a herd of sheep on its meadow and a train on its tracks
+// above the hill to raise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,7 +122,7 @@ const LevelCase kLevels[] = {
     {"02-first-hill", "03-rest-height", 0.0, 2.0},  {"03-rest-height", "04-two-hills", 0.0, 2.5},
     {"04-two-hills", "05-crank-bridge", 0.0, 3.0},  {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
     {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "08-lift-track", 0.0, 2.0},
-    {"08-lift-track", "02-first-hill", 0.0, 5.5},
+    {"08-lift-track", "09-meadow-line", 0.0, 5.5}, {"09-meadow-line", "02-first-hill", 0.0, 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
@@ -242,7 +244,8 @@ TEST_F(LevelScenesTest, BootingLoadsTheSavedLevelBehindTheLoadingScreen) {
         {"first run", nullptr, "02-first-hill"},
         {"saved level 3", R"({"highestLevel": 3, "currentLevel": 3})", "03-rest-height"},
         {"saved level 4", R"({"highestLevel": 4, "currentLevel": 4})", "04-two-hills"},
-        {"saved level without a scene", R"({"highestLevel": 2, "currentLevel": 9})", "02-first-hill"},
+        {"saved level 9", R"({"highestLevel": 9, "currentLevel": 9})", "09-meadow-line"},
+        {"saved level without a scene", R"({"highestLevel": 2, "currentLevel": 99})", "02-first-hill"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
