@@ -19,9 +19,12 @@ void FpsCounter::Update() {
     frames += 1;
     const float window = 1.0f / updateRate;
     if (accumulated <= window) return;
-    fps = instantaneous ? 1.0f / dt : float(frames) / accumulated;
+    // The time carried in from the last window belongs to a frame counted
+    // there: the rate is this window's frames over their own time.
+    fps = instantaneous ? 1.0f / dt : float(frames) / (accumulated - carriedIn_);
     frames = 0;
     accumulated -= window;
+    carriedIn_ = accumulated;
     if (!text) return;
     if (auto shown = FormatWithOneArgument(format, FixedPoint(fps, kDecimals)))
         text->text = *shown;

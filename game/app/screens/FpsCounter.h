@@ -1,7 +1,8 @@
 // A frame-rate display on a UI Text: the frames over each 1 / updateRate
 // seconds (or the last frame's rate), written into the text's authored
-// format. It measures real frame time, so pauses and slow motion show the
-// rate the screen is drawn at; frames that took no time are not counted.
+// format; what a window runs over carries into the next one. It measures
+// real frame time, so pauses and slow motion show the rate the screen is
+// drawn at; frames that took no time are not counted.
 #pragma once
 
 #include <string>
@@ -27,6 +28,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    float carriedIn_ = 0.0f;
 };
 
 }  // namespace game

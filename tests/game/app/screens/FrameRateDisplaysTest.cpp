@@ -46,9 +46,7 @@ TEST_F(FpsCounterTest, UpdatesFourTimesASecondCarryingTheRemainder) {
     Frames(14, 1.0f / 60.0f);
     EXPECT_EQ(text->text, "") << "the carried 1/60 s makes the next window one frame shorter";
     Frames(1, 1.0f / 60.0f);
-    EXPECT_NE(text->text, "");
-    // Frames of this window over its time and the carried part.
-    EXPECT_NEAR(counter->fps, 15.0f / (16.0f / 60.0f), 0.01f);
+    EXPECT_EQ(text->text, "60.0 fps") << "the carried time is not counted twice";
 }
 
 TEST_F(FpsCounterTest, ShowsTheRealRateUnderPauseAndSlowMotionAndSkipsEmptyFrames) {
