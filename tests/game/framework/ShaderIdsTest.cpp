@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/render/Shader.h"
+#include "game/app/screens/GridMeshRenderer.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/ShaderIds.h"
 #include "game/splines/HillShader.h"
@@ -32,11 +33,12 @@ TEST(ShaderIdsTest, IndicesOutsideTheTableThrow) {
 // The game's shaders read their properties by the table's names only: every
 // uniform their programs declare is a table entry or one the engine sets.
 TEST(ShaderIdsTest, TheGamesShadersDeclareTheirPropertiesByTheTablesNames) {
-    const std::set<std::string> engineSet = {"_MainTex_ST", "_Time"};
+    const std::set<std::string> engineSet = {"_MainTex_ST"};
     std::set<std::string> table;
     for (int i = 0; i < ShaderIds::kCount; ++i) table.emplace(ShaderIds::Name(i));
     const std::regex uniform(R"(uniform\s+\w+\s+(\w+))");
-    for (std::string_view name : {game::HillShader::kName}) {
+    game::GridMeshRenderer::DefaultShader();
+    for (std::string_view name : {game::HillShader::kName, std::string_view(game::GridMeshRenderer::kShaderName)}) {
         SCOPED_TRACE(std::string(name));
         const Shader* shader = Shader::Find(name);
         ASSERT_NE(shader, nullptr);
