@@ -245,11 +245,14 @@ void BindTexture(int unit, GLuint texture) {
     Device* d = Current();
     if (!d) return;
     BoundState& b = d->bound;
-    if (b.textures[unit] == texture) return;
+    // The unit is made active even when the texture is bound there already:
+    // an upload binds in order to write to the texture through the active
+    // unit, and would otherwise write into whatever the last draw bound.
     if (b.activeUnit != unit) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         b.activeUnit = unit;
     }
+    if (b.textures[unit] == texture) return;
     glBindTexture(GL_TEXTURE_2D, texture);
     b.textures[unit] = texture;
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/Json.h"
 #include "game/app/LevelAnalytics.h"
 #include "game/app/levels/LoadingScreen.h"
+#include "game/app/screens/AutoHideCursor.h"
 #include "game/framework/GameController.h"
 #include "game/world/BuildInfo.h"
 
@@ -80,9 +81,13 @@ std::string NewGuid() {
 void FeedbackForm::OnEnable() {
     Singleton::OnEnable();
     InitResponsePath();
+    AutoHideCursor::SetMenuOpen(true);
 }
 
-void FeedbackForm::OnDisable() { Singleton::OnDisable(); }
+void FeedbackForm::OnDisable() {
+    Singleton::OnDisable();
+    AutoHideCursor::SetMenuOpen(false);
+}
 
 void FeedbackForm::InitResponsePath() {
     Uploads().responsePath = (std::filesystem::path(Application::temporaryCachePath()) / kResponseFile).string();

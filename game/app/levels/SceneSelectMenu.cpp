@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/app/levels/LevelList.h"
+#include "game/app/screens/AutoHideCursor.h"
 #include "game/camera/CameraSetting.h"
 #include "game/camera/CameraSettingGroup.h"
 #include "game/framework/GameUtil.h"
@@ -26,6 +27,7 @@ void SetLabel(Transform& button, const std::string& text) {
 void SceneSelectMenu::Start() {
     if (Transform* scenes = transform()->Find(kScenesName)) BuildSceneColumn(*scenes);
     if (Transform* shots = transform()->Find(kShotsName)) BuildShotColumn(*shots);
+    AutoHideCursor::SetMenuOpen(true);
 }
 
 void SceneSelectMenu::BuildSceneColumn(Transform& container) {
@@ -74,7 +76,10 @@ void SceneSelectMenu::BuildShotColumn(Transform& container) {
     }
 }
 
-void SceneSelectMenu::Close() { Destroy(gameObject()); }
+void SceneSelectMenu::Close() {
+    AutoHideCursor::SetMenuOpen(false);
+    Destroy(gameObject());
+}
 
 ENGINE_REGISTER(SceneSelectMenu) {
     type.Field("levelList", &SceneSelectMenu::levelList).Method("Close", &SceneSelectMenu::Close);

@@ -77,6 +77,33 @@ TEST_F(CanvasTest, LaterSiblingsAreDrawnInFrontAndANestedDisabledCanvasHidesItsP
     EXPECT_EQ(nested->rootCanvas(), canvas);
 }
 
+// Two texts that each add a glyph to the atlas in one frame upload it twice,
+// the second time while an image's texture is bound for drawing; the images
+// must keep their own texture all the same.
+TEST_F(CanvasTest, ImagesBetweenTextsThatGrowTheAtlasKeepTheirOwnTexture) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    std::vector<Text*> texts;
+    const float textX[] = {-24, 8};
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    for (int i = 0; i < 2; ++i) {
+        auto* text = MakeRect(canvas, "Text", {textX[i], 0}, {14, 14})->AddComponent<Text>();
+        text->text = "1";
+        text->fontSize = 12;
+        texts.push_back(text);
+        MakeImage(canvas, {textX[i] + 16, 0}, {14, 14}, i == 0 ? red : blue);
+    }
+    Frames(1);
+    texts[0]->text = "2";
+    texts[1]->text = "3";
+    for (int frame = 0; frame < 2; ++frame) {
+        Frames(1);
+        SCOPED_TRACE(frame == 0 ? "the frame the atlas grew" : "the frame after");
+        EXPECT_TRUE(Near(Pixel(32 - 8, 24), red)) << "the image after the first text";
+        EXPECT_TRUE(Near(Pixel(32 + 24, 24), blue)) << "the image after the second text";
+    }
+}
+
 TEST_F(CanvasTest, TheSampleSceneLoadsCleanlyAndItsButtonTakesATap) {
     Screen::SetResolution(1024, 768, false);
     LoadReport report;

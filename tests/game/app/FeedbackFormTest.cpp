@@ -14,6 +14,7 @@
 #include "game/app/FeedbackForm.h"
 #include "game/app/LevelAnalytics.h"
 #include "game/app/analytics/AnalyticsService.h"
+#include "game/app/screens/AutoHideCursor.h"
 #include "game/framework/GameController.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDataFolder.h"
@@ -125,6 +126,13 @@ TEST_F(FeedbackFormTest, ACompletionAfterTheFormIsGoneIsTakenByTheNextForm) {
     FeedbackForm* next = Form("second");
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(next->state.value, 1);
+}
+
+TEST_F(FeedbackFormTest, TheCursorKnowsAMenuIsOpenWhileTheFormExists) {
+    FeedbackForm* form = Form("x");
+    EXPECT_TRUE(game::AutoHideCursor::IsMenuOpen());
+    Object::DestroyImmediate(form->gameObject());
+    EXPECT_FALSE(game::AutoHideCursor::IsMenuOpen());
 }
 
 TEST_F(FeedbackFormTest, ASecondFormIsRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -190,6 +191,24 @@ TEST_F(LevelPicturesTest, TheLevelMenuShowsEachLevelInItsColour) {
         EXPECT_NEAR(open[c], openColour[c], 3) << "channel " << c;
         EXPECT_LT(shut[c], shutColour[c]) << "channel " << c;
         EXPECT_GT(shut[c], 40) << "channel " << c;
+    }
+    // Each button, 150 pixels square around its centre, is mostly its colour
+    // with its number in dark ink in the middle.
+    const int centres[][2] = {{312, 444}, {512, 444}, {712, 444}, {312, 244}, {512, 244}, {712, 244}};
+    for (const auto& centre : centres) {
+        SCOPED_TRACE(std::to_string(centre[0]) + ", " + std::to_string(centre[1]));
+        const Color32 face = at(centre[0] - 60, centre[1] - 60);
+        int ink = 0, plain = 0;
+        for (int y = centre[1] - 70; y < centre[1] + 70; ++y)
+            for (int x = centre[0] - 70; x < centre[0] + 70; ++x) {
+                const Color32 p = at(x, y);
+                if (std::max({p.r, p.g, p.b}) < 60)
+                    ++ink;
+                else if (std::abs(p.r - face.r) + std::abs(p.g - face.g) + std::abs(p.b - face.b) < 6)
+                    ++plain;
+            }
+        EXPECT_GT(ink, 300) << "the number";
+        EXPECT_GT(plain, 140 * 140 * 3 / 4) << "the button's own colour";
     }
 }
 

@@ -1,0 +1,23 @@
+#include "game/app/screens/LeftRightEventSplitter.h"
+
+#include "engine/core/TypeBuilder.h"
+
+namespace game {
+
+void LeftRightEventSplitter::Split(Ref<Component> component) {
+    if (!component) return;
+    if (component->transform()->position().x < transform()->position().x)
+        onLeft.Invoke(component);
+    else
+        onRight.Invoke(component);
+}
+
+ENGINE_REGISTER(LeftRightEventSplitter) {
+    type.Field("onLeft", &LeftRightEventSplitter::onLeft)
+        .Tooltip("Invoked with a component left of this object")
+        .Field("onRight", &LeftRightEventSplitter::onRight)
+        .Tooltip("Invoked with a component at this object's x or right of it")
+        .Method("Split", &LeftRightEventSplitter::Split);
+}
+
+}  // namespace game
