@@ -194,7 +194,7 @@ TEST_F(LevelPicturesTest, TheLevelMenuShowsEachLevelInItsColour) {
     }
     // Each button, 150 pixels square around its centre, is mostly its colour
     // with its number in dark ink in the middle.
-    const int centres[][2] = {{312, 444}, {512, 444}, {712, 444}, {312, 244}, {512, 244}, {712, 244}};
+    const int centres[][2] = {{312, 534}, {512, 534}, {712, 534}, {312, 344}, {512, 344}, {712, 344}, {512, 154}};
     for (const auto& centre : centres) {
         SCOPED_TRACE(std::to_string(centre[0]) + ", " + std::to_string(centre[1]));
         const Color32 face = at(centre[0] - 60, centre[1] - 60);
