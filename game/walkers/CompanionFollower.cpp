@@ -28,7 +28,7 @@ void CompanionFollower::Subscribe() {
     if (!player || !ownWalker || subscribed_) return;
     subscribed_ = true;
     if (gameController) {
-        gameController->onWalkingDisabled.AddListener(Action<>(ownWalker.get(), &MoveOnSpline::Stop));
+        gameController->onWalkingDisabled.AddListener(Action<>(this, &CompanionFollower::OnWalkingDisabled));
         gameController->onWalkingEnabled.AddListener(Action<>(this, &CompanionFollower::OnWalkingEnabled));
     }
     player->started.AddListener(Action<>(this, &CompanionFollower::OnPlayerStarted));
@@ -40,10 +40,11 @@ void CompanionFollower::Subscribe() {
 void CompanionFollower::OnDisable() {
     StopFollowing();
     CancelInvoke(kResumeMethod);
+    resumePending_ = false;
     if (!subscribed_) return;
     subscribed_ = false;
     if (gameController) {
-        if (ownWalker) gameController->onWalkingDisabled.RemoveListener(Action<>(ownWalker.get(), &MoveOnSpline::Stop));
+        gameController->onWalkingDisabled.RemoveListener(Action<>(this, &CompanionFollower::OnWalkingDisabled));
         gameController->onWalkingEnabled.RemoveListener(Action<>(this, &CompanionFollower::OnWalkingEnabled));
     }
     if (player) {
@@ -83,19 +84,33 @@ IEnumerator CompanionFollower::FollowPlayer() {
 }
 
 void CompanionFollower::OnPlayerStarted() {
-    if (!player || !player->IsWalking() || !isActiveAndEnabled()) return;
+    if (!player || !player->IsWalking() || !isActiveAndEnabled() || resumePending_) return;
     StopFollowing();
     followRoutine_ = StartCoroutine(FollowPlayer());
 }
 
 void CompanionFollower::OnPlayerStopped() {
     StopFollowing();
+    // A player switched off (the level going) leaves its companion standing.
+    if (resumePending_ || !player || !player->isActiveAndEnabled()) return;
     MoveToFollowPoint();
+}
+
+void CompanionFollower::OnWalkingDisabled() {
+    // A re-target still due would send the companion off during the lock.
+    // From the lock until the delayed resume the player's moves are not
+    // followed: the player walks on as soon as walking is back, the companion
+    // only after its delay (whichever hears the unlock first).
+    StopFollowing();
+    CancelInvoke(kResumeMethod);
+    resumePending_ = true;
+    if (ownWalker) ownWalker->Stop();
 }
 
 void CompanionFollower::OnWalkingEnabled() { Invoke(kResumeMethod, resumeDelay); }
 
 void CompanionFollower::ResumeFollowing() {
+    resumePending_ = false;
     if (!isActiveAndEnabled()) return;
     StopFollowing();
     followRoutine_ = StartCoroutine(FollowPlayer());
@@ -117,6 +132,7 @@ ENGINE_REGISTER(CompanionFollower) {
         .Method("MoveToFollowPoint", &CompanionFollower::MoveToFollowPoint)
         .Method("OnPlayerStarted", &CompanionFollower::OnPlayerStarted)
         .Method("OnPlayerStopped", &CompanionFollower::OnPlayerStopped)
+        .Method("OnWalkingDisabled", &CompanionFollower::OnWalkingDisabled)
         .Method("OnWalkingEnabled", &CompanionFollower::OnWalkingEnabled)
         .Method("ResumeFollowing", &CompanionFollower::ResumeFollowing);
 }

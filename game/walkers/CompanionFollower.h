@@ -35,6 +35,10 @@ public:
     void MoveToFollowPoint();
     void OnPlayerStarted();
     void OnPlayerStopped();
+    // Stops the companion and its following until walking is back.
+    void OnWalkingDisabled();
+    // Follows on after the resume delay; the player's moves until then are
+    // not followed.
     void OnWalkingEnabled();
     // The delayed call after a lock: follows on as when the player started.
     void ResumeFollowing();
@@ -50,6 +54,8 @@ private:
 
     Coroutine followRoutine_;
     bool subscribed_ = false;
+    // Walking was locked and the delayed resume has not run yet.
+    bool resumePending_ = false;
 };
 
 }  // namespace game
