@@ -92,9 +92,10 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {"02-first-hill", "03-rest-height", 0.0, 2.0},  {"03-rest-height", "04-two-hills", 0.0, 2.5},
-    {"04-two-hills", "05-crank-bridge", 0.0, 3.0},  {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
-    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "02-first-hill", 0.0, 2.0},
+    {"02-first-hill", "03-rest-height", 0.0, 2.0},       {"03-rest-height", "04-two-hills", 0.0, 2.5},
+    {"04-two-hills", "05-crank-bridge", 0.0, 3.0},       {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
+    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0},      {"07-sunset-hill", "10-birds-on-the-wire", 0.0, 2.0},
+    {"10-birds-on-the-wire", "02-first-hill", 0.0, 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
