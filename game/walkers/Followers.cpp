@@ -106,8 +106,7 @@ void SpriteDirectionMirror::Update() {
 
 void CreatureFacingState::OnAnimatorChanged() {
     creature = Ref(animator ? animator->GetComponent<CreatureAnimator>() : nullptr);
-    DebugLogger::AssertNotNull(creature, "CreatureFacingState needs a CreatureAnimator beside its animator",
-                               animator.get());
+    DebugLogger::AssertNotNull(creature, "the CreatureAnimator a CreatureFacingState faces", animator.get());
 }
 
 void CreatureFacingState::Execute() {

@@ -12,6 +12,7 @@
 #include "engine/scene/Assets.h"
 #include "game/animation/CreatureAnimator.h"
 #include "game/framework/IAnimatedWalker.h"
+#include "game/walkers/Followers.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 
@@ -62,20 +63,31 @@ protected:
               CreatureAnimator::kSlope, CreatureAnimator::kObstacleSide})
             parameters += std::string(",{\"name\": \"") + name + "\", \"type\": \"Float\"}";
         content.Write("still.anim.json", R"({"length": 1, "loop": true})");
+        content.Write("facing.controller.json",
+                      "{\"parameters\": [" + parameters +
+                          R"(,{"name": "flip", "type": "Trigger"}], "layers": [{"name": "Base",
+                "defaultState": "Left", "states": [
+                  {"name": "Left", "clip": "./still.anim.json",
+                   "behaviours": [{"type": "CreatureFacingState", "fields": {"facing": -1}}]},
+                  {"name": "Follow", "clip": "./still.anim.json",
+                   "behaviours": [{"type": "CreatureFacingState", "fields": {"facing": 0}}]}],
+                "transitions": [{"from": "Left", "to": "Follow", "duration": 0,
+                                 "conditions": [{"parameter": "flip", "mode": "If"}]}]}]})");
         content.Write("creature.controller.json", "{\"parameters\": [" + parameters +
                                                       R"(], "layers": [{"name": "Base", "defaultState": "Still",
                 "states": [{"name": "Still", "clip": "./still.anim.json"}]}]})");
     }
 
     // A creature with a walker (unless told otherwise) and a sprite child.
-    CreatureAnimator* Creature(bool withWalker = true, bool withSprite = true, float scaleX = 1.0f) {
+    CreatureAnimator* Creature(bool withWalker = true, bool withSprite = true, float scaleX = 1.0f,
+                               const char* controller = "creature.controller.json", bool withCreature = true) {
         GameObject* go = GameObject::Create("Creature");
         go->transform()->set_localScale({scaleX, 1.0f, 1.0f});
         if (withWalker) walker = go->AddComponent<StandInWalker>();
         animator = go->AddComponent<Animator>();
-        animator->runtimeAnimatorController = Ref(Assets::Load<AnimatorController>("creature.controller.json"));
-        auto* creature = go->AddComponent<CreatureAnimator>();
-        if (withSprite) {
+        animator->runtimeAnimatorController = Ref(Assets::Load<AnimatorController>(controller));
+        auto* creature = withCreature ? go->AddComponent<CreatureAnimator>() : nullptr;
+        if (withSprite && creature) {
             GameObject* child = GameObject::Create("Sprite");
             child->transform()->SetParent(go->transform(), false);
             sprite = child->AddComponent<SpriteRenderer>();
@@ -204,6 +216,20 @@ TEST_F(CreatureAnimatorTest, CantReachAndObstaclesReachTheController) {
     walker->cantReach.Invoke();
     walker->obstacle(collider);
     EXPECT_EQ(CountLogs(LogType::Exception, ""), 0) << "a creature animator that is gone hears nothing";
+}
+
+TEST_F(CreatureAnimatorTest, FacingStatesSetTheFacingOrFaceTheWalkingDirectionOnEntry) {
+    Creature(true, true, 1.0f, "facing.controller.json");
+    Frames(1);
+    EXPECT_TRUE(sprite->flipX) << "the first state faces left";
+    walker->direction = 1;
+    animator->SetTrigger("flip");
+    Frames(2);
+    EXPECT_FALSE(sprite->flipX) << "the second faces the walking direction";
+
+    Creature(true, false, 1.0f, "facing.controller.json", false);
+    Frames(2);
+    EXPECT_EQ(CountLogs(LogType::Error, "CreatureAnimator"), 1) << "a facing state without a creature animator";
 }
 
 TEST_F(CreatureAnimatorTest, WithoutAWalkerTheAnimatorIsLeftAlone) {

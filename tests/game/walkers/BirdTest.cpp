@@ -190,18 +190,28 @@ TEST_F(BirdTest, RightAfterLandingTheBirdStaysUntilThePerchDelayHasPassed) {
 }
 
 TEST_F(BirdTest, TheBirdsTravelUpAndDownTheRopeListWithoutRepeatingTheEnds) {
-    Rope(0.0f);
-    Rope(2.5f);
-    Rope(5.0f);
-    Spawner(1);
-    Bird* bird = BirdAt(0);
-    std::vector<int> perches;
-    for (int i = 0; i < 6; ++i) {
-        bird->FlyAway();
-        ASSERT_TRUE(FlyUntilLanded(bird, 8.0f)) << "flight " << i;
-        perches.push_back(RopeUnder(bird));
+    struct Case {
+        int ropes;
+        std::vector<int> perches;
+    };
+    for (const Case& c : {Case{2, {1, 0, 1, 0}}, Case{3, {1, 2, 1, 0, 1, 2}}}) {
+        SCOPED_TRACE(c.ropes);
+        for (int i = 0; i < c.ropes; ++i) Rope(2.5f * float(i));
+        Spawner(1);
+        Bird* bird = BirdAt(0);
+        std::vector<int> perches;
+        for (size_t i = 0; i < c.perches.size(); ++i) {
+            bird->FlyAway();
+            ASSERT_TRUE(FlyUntilLanded(bird, 8.0f)) << "flight " << i;
+            perches.push_back(RopeUnder(bird));
+        }
+        EXPECT_EQ(perches, c.perches);
+        for (GameObject* rope : ropes) Object::Destroy(rope);
+        ropes.clear();
+        Object::Destroy(spawner->gameObject());
+        Object::Destroy(spawner->birds[0].get());
+        Frames(1);
     }
-    EXPECT_EQ(perches, (std::vector<int>{1, 2, 1, 0, 1, 2}));
 }
 
 TEST_F(BirdTest, ABirdFacesTheWayItFlies) {
