@@ -9,7 +9,8 @@
 // character on to the exit. In level 05 a crate is dragged off a crank, and
 // turning the crank to its end raises the hill that bridges the gap.
 // In level 06 the exit is off until the character has stepped on the switch
-// at the far left end of its ledge.
+// at the far left end of its ledge. In level 10 a companion walks behind the
+// character and birds leave the rope hung from the raised hill.
 #include <gtest/gtest.h>
 
 #include <cstdio>
