@@ -1,7 +1,8 @@
 // Level 10 played headless through the real player with its own script: the
 // birds sit on the rope hung from the front hill until the hill is raised,
 // then fly to the far rope and land there; the companion walks behind the
-// character over the raised hill, its animator following its walker.
+// character over the raised hill, its animator following its walker, and the
+// clouds drift to their goals together once walking is back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -74,6 +75,7 @@ TEST_F(BirdsOnTheWireLevelTest, RaisingTheHillScaresTheBirdsToTheFarRopeAndTheCo
             auto* companion = GameObject::Find("Companion");
             ASSERT_NE(companion, nullptr);
             EXPECT_FALSE(companion->GetComponent<Animator>()->GetBool(game::CreatureAnimator::kWalking));
+            EXPECT_NEAR(GameObject::Find("Cloud A")->transform()->position().x, -4.2f, 1e-4f);
         }
         {
             auto player = Play(3.5, dt);
@@ -96,6 +98,11 @@ TEST_F(BirdsOnTheWireLevelTest, RaisingTheHillScaresTheBirdsToTheFarRopeAndTheCo
             const float companion = GameObject::Find("Companion")->transform()->position().x;
             EXPECT_LT(companion, character) << "behind the character, who walks right";
             EXPECT_GT(companion, character - 2.5f);
+            for (const char* cloud : {"Cloud A", "Cloud B"}) {
+                const Vector3 at = GameObject::Find(cloud)->transform()->position();
+                const Vector3 goal = GameObject::Find((std::string(cloud) + " Goal").c_str())->transform()->position();
+                EXPECT_LT(Vector3::Distance(at, goal), 1e-3f) << cloud << " drifted to its goal once walking was back";
+            }
         }
         int exceptions = 0;
         for (const auto& e : Debug::RecentLogs()) exceptions += e.type == LogType::Exception ? 1 : 0;
