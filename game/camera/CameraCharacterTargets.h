@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraController.h"
-#include "game/walkers/IAnimatedWalker.h"
+#include "game/framework/IAnimatedWalker.h"
 #include "game/walkers/MoveOnSpline.h"
 
 namespace game {

@@ -30,7 +30,7 @@
 #include "game/splines/ISplineOccupant.h"
 #include "game/splines/SplineAttachedObject.h"
 #include "game/tween/TweenBase.h"
-#include "game/walkers/IAnimatedWalker.h"
+#include "game/framework/IAnimatedWalker.h"
 
 namespace game {
 

@@ -156,6 +156,7 @@ ENGINE_REGISTER(TweenMover) {
         .Method("MoveTo", static_cast<bool (TweenMover::*)(Transform*)>(&TweenMover::MoveTo))
         .Method("IsMoving", &TweenMover::IsMoving)
         .Method("Stop", &TweenMover::Stop)
+        .Method("RaiseArrived", &TweenMover::RaiseArrived)
         .Method("SetNextMoveDuration", &TweenMover::SetNextMoveDuration)
         .Method("GetNextMoveDuration", &TweenMover::GetNextMoveDuration)
         .Method("ResetNextMoveDuration", &TweenMover::ResetNextMoveDuration);

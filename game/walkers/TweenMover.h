@@ -81,7 +81,7 @@ public:
 
     // Ends a running move without raising arrived; its tween, when it has one,
     // is destroyed and taken off the tween manager's list.
-    void Stop();
+    virtual void Stop();
     // The end of a move: SetMoving(false), then arrived.
     void RaiseArrived();
     void SetNextMoveDuration(float seconds) { nextMoveDuration = seconds; }

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/walkers/IAnimatedWalker.h"
+#include "game/framework/IAnimatedWalker.h"
 
 namespace game {
 

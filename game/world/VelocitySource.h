@@ -47,10 +47,15 @@ public:
     void FixedUpdate() override;
 
     virtual float Speed() { return speed; }
+    // Measures: the positional source takes a new sample.
     virtual Vector3 GetVelocity();
-    Vector3 Velocity() final { return GetVelocity(); }
+    // The velocity as last measured, for readers other than the measuring
+    // step: reading it never takes a sample, so a follower that reads it
+    // every frame does not disturb the source's own measurement.
+    Vector3 Velocity() final { return CurrentVelocity(); }
 
 protected:
+    virtual Vector3 CurrentVelocity() { return GetVelocity(); }
     // The step the measurement covers.
     float MeasuringDelta() const;
 
@@ -83,6 +88,10 @@ public:
     // The current smoothed velocity, without taking a new sample.
     Vector3 SmoothedVelocity() const;
 
+protected:
+    Vector3 CurrentVelocity() override { return SmoothedVelocity(); }
+
+public:
 private:
     Vector3 CurrentSample() const;
     void Push(const Vector3& velocity);

@@ -170,6 +170,14 @@ TEST_F(PositionVelocitySourceTest, RaisesItsEventsFromTheSmoothedSpeed) {
     EXPECT_EQ(log, (std::vector<std::string>{"started", "stopped"}));
 }
 
+TEST_F(PositionVelocitySourceTest, ReadingTheVelocityTakesNoSample) {
+    PositionVelocitySource* source = Source(3, 1);
+    Step(source, 2 * Time::fixedDeltaTime());
+    Step(source, 2 * Time::fixedDeltaTime());
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(source->Velocity().x, 2, 1e-3);
+    EXPECT_EQ(source->ringIndex, 2);
+}
+
 TEST_F(PositionVelocitySourceTest, ADynamicBodyIsReportedAndStillMeasured) {
     GameObject* go = GameObject::Create("Falling");
     go->AddComponent<SphereCollider>();

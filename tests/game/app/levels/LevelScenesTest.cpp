@@ -14,6 +14,8 @@
 // it raises the bridging hill.
 // Level 09 has a herd of sheep on its meadow and a train on its tracks
 // above the hill to raise.
+// In level 10 a companion walks behind the character and birds leave the
+// rope hung from the raised hill.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,7 +124,8 @@ const LevelCase kLevels[] = {
     {"02-first-hill", "03-rest-height", 0.0, 2.0},  {"03-rest-height", "04-two-hills", 0.0, 2.5},
     {"04-two-hills", "05-crank-bridge", 0.0, 3.0},  {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
     {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "08-lift-track", 0.0, 2.0},
-    {"08-lift-track", "09-meadow-line", 0.0, 5.5}, {"09-meadow-line", "02-first-hill", 0.0, 2.0},
+    {"08-lift-track", "09-meadow-line", 0.0, 5.5}, {"09-meadow-line", "10-birds-on-the-wire", 0.0, 2.0},
+    {"10-birds-on-the-wire", "02-first-hill", 0.0, 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {

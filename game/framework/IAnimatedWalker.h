@@ -1,5 +1,6 @@
-// What a walker tells its animation about its motion beyond what the
-// creature animator asks (IAnimationOwner). The path walker implements it.
+// What a walker tells its animation about its motion beyond the animation
+// owner's part (IAnimationOwner). The path walker implements it; it sits in
+// the framework so that the creature animator below the walkers can read it.
 #pragma once
 
 #include "engine/core/Event.h"
