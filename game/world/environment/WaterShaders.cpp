@@ -26,13 +26,16 @@ void main() {
 }
 )";
 
-// The field is the strength of the disturbance at each texel. A texel fades
-// fast on its own, and takes its strongest neighbour's value, fading slowly,
-// only where that is clearly stronger: where a front arrives. What a touch
-// leaves therefore runs outwards as a ring one texel a frame, behind it the
-// water calms, and the front never turns back inwards. The constant step
-// takes the last levels of the 8-bit field down to zero. Each live slot (x and y not
-// negative) raises an ellipse of its radii (z, w) around its centre.
+// The field is the strength of the disturbance at each texel. Disturbed
+// water fades on its own; calm water takes up the strongest of its
+// neighbours (eight directions one texel away, read between texels so that
+// fronts come out round), a little weaker. What a touch leaves therefore
+// runs outwards as a ring a texel a frame, with calm water behind it that
+// the ring never re-enters; a held touch sends a new ring each time the
+// water next to it has calmed. The constant step takes the last levels of
+// the 8-bit field down to zero. Each live slot (x and y not negative)
+// raises an ellipse of its radii (z, w) around its centre. simulationFactors
+// give an upward drift in texels a frame (x) and scale the rings' reach (y).
 constexpr const char* kSimulationFragment = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Water1[6];
@@ -46,12 +49,17 @@ in vec2 v_uv;
 void main() {
     vec2 uv = vec2(v_uv.x, min(v_uv.y - _Water18 * _Water17, _Water15));
     float self = texture(_MainTex, uv).r;
-    float side = max(texture(_MainTex, uv + vec2(_Water16, 0.0)).r, texture(_MainTex, uv - vec2(_Water16, 0.0)).r);
-    float vertical = max(texture(_MainTex, uv + vec2(0.0, _Water17)).r, texture(_MainTex, uv - vec2(0.0, _Water17)).r);
-    float keep = clamp(0.97 * _Water19, 0.0, 0.995);
     float value = self * 0.85;
-    float reached = max(side, vertical) * keep;
-    if (reached > self * 1.15 + 0.01) value = reached;
+    if (self < 0.02) {
+        float strongest = 0.0;
+        for (int i = 0; i < 8; ++i) {
+            float a = float(i) * 0.7853982;
+            vec2 offset = vec2(cos(a) * _Water16, sin(a) * _Water17);
+            strongest = max(strongest, texture(_MainTex, uv + offset).r);
+        }
+        float reached = strongest * clamp(0.94 * _Water19, 0.0, 0.99);
+        if (reached > 0.05) value = reached;
+    }
     value -= 0.004;
     for (int i = 0; i < 6; ++i) {
         vec4 slot = _Water1[i];
@@ -81,10 +89,10 @@ void main() {
 
 // The field's rows follow the remapped height, finer near the top. Colour A
 // at the bottom blends into colour B at the top (value B shapes the blend);
-// the ripples are bands of colour C over the field's strength, moving with
-// the scroll phase (value A bands per unit, value C their weight); the
-// field's slope glints in colour D (value D). The surface band adds a light
-// line of colour D at the very top.
+// the rings of the field show in colour C (value C their weight, value A
+// how soon they saturate) and their edges glint in colour D (value D). The
+// surface band adds a light line of colour D at the very top, which the
+// scroll phase makes shimmer.
 constexpr const char* kSurfaceFragment = R"(
 uniform sampler2D _MainTex;
 uniform sampler2D _Water5;
@@ -105,14 +113,15 @@ void main() {
     float height = 0.7 * v_uv.y + 0.3 * exp2(10.0 * (v_uv.y - 1.0));
     vec2 at = vec2(v_uv.x, height);
     float field = texture(_MainTex, at).r;
-    float slope = abs(texture(_MainTex, at + vec2(_Water3, 0.0)).r - field) +
-                  abs(texture(_MainTex, at + vec2(0.0, _Water4)).r - field);
+    float slope = abs(texture(_MainTex, at + vec2(_Water3, 0.0)).r - texture(_MainTex, at - vec2(_Water3, 0.0)).r) +
+                  abs(texture(_MainTex, at + vec2(0.0, _Water4)).r - texture(_MainTex, at - vec2(0.0, _Water4)).r);
     vec3 body = mix(_Water7.rgb, _Water8.rgb, pow(clamp(v_uv.y, 0.0, 1.0), max(_Water12, 0.01)));
-    float bands = 0.5 + 0.5 * sin(6.2831853 * (field * _Water11 * 2.0 - _WaterColor));
-    vec3 rgb = mix(body, _Water9.rgb, clamp(field * (0.5 + bands) * _Water13 * 2.0, 0.0, 1.0));
-    rgb += _Water10.rgb * clamp(slope * _Water14 * 4.0, 0.0, 1.0);
+    float ring = 1.0 - exp(-field * max(_Water11, 0.01));
+    vec3 rgb = mix(body, _Water9.rgb, clamp(ring * _Water13 * 2.0, 0.0, 1.0));
+    rgb += _Water10.rgb * clamp(slope * _Water14, 0.0, 0.5);
 #ifdef WATER_TOP
-    rgb = mix(rgb, _Water10.rgb + vec3(0.3), smoothstep(0.96, 0.995, v_uv.y));
+    float shimmer = 0.85 + 0.15 * sin(6.2831853 * (v_uv.x * 6.0 + _WaterColor));
+    rgb = mix(rgb, _Water10.rgb + vec3(0.3), smoothstep(0.95, 0.995, v_uv.y) * shimmer);
 #endif
     rgb *= texture(_Water5, v_uv).rgb;
 #ifdef WATER_SHOW_ALPHA
