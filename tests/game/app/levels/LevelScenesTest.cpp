@@ -9,7 +9,8 @@
 // character on to the exit. In level 05 a crate is dragged off a crank, and
 // turning the crank to its end raises the hill that bridges the gap.
 // In level 06 the exit is off until the character has stepped on the switch
-// at the far left end of its ledge.
+// at the far left end of its ledge. Level 11's script also stirs its lake
+// before and after the shaping; neither reaches the goal.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -94,7 +95,8 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"02-first-hill", "03-rest-height", 0.0, 2.0},  {"03-rest-height", "04-two-hills", 0.0, 2.5},
     {"04-two-hills", "05-crank-bridge", 0.0, 3.0},  {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
-    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "02-first-hill", 0.0, 2.0},
+    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "11-windy-lake", 0.0, 2.0},
+    {"11-windy-lake", "02-first-hill", 1.0, 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
