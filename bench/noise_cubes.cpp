@@ -18,8 +18,6 @@ void BM_NoiseCubeSecond(benchmark::State& state) {
     GameObject::Create("Benchmark")->AddComponent<game::NoiseCubeBenchmark>();
     world.Run(60, 1.0f / 60.0f);
     for (auto _ : state) world.Run(60, 1.0f / 60.0f);
-    state.counters["us_per_frame"] =
-        benchmark::Counter(60.0 * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Noise3(benchmark::State& state) {

@@ -2,7 +2,8 @@
 // water): the simulation step drawn into the next state texture with two
 // fingers held on it, the water's materials and the background's block
 // pointed at the new state. Each measured frame ends by reading one texel
-// back, so that the drawing itself is inside the time.
+// back, so that the drawing itself is inside the time. No camera draws the
+// scene: what is measured is the water's own work.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/HeadlessRendering.h"
@@ -10,7 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/core/math/Rect.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,10 +30,6 @@ GameObject* Child(GameObject* parent, const char* name) {
 }
 
 WaterSurface* MakeWater() {
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->set_tag("MainCamera");
-    cam->transform()->set_position({0, -50, -100});
-    cam->AddComponent<Camera>()->orthographic = true;
     GameObject* pool = GameObject::Create("Pool");
     GameObject* go = Child(pool, "Water");
     go->SetActive(false);
