@@ -185,6 +185,34 @@ TEST_F(WaterSurfaceTest, SetUpTheWaterBuildsItsMeshesAndAdvancesTheFieldEveryFra
     EXPECT_EQ(water->extraRenderers.size(), 6u * 3u) << "every splash's particle renderers";
 }
 
+TEST_F(WaterSurfaceTest, TheInspectorButtonsMakeTheMaterialPairAndSwitchTheDebugViews) {
+    WaterSurface* water = MakeWater();
+    water->surfaceShader = Ref(game::WaterShaders::Surface());
+    water->backShader = Ref(game::WaterShaders::Back());
+    water->CreateSeperateMaterials();
+    ASSERT_EQ(water->materials.size(), 2u);
+    EXPECT_EQ(water->materials[0]->shader(), game::WaterShaders::Surface());
+    EXPECT_EQ(water->materials[1]->shader(), game::WaterShaders::Back());
+    EXPECT_EQ(water->GetComponent<MeshRenderer>()->sharedMaterials, water->materials);
+    EXPECT_EQ(water->materials[1]->GetColor(game::ShaderIds::Get(49)), water->colors.colorA);
+    struct Step {
+        void (WaterSurface::*button)();
+        bool alpha, background;
+    };
+    const Step steps[] = {{&WaterSurface::EnableShowAlpha, true, false},
+                          {&WaterSurface::EnableShowBackground, false, true},
+                          {&WaterSurface::DisableShowBackground, false, false}};
+    for (const Step& step : steps) {
+        (water->*step.button)();
+        for (const auto& m : water->materials) {
+            EXPECT_EQ(m->IsKeywordEnabled(WaterSurface::kShowAlphaKeyword), step.alpha);
+            EXPECT_EQ(m->IsKeywordEnabled(WaterSurface::kShowBackgroundKeyword), step.background);
+        }
+    }
+    Frames(2);
+    EXPECT_EQ(water->materials[0]->GetTexture(game::ShaderIds::Get(0)), water->currentTexture());
+}
+
 TEST_F(WaterSurfaceTest, ATouchMakesARippleThatSpreadsAndDecays) {
     WaterSurface* water = MakeWater();
     Frames(2);
