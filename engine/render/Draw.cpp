@@ -1,5 +1,8 @@
 #include "engine/render/internal/Draw.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
@@ -31,6 +34,34 @@ Vector4 VectorValue(const ShaderProgram& program, const Property* p, int id) {
     if (p) return p->value;
     const ShaderPropertyInfo* info = program.shader ? program.shader->FindProperty(id) : nullptr;
     return info ? info->defaultValue : Vector4();
+}
+
+bool IsArray(const MaterialPropertyBlock::Property* p) {
+    return p &&
+           (p->kind == MaterialPropertyBlock::Kind::FloatArray || p->kind == MaterialPropertyBlock::Kind::VectorArray);
+}
+
+// Every element of the shader's array is written: one the values leave out
+// would otherwise keep what the previous draw with this program sent.
+void SetArrayUniform(const ShaderProgram::Uniform& u, const MaterialPropertyBlock::Property* p) {
+    const size_t length = size_t(std::max(u.size, 1));
+    const size_t given = p ? std::min(length, p->array.size()) : 0;
+    thread_local std::vector<float> buffer;
+    if (u.type == GL_FLOAT_VEC4) {
+        buffer.assign(length * 4, 0.0f);
+        for (size_t i = 0; i < given; ++i) {
+            const Vector4& v = p->array[i];
+            buffer[i * 4] = v.x;
+            buffer[i * 4 + 1] = v.y;
+            buffer[i * 4 + 2] = v.z;
+            buffer[i * 4 + 3] = v.w;
+        }
+        glUniform4fv(u.location, GLsizei(length), buffer.data());
+    } else if (u.type == GL_FLOAT) {
+        buffer.assign(length, 0.0f);
+        for (size_t i = 0; i < given; ++i) buffer[i] = p->array[i].x;
+        glUniform1fv(u.location, GLsizei(length), buffer.data());
+    }
 }
 
 void SetUniforms(const ShaderProgram& program, const DrawCall& call) {
@@ -65,6 +96,10 @@ void SetUniforms(const ShaderProgram& program, const DrawCall& call) {
                 break;
         }
         const Property* p = Lookup(call, u.id);
+        if (u.size > 1 || IsArray(p)) {
+            SetArrayUniform(u, IsArray(p) ? p : nullptr);
+            continue;
+        }
         switch (u.type) {
             case GL_SAMPLER_2D: {
                 Texture* t = p && p->texture ? p->texture.get() : FallbackTexture(program, u.id);

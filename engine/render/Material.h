@@ -1,6 +1,6 @@
 // What a renderer draws with: a shader, named by the material, and the values
 // of its properties (floats, colours, vectors, matrices, textures with scale
-// and offset) addressed by property id, plus keywords and a render queue.
+// and offset, float and vector arrays) addressed by property id, plus keywords and a render queue.
 // Renderer::material() copies a shared material into a per-renderer instance.
 //
 // A shader that cannot be found draws with the error shader (magenta), with
@@ -70,6 +70,19 @@ public:
     void SetTexture(std::string_view name, Texture* value);
     Texture* GetTexture(int id) const;
     Texture* GetTexture(std::string_view name) const;
+    // Uniform arrays (see MaterialPropertyBlock).
+    void SetFloatArray(int id, const std::vector<float>& values) { properties_.SetFloatArray(id, values); }
+    void SetFloatArray(std::string_view name, const std::vector<float>& values) {
+        properties_.SetFloatArray(name, values);
+    }
+    void SetVectorArray(int id, const std::vector<Vector4>& values) { properties_.SetVectorArray(id, values); }
+    void SetVectorArray(std::string_view name, const std::vector<Vector4>& values) {
+        properties_.SetVectorArray(name, values);
+    }
+    std::vector<float> GetFloatArray(int id) const { return properties_.GetFloatArray(id); }
+    std::vector<float> GetFloatArray(std::string_view name) const { return properties_.GetFloatArray(name); }
+    std::vector<Vector4> GetVectorArray(int id) const { return properties_.GetVectorArray(id); }
+    std::vector<Vector4> GetVectorArray(std::string_view name) const { return properties_.GetVectorArray(name); }
     // Kept as the vector property <name>_ST: scale in xy, offset in zw.
     void SetTextureOffset(std::string_view name, const Vector2& value);
     Vector2 GetTextureOffset(std::string_view name) const;

@@ -16,7 +16,7 @@ const MaterialPropertyBlock::Property* MaterialPropertyBlock::Find(int id) const
 MaterialPropertyBlock::Property& MaterialPropertyBlock::Slot(int id, Kind kind) {
     auto it = std::lower_bound(properties_.begin(), properties_.end(), id,
                                [](const Property& p, int key) { return p.id < key; });
-    if (it == properties_.end() || it->id != id) it = properties_.insert(it, Property{id, kind, {}, {}, {}});
+    if (it == properties_.end() || it->id != id) it = properties_.insert(it, Property{id, kind, {}, {}, {}, {}});
     it->kind = kind;
     return *it;
 }
@@ -40,6 +40,20 @@ void MaterialPropertyBlock::SetMatrix(std::string_view name, const Matrix4x4& va
 void MaterialPropertyBlock::SetTexture(int id, engine::Texture* value) { Slot(id, Kind::Texture).texture = Ref(value); }
 void MaterialPropertyBlock::SetTexture(std::string_view name, engine::Texture* value) {
     SetTexture(Shader::PropertyToID(name), value);
+}
+void MaterialPropertyBlock::SetFloatArray(int id, const std::vector<float>& values) {
+    std::vector<Vector4>& array = Slot(id, Kind::FloatArray).array;
+    array.resize(values.size());
+    for (size_t i = 0; i < values.size(); ++i) array[i] = Vector4(values[i], 0, 0, 0);
+}
+void MaterialPropertyBlock::SetFloatArray(std::string_view name, const std::vector<float>& values) {
+    SetFloatArray(Shader::PropertyToID(name), values);
+}
+void MaterialPropertyBlock::SetVectorArray(int id, const std::vector<Vector4>& values) {
+    Slot(id, Kind::VectorArray).array.assign(values.begin(), values.end());
+}
+void MaterialPropertyBlock::SetVectorArray(std::string_view name, const std::vector<Vector4>& values) {
+    SetVectorArray(Shader::PropertyToID(name), values);
 }
 
 float MaterialPropertyBlock::GetFloat(int id) const {
@@ -70,6 +84,22 @@ engine::Texture* MaterialPropertyBlock::GetTexture(int id) const {
 }
 engine::Texture* MaterialPropertyBlock::GetTexture(std::string_view name) const {
     return GetTexture(Shader::PropertyToID(name));
+}
+std::vector<float> MaterialPropertyBlock::GetFloatArray(int id) const {
+    std::vector<float> values;
+    if (const Property* p = Find(id); p && p->kind == Kind::FloatArray)
+        for (const Vector4& v : p->array) values.push_back(v.x);
+    return values;
+}
+std::vector<float> MaterialPropertyBlock::GetFloatArray(std::string_view name) const {
+    return GetFloatArray(Shader::PropertyToID(name));
+}
+std::vector<Vector4> MaterialPropertyBlock::GetVectorArray(int id) const {
+    const Property* p = Find(id);
+    return p && p->kind == Kind::VectorArray ? p->array : std::vector<Vector4>();
+}
+std::vector<Vector4> MaterialPropertyBlock::GetVectorArray(std::string_view name) const {
+    return GetVectorArray(Shader::PropertyToID(name));
 }
 
 bool MaterialPropertyBlock::HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }

@@ -1,5 +1,6 @@
-// Shader property values by id: floats, colours, vectors, matrices and
-// textures. A block set on a renderer overrides its materials' values for
+// Shader property values by id: floats, colours, vectors, matrices,
+// textures, and arrays of floats or vectors (uniform arrays of a shader:
+// `uniform vec4 _Slots[6];`). A block set on a renderer overrides its materials' values for
 // that renderer only, without copying a material; materials and the global
 // shader properties keep their values in one too.
 #pragma once
@@ -18,13 +19,15 @@ class Texture;
 
 class MaterialPropertyBlock {
 public:
-    enum class Kind { Float, Color, Vector, Matrix, Texture };
+    enum class Kind { Float, Color, Vector, Matrix, Texture, FloatArray, VectorArray };
     struct Property {
         int id;
         Kind kind;
         Vector4 value;  // a float in x
         Matrix4x4 matrix;
         Ref<engine::Texture> texture;
+        // Arrays: each element, a float in x.
+        std::vector<Vector4> array;
     };
 
     void SetFloat(int id, float value);
@@ -39,6 +42,12 @@ public:
     void SetMatrix(std::string_view name, const Matrix4x4& value);
     void SetTexture(int id, engine::Texture* value);
     void SetTexture(std::string_view name, engine::Texture* value);
+    // A shader array longer than the values gets zeros for the rest; values
+    // beyond its length are not sent.
+    void SetFloatArray(int id, const std::vector<float>& values);
+    void SetFloatArray(std::string_view name, const std::vector<float>& values);
+    void SetVectorArray(int id, const std::vector<Vector4>& values);
+    void SetVectorArray(std::string_view name, const std::vector<Vector4>& values);
 
     // Zero (null, identity for matrices) when the block has no such value.
     float GetFloat(int id) const;
@@ -52,6 +61,11 @@ public:
     Matrix4x4 GetMatrix(std::string_view name) const;
     engine::Texture* GetTexture(int id) const;
     engine::Texture* GetTexture(std::string_view name) const;
+    // Empty when the block has no array of that kind.
+    std::vector<float> GetFloatArray(int id) const;
+    std::vector<float> GetFloatArray(std::string_view name) const;
+    std::vector<Vector4> GetVectorArray(int id) const;
+    std::vector<Vector4> GetVectorArray(std::string_view name) const;
 
     bool HasProperty(int id) const { return Find(id) != nullptr; }
     bool HasProperty(std::string_view name) const;

@@ -157,3 +157,34 @@ TEST_F(GraphicsTest, ANestedWorldHasItsOwnTargetAndMatrixStack) {
 }
 
 }  // namespace
+
+// Arrays reach the shader element by element; a shorter array leaves zeros
+// in the rest, even after a longer one was drawn with the same program.
+TEST_F(GraphicsTest, FloatAndVectorArraysReachTheShaderAsUniformArrays) {
+    static Shader* columns = DefineEffectShader("Test/ArrayColumns", R"(
+uniform vec4 _Slots[4];
+uniform float _Weights[4];
+void main() {
+    int i = int(clamp(v_uv.x * 4.0, 0.0, 3.0));
+    out_Color = vec4(_Slots[i].xy, _Weights[i], 1.0);
+}
+)");
+    Material* material = World::current().Create<Material>(columns);
+    material->SetVectorArray(
+        "_Slots", {Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(1, 1, 0, 0), Vector4(0.5f, 0.5f, 0, 0)});
+    material->SetFloatArray("_Weights", {0, 0.25f, 0.5f, 1});
+    RenderTexture* target = Filled(Color::black(), 8, 1);
+    Graphics::Blit(nullptr, target, material);
+    EXPECT_TRUE(Near(TexturePixel(target, 0, 0), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(Near(TexturePixel(target, 2, 0), Color(0, 1, 0.25f, 1)));
+    EXPECT_TRUE(Near(TexturePixel(target, 4, 0), Color(1, 1, 0.5f, 1)));
+    EXPECT_TRUE(Near(TexturePixel(target, 7, 0), Color(0.5f, 0.5f, 1, 1)));
+
+    material->SetVectorArray("_Slots", {Vector4(0, 0, 0, 0)});
+    material->SetFloatArray("_Weights", {1});
+    Graphics::Blit(nullptr, target, material);
+    EXPECT_TRUE(Near(TexturePixel(target, 0, 0), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(Near(TexturePixel(target, 7, 0), Color(0, 0, 0, 1))) << "elements left out are zero";
+    EXPECT_EQ(material->GetVectorArray("_Slots").size(), 1u);
+    EXPECT_TRUE(material->GetFloatArray("_Slots").empty()) << "a vector array is not a float array";
+}

@@ -16,6 +16,8 @@
 // above the hill to raise.
 // In level 10 a companion walks behind the character and birds leave the
 // rope hung from the raised hill.
+// Level 11's script also stirs its lake before and after the shaping;
+// neither reaches the goal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,7 +127,8 @@ const LevelCase kLevels[] = {
     {"04-two-hills", "05-crank-bridge", 0.0, 3.0},  {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
     {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "08-lift-track", 0.0, 2.0},
     {"08-lift-track", "09-meadow-line", 0.0, 5.5}, {"09-meadow-line", "10-birds-on-the-wire", 0.0, 2.0},
-    {"10-birds-on-the-wire", "02-first-hill", 0.0, 2.0},
+    {"10-birds-on-the-wire", "11-windy-lake", 0.0, 2.0},
+    {"11-windy-lake", "02-first-hill", 1.0, 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {

@@ -1,0 +1,20 @@
+// Ready-made objects of a simple shape, as the editor's primitives are: a
+// mesh, a renderer with the world's shared white material and a fitting
+// collider. The mesh and material are made once per world and shared.
+#pragma once
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Serializer.h"
+
+namespace engine {
+
+enum class PrimitiveType { Cube = 3 };
+
+// A "Cube": unit size, centred on the object, with a BoxCollider.
+GameObject* CreatePrimitive(PrimitiveType type);
+
+}  // namespace engine
+
+ENGINE_ENUM(engine::PrimitiveType, {"Cube", int64_t(engine::PrimitiveType::Cube)})
