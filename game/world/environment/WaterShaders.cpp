@@ -1,5 +1,6 @@
 #include "game/world/environment/WaterShaders.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,24 @@ using engine::ShaderSource;
 using engine::Vector4;
 
 std::string Name(int entry) { return std::string(ShaderIds::Name(entry)); }
+
+// The sources below name the water's uniforms by their place in the shared
+// id table, _WaterN being entry kFirstWaterEntry + N; the table gives the
+// names the materials set.
+constexpr int kFirstWaterEntry = 42;
+
+std::string WithTableNames(const std::string& source) {
+    static const std::regex placeholder(R"(_Water(\d+)\b)");
+    std::string out;
+    auto last = source.cbegin();
+    for (std::sregex_iterator it(source.begin(), source.end(), placeholder), end; it != end; ++it) {
+        out.append(last, (*it)[0].first);
+        out += Name(kFirstWaterEntry + std::stoi((*it)[1].str()));
+        last = (*it)[0].second;
+    }
+    out.append(last, source.cend());
+    return out;
+}
 
 constexpr const char* kQuadVertex = R"(
 out vec2 v_uv;
@@ -178,8 +197,8 @@ ShaderPropertyInfo TextureProperty(int entry, const char* fallback) {
 
 ShaderPass Pass(const char* vertex, const char* fragment) {
     ShaderPass pass;
-    pass.vertex = vertex;
-    pass.fragment = fragment;
+    pass.vertex = WithTableNames(vertex);
+    pass.fragment = WithTableNames(fragment);
     pass.cull = engine::CullMode::Off;
     return pass;
 }
@@ -221,10 +240,7 @@ ShaderSource Water(const char* name, bool top) {
         properties.push_back(Property(53 + i, ShaderPropertyType::Float, {values[i], 0, 0, 0}));
     }
     const std::string fragment = std::string(top ? "#define WATER_TOP\n" : "") + kSurfaceFragment;
-    ShaderPass pass;
-    pass.vertex = kSurfaceVertex;
-    pass.fragment = fragment;
-    pass.cull = engine::CullMode::Off;
+    ShaderPass pass = Pass(kSurfaceVertex, fragment.c_str());
     return {name,
             {{"RenderType", "Opaque"}},
             engine::RenderQueue::Geometry,
