@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "engine/core/math/Random.h"
+#include "engine/player/Player.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneManager.h"
 #include "game/camera/CameraShake.h"
 #include "tests/game/camera/CameraFixture.h"
 
@@ -78,6 +81,34 @@ TEST_F(CameraShakeTest, WithoutStepsOnlyTheWayBackRunsAndDisabledNothing) {
     const auto before = shake->sequence;
     shake->Shake();
     EXPECT_EQ(shake->sequence, before) << "a disabled shake does nothing";
+}
+
+}  // namespace
+}  // namespace camera_test
+
+namespace camera_test {
+namespace {
+
+// Level 05 shakes the camera when the crank locks and the bridge rises; the
+// camera is back at its shot before the goal is tapped.
+TEST(CameraShakeLevel, TheCrankLockingShakesTheCamera) {
+    testing_support::TempDataFolder data;
+    BuildList::Reload();
+    PlayerOptions options;
+    const std::string script = (Assets::contentRoot() / "input" / "05-crank-bridge.input.json").string();
+    ASSERT_FALSE(PlayerOptions::Parse({"--headless", "--no-render", "--scene", "05-crank-bridge", "--input", script,
+                                       "--seconds", "5.4", "--data-dir", data.root().string()},
+                                      options));
+    Player player(options);
+    ASSERT_EQ(player.Run(), 0);
+    GameObject* bridge = GameObject::Find("Bridge");
+    ASSERT_NE(bridge, nullptr) << "the crank has locked and raised the bridge";
+    auto* shake = Camera::main()->GetComponent<game::CameraShake>();
+    ASSERT_NE(shake, nullptr);
+    ASSERT_TRUE(shake->sequence) << "it shook";
+    EXPECT_EQ(shake->sequence->status(), game::TweenStatus::Finished);
+    EXPECT_LT((Camera::main()->transform()->position() - Vector3(0, 0, -10)).magnitude(), 1e-4f);
+    BuildList::set_scenes({});
 }
 
 }  // namespace
