@@ -1,0 +1,75 @@
+// The look swapped once the animator reaches the swap state, and the other
+// object triggered or woken.
+#include <gtest/gtest.h>
+
+#include "engine/render/MeshRenderer.h"
+#include "game/camera/AnimatorTriggerSwap.h"
+#include "tests/game/animation/AnimatorFixture.h"
+
+using namespace engine;
+using game::AnimatorTriggerSwap;
+
+namespace {
+
+constexpr const char* kController = R"({
+  "parameters": [{"name": "Swap", "type": "Trigger"}, {"name": "Activate", "type": "Trigger"}],
+  "layers": [{"states": [{"name": "Idle", "clip": "./idle.anim.json"}, {"name": "Swapped", "clip": "./idle.anim.json"},
+                         {"name": "Active", "clip": "./idle.anim.json"}],
+              "transitions": [{"from": "Idle", "to": "Swapped", "duration": 0,
+                               "conditions": [{"parameter": "Swap", "mode": "If"}]},
+                              {"from": "Idle", "to": "Active", "duration": 0,
+                               "conditions": [{"parameter": "Activate", "mode": "If"}]}]}]})";
+
+class AnimatorTriggerSwapTest : public anim_fixture::AnimatorTest {
+protected:
+    AnimatorTriggerSwapTest() {
+        Write("idle.anim.json", R"({"length": 1, "loop": true})");
+        Write("swap.controller.json", kController);
+    }
+
+    MeshRenderer* Part(GameObject* parent, const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(parent->transform(), false);
+        return go->AddComponent<MeshRenderer>();
+    }
+
+    static bool InState(Animator* animator, const char* state) {
+        return animator->GetCurrentAnimatorStateInfo(0).shortNameHash == Animator::StringToHash(state);
+    }
+};
+
+TEST_F(AnimatorTriggerSwapTest, TheLookSwapsOnceTheSwapStatePlays) {
+    Animator* animator = Animated("swap.controller.json", "Door");
+    GameObject* door = animator->gameObject();
+    MeshRenderer* open = Part(door, "Open");
+    MeshRenderer* shut = Part(door, "Shut");
+    auto* swap = door->AddComponent<AnimatorTriggerSwap>();
+    swap->shownRenderer = Ref<Renderer>(open);
+    swap->hiddenRenderer = Ref<Renderer>(shut);
+    Frames(2);
+    EXPECT_FALSE(open->enabled()) << "hidden until the swap";
+    EXPECT_TRUE(shut->enabled());
+    swap->PlayAndSwap();
+    EXPECT_TRUE(shut->enabled()) << "not before the state plays";
+    Frames(3);
+    EXPECT_TRUE(InState(animator, "Swapped"));
+    EXPECT_TRUE(open->enabled());
+    EXPECT_FALSE(shut->enabled());
+}
+
+TEST_F(AnimatorTriggerSwapTest, TheOtherObjectIsWokenOrTriggered) {
+    auto* swap = GameObject::Create("Switch")->AddComponent<AnimatorTriggerSwap>();
+    Animator* other = Animated("swap.controller.json", "Lamp");
+    other->gameObject()->SetActive(false);
+    swap->otherObject = Ref(other->gameObject());
+    Frames(1);
+    swap->ActivateOther();
+    EXPECT_TRUE(other->gameObject()->activeSelf()) << "an inactive object is woken";
+    Frames(2);
+    EXPECT_TRUE(InState(other, "Idle")) << "and not triggered";
+    swap->ActivateOther();
+    Frames(2);
+    EXPECT_TRUE(InState(other, "Active")) << "an active one is triggered";
+}
+
+}  // namespace
