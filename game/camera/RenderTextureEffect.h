@@ -20,8 +20,9 @@ class RenderTextureEffect : public MonoBehaviour {
     ENGINE_OBJECT(RenderTextureEffect, MonoBehaviour)
 public:
     static constexpr std::string_view kShaderName = "Ridgeway/Render Texture Glow";
-    // The texture property of the object's material that shows the picture.
-    static constexpr std::string_view kTextureProperty = "_RenderTex";
+    // The texture property of the object's material that shows the picture:
+    // the main texture, so that any textured material shows it.
+    static constexpr std::string_view kTextureProperty = "_MainTex";
 
     int width = 4;
     int height = 128;

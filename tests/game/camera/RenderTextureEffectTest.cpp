@@ -2,6 +2,7 @@
 // one shader per kind and world, and everything made freed with the effect.
 #include <gtest/gtest.h>
 
+#include "engine/scene/SceneManager.h"
 #include "game/camera/RenderTextureEffect.h"
 #include "support/OffscreenRender.h"
 
@@ -91,6 +92,33 @@ TEST_F(RenderTextureEffectTest, WithoutARendererItLogsAndStaysIdle) {
     Object::Destroy(effect->gameObject());
     Frames(1);
     EXPECT_EQ(CountLogs(LogType::Exception, ""), 0) << "destroying an idle effect is safe";
+}
+
+}  // namespace
+
+namespace {
+
+// Level 07's sunbeam shows a glow band that runs up it; its texture goes
+// with the level.
+TEST(RenderTextureEffectLevel, TheSunbeamShowsItsPaintedTexture) {
+    World world;
+    BuildList::Reload();
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadNow("07-sunset-hill", LoadSceneMode::Single, error)) << error;
+    world.Step(1.0f / 60.0f);
+    GameObject* beam = GameObject::Find("Sunbeam");
+    ASSERT_NE(beam, nullptr);
+    auto* effect = beam->GetComponent<RenderTextureEffect>();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(effect->effectMaterial) << "the glow shader was found";
+    const Ref<RenderTexture> texture = effect->renderTexture;
+    EXPECT_EQ(beam->GetComponent<Renderer>()->material()->GetTexture(
+                  Shader::PropertyToID(RenderTextureEffect::kTextureProperty)),
+              texture.get());
+    ASSERT_TRUE(SceneManager::LoadNow("02-first-hill", LoadSceneMode::Single, error)) << error;
+    world.Step(1.0f / 60.0f);
+    EXPECT_FALSE(texture);
+    BuildList::set_scenes({});
 }
 
 }  // namespace
