@@ -4,7 +4,9 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/camera/AnimatorTriggerSwap.h"
+#include "game/splines/SplinePosition.h"
 #include "tests/game/animation/AnimatorFixture.h"
+#include "tests/game/walkers/WalkerNetFixture.h"
 
 using namespace engine;
 using game::AnimatorTriggerSwap;
@@ -73,3 +75,32 @@ TEST_F(AnimatorTriggerSwapTest, TheOtherObjectIsWokenOrTriggered) {
 }
 
 }  // namespace
+
+namespace walkers_test {
+namespace {
+
+class AnimatorTriggerSwapWalkerTest : public WalkerNetTest {};
+
+TEST_F(AnimatorTriggerSwapWalkerTest, StopAndSnapLeavesTheWalkerStandingAtThePlace) {
+    Intersector* path = Flat("Path", 0.0f, 0.0f);
+    MoveOnSpline* walker = Walker(path, 0.1f);
+    auto* swap = walker->gameObject()->AddComponent<game::AnimatorTriggerSwap>();
+    GameObject* place = GameObject::Create("Snap Place");
+    auto* snap = place->AddComponent<game::SplineAttachedObject>();
+    snap->halfHeightOffset = false;
+    snap->SetSplineAndParameter(SplineOf(path), 0.8f);
+    swap->snapPosition = Ref(snap);
+    Frames(1);
+    game::SplinePosition end(SplineOf(path), 0.5f);
+    ASSERT_TRUE(walker->MoveTo(end, false));
+    Frames(10);
+    ASSERT_TRUE(walker->IsWalking());
+    swap->StopAndSnap();
+    EXPECT_FALSE(walker->IsWalking());
+    EXPECT_NEAR(walker->Parameter(), 0.8f, 1e-4f);
+    Frames(10);
+    EXPECT_NEAR(walker->Parameter(), 0.8f, 1e-4f) << "it stays";
+}
+
+}  // namespace
+}  // namespace walkers_test
