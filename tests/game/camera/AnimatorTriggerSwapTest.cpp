@@ -29,7 +29,7 @@ protected:
         Write("swap.controller.json", kController);
     }
 
-    MeshRenderer* Part(GameObject* parent, const char* name) {
+    MeshRenderer* Look(GameObject* parent, const char* name) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetParent(parent->transform(), false);
         return go->AddComponent<MeshRenderer>();
@@ -43,8 +43,8 @@ protected:
 TEST_F(AnimatorTriggerSwapTest, TheLookSwapsOnceTheSwapStatePlays) {
     Animator* animator = Animated("swap.controller.json", "Door");
     GameObject* door = animator->gameObject();
-    MeshRenderer* open = Part(door, "Open");
-    MeshRenderer* shut = Part(door, "Shut");
+    MeshRenderer* open = Look(door, "Open");
+    MeshRenderer* shut = Look(door, "Shut");
     auto* swap = door->AddComponent<AnimatorTriggerSwap>();
     swap->shownRenderer = Ref<Renderer>(open);
     swap->hiddenRenderer = Ref<Renderer>(shut);
