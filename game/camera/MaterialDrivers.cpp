@@ -1,0 +1,122 @@
+#include "game/camera/MaterialDrivers.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/math/Mathf.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "game/framework/Exceptions.h"
+#include "game/framework/ShaderIds.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kPulseEntry = 7;
+constexpr int kWindStrengthEntry = 8;
+constexpr int kWindSideEntry = 9;
+
+}  // namespace
+
+void MaterialParameterDriver::Start() {
+    materials.clear();
+    if (auto* renderer = GetComponent<engine::Renderer>()) materials = renderer->sharedMaterials;
+    Apply(Vector3::right(), 0.0f);
+}
+
+void MaterialParameterDriver::Apply(Vector3 direction, float strength) {
+    const float first = strengthToFirst.Map(strength);
+    // The sign goes on the mapped value: a mapping whose input starts at 0
+    // would clamp a negative strength to its output's start instead.
+    const float second = engine::Mathf::Sign(direction.x) * strengthToSecond.Map(strength);
+    for (const Ref<Material>& material : materials) {
+        if (!material) continue;
+        material->SetFloat(ShaderIds::Get(kWindStrengthEntry), first);
+        material->SetFloat(ShaderIds::Get(kWindSideEntry), second);
+    }
+}
+
+void MaterialFloatAnimator::Start() {
+    auto* renderer = GetComponent<engine::Renderer>();
+    if (!renderer)
+        throw NullReferenceError("MaterialFloatAnimator " + gameObject()->HierarchyPath() + " needs a Renderer");
+    baseValue = renderer->material()->GetFloat(ShaderIds::Get(kPulseEntry));
+    pulseRenderer = engine::Ref(renderer);
+    follower = engine::Ref(transform()->parent());
+    if (!target) return;
+    Transform* body = target->transform();
+    restHeight = body->localPosition().y;
+    if (auto* joint = target->GetComponent<engine::ConfigurableJoint>()) jointLimit = joint->linearLimit().limit;
+    if (follower) parentOffset = follower->position() - body->position();
+}
+
+void MaterialFloatAnimator::Update() {
+    Transform* own = transform();
+    if (target) {
+        Transform* body = target->transform();
+        if (follower) {
+            Vector3 p = follower->position();
+            p.x = body->position().x + parentOffset.x;
+            follower->set_position(p);
+        }
+        const Vector3 angles = own->localEulerAngles();
+        own->set_localEulerAngles(Vector3(angles.x, angles.y, body->localEulerAngles().z));
+        if (stretch != 0.0f) {
+            Vector3 scale = own->localScale();
+            scale.y = Mapping::Map(true, body->localPosition().y, restHeight - jointLimit, restHeight + jointLimit,
+                                   1.0f - stretch, 1.0f + stretch);
+            own->set_localScale(scale);
+        }
+        own->set_localPosition(Vector3(own->localPosition().x, (body->localPosition().y - restHeight) * heightFactor,
+                                       depthMapping.Map(body->position().x)));
+    }
+    if (pulseRenderer) {
+        // A swing of zero size is no swing, not the engine's NaN.
+        const float swing =
+            pulseAmplitude > 0.0f
+                ? engine::Mathf::PingPong(Time::time() * pulseSpeed, 2.0f * pulseAmplitude) - pulseAmplitude
+                : 0.0f;
+        pulseRenderer->material()->SetFloat(ShaderIds::Get(kPulseEntry), baseValue + swing);
+    }
+}
+
+ENGINE_REGISTER(MaterialParameterDriver) {
+    type.Field("strengthToFirst", &MaterialParameterDriver::strengthToFirst)
+        .Tooltip("The wind's strength to the first material value")
+        .Field("strengthToSecond", &MaterialParameterDriver::strengthToSecond)
+        .Tooltip("The wind's strength to the second material value, signed by the wind's side")
+        .Field("materials", &MaterialParameterDriver::materials)
+        .RuntimeState();
+}
+
+ENGINE_REGISTER(MaterialFloatAnimator) {
+    type.Field("target", &MaterialFloatAnimator::target)
+        .Tooltip("The jointed body the visual follows")
+        .Field("stretch", &MaterialFloatAnimator::stretch)
+        .Tooltip("The y stretch at either end of the joint's limit")
+        .Field("heightFactor", &MaterialFloatAnimator::heightFactor)
+        .Tooltip("Share of the body's rise the visual follows")
+        .Field("pulseAmplitude", &MaterialFloatAnimator::pulseAmplitude)
+        .Tooltip("How far the pulsing value swings either way")
+        .Field("pulseSpeed", &MaterialFloatAnimator::pulseSpeed)
+        .Tooltip("Speed of the pulse")
+        .Field("depthMapping", &MaterialFloatAnimator::depthMapping)
+        .Tooltip("The visual's depth by the body's x")
+        .Field("jointLimit", &MaterialFloatAnimator::jointLimit)
+        .RuntimeState()
+        .Field("restHeight", &MaterialFloatAnimator::restHeight)
+        .RuntimeState()
+        .Field("baseValue", &MaterialFloatAnimator::baseValue)
+        .RuntimeState()
+        .Field("pulseRenderer", &MaterialFloatAnimator::pulseRenderer)
+        .RuntimeState()
+        .Field("follower", &MaterialFloatAnimator::follower)
+        .RuntimeState()
+        .Field("parentOffset", &MaterialFloatAnimator::parentOffset)
+        .RuntimeState();
+}
+
+}  // namespace game
