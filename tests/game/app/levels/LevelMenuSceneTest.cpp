@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(LevelMenuSceneTest, TheMenusScriptLoadsTheFirstLevel) {
-    EXPECT_EQ(Run((root / "input" / "level-menu.input.json").string()), "02-first-hill");
+    EXPECT_EQ(Run((root / "input" / "level-menu.input.json").string()), "01-first-steps");
 }
 
 TEST_F(LevelMenuSceneTest, OnlyOpenLevelsLoad) {
@@ -80,7 +80,7 @@ TEST_F(LevelMenuSceneTest, OnlyOpenLevelsLoad) {
         SCOPED_TRACE(c.name);
         std::ofstream(data.Path("settings.json")) << "{\"highestLevel\": " << c.highestLevel << "}";
         // The button of level 05: first column, second row.
-        EXPECT_EQ(Run(TapScript(312, 344)), c.scene);
+        EXPECT_EQ(Run(TapScript(212, 344)), c.scene);
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(LevelMenuSceneTest, TheLevelEndOverlayOpensTheMenu) {
     std::vector<int> open;
     for (size_t i = 0; i < menu->buttons.size(); ++i)
         if (menu->buttons[i]->interactable) open.push_back(menu->levelButtons[i]->levelNumber);
-    EXPECT_EQ(open, (std::vector<int>{2, 3}));
+    EXPECT_EQ(open, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(LevelMenuSceneTest, FromTheOverlaysMenuTheChosenLevelLoads) {

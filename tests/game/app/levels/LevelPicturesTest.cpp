@@ -173,7 +173,7 @@ TEST_F(LevelPicturesTest, TheLoadingScreenStaysItsSecondAndItsBarGrows) {
     }
     std::filesystem::remove(data.Path("settings.json"));
     Shoot({"--seconds", "1.2"});
-    EXPECT_EQ(scene, "02-first-hill");
+    EXPECT_EQ(scene, "01-first-steps");
 }
 
 // The menu's buttons carry their levels' light colours; a shut level's button
@@ -182,11 +182,11 @@ TEST_F(LevelPicturesTest, TheLevelMenuShowsEachLevelInItsColour) {
     const auto pixels =
         Shoot({"--scene", (Assets::contentRoot() / "scenes" / "level-menu.scene.json").string(), "--frames", "20"});
     if (pixels.empty()) GTEST_SKIP() << "no headless drawing here";
-    // Inside the buttons of levels 02 and 03, clear of their numbers; the
+    // Inside the buttons of levels 01 and 02, clear of their numbers; the
     // picture's rows run from the bottom up, as the screen's do.
     auto at = [&](int x, int y) { return pixels[size_t(y * width + x)]; };
-    Color32 open = at(252, 504), shut = at(452, 504);
-    Color32 openColour = Color(0.69f, 0.81f, 0.95f, 1), shutColour = Color(0.98f, 0.85f, 0.68f, 1);
+    Color32 open = at(152, 504), shut = at(352, 504);
+    Color32 openColour = Color(0.86f, 0.93f, 0.97f, 1), shutColour = Color(0.69f, 0.81f, 0.95f, 1);
     for (int c = 0; c < 3; ++c) {
         EXPECT_NEAR(open[c], openColour[c], 3) << "channel " << c;
         EXPECT_LT(shut[c], shutColour[c]) << "channel " << c;
@@ -194,7 +194,8 @@ TEST_F(LevelPicturesTest, TheLevelMenuShowsEachLevelInItsColour) {
     }
     // Each button, 150 pixels square around its centre, is mostly its colour
     // with its number in dark ink in the middle.
-    const int centres[][2] = {{312, 534}, {512, 534}, {712, 534}, {312, 344}, {512, 344}, {712, 344}, {512, 154}};
+    const int centres[][2] = {{212, 534}, {412, 534}, {612, 534}, {812, 534}, {212, 344}, {412, 344},
+                              {612, 344}, {812, 344}, {212, 154}, {412, 154}, {612, 154}};
     for (const auto& centre : centres) {
         SCOPED_TRACE(std::to_string(centre[0]) + ", " + std::to_string(centre[1]));
         const Color32 face = at(centre[0] - 60, centre[1] - 60);

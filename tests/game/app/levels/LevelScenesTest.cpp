@@ -1,6 +1,7 @@
 // The game's own levels, played through the real player headless: each
-// level's input script shapes the right hill, taps the goal and, once the
-// level-end overlay is up, taps to go on; the run ends in the next level
+// level's input script shapes the right hill (level 01's hill is already in
+// place: it teaches the tap), taps the goal and, once the level-end overlay
+// is up, taps to go on; the run ends in the next level
 // with the progress saved. Without the shaping the paths do not meet and
 // the level stays. Booting resumes the saved level.
 //
@@ -123,12 +124,12 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {"02-first-hill", "03-rest-height", 0.0, 2.0},  {"03-rest-height", "04-two-hills", 0.0, 2.5},
-    {"04-two-hills", "05-crank-bridge", 0.0, 3.0},  {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},
-    {"06-switch-gate", "07-sunset-hill", 1.0, 4.0}, {"07-sunset-hill", "08-lift-track", 0.0, 2.0},
-    {"08-lift-track", "09-meadow-line", 0.0, 5.5}, {"09-meadow-line", "10-birds-on-the-wire", 0.0, 2.0},
-    {"10-birds-on-the-wire", "11-windy-lake", 0.0, 2.0},
-    {"11-windy-lake", "02-first-hill", 1.0, 2.0},
+    {"01-first-steps", "02-first-hill", 1.0, 1.0},        {"02-first-hill", "03-rest-height", 0.0, 2.0},
+    {"03-rest-height", "04-two-hills", 0.0, 2.5},         {"04-two-hills", "05-crank-bridge", 0.0, 3.0},
+    {"05-crank-bridge", "06-switch-gate", 0.0, 5.5},      {"06-switch-gate", "07-sunset-hill", 1.0, 4.0},
+    {"07-sunset-hill", "08-lift-track", 0.0, 2.0},        {"08-lift-track", "09-meadow-line", 0.0, 5.5},
+    {"09-meadow-line", "10-birds-on-the-wire", 0.0, 2.0}, {"10-birds-on-the-wire", "11-windy-lake", 0.0, 2.0},
+    {"11-windy-lake", "01-first-steps", 1.0, 2.0},
 };
 
 TEST_F(LevelScenesTest, EachLevelPlayedThroughLoadsTheNextAndSavesTheProgress) {
@@ -182,6 +183,8 @@ TEST_F(LevelScenesTest, EachLevelIsWonAtAnyFrameRate) {
 
 TEST_F(LevelScenesTest, WithoutShapingTheGoalCannotBeReached) {
     for (const LevelCase& c : kLevels) {
+        // The first level teaches the tap: its hill is already in place.
+        if (c.shapingStart == c.goalTap) continue;
         SCOPED_TRACE(c.level);
         std::filesystem::remove(data.Path("settings.json"));
         // The level's own script without its shaping.
@@ -247,11 +250,12 @@ TEST_F(LevelScenesTest, BootingLoadsTheSavedLevelBehindTheLoadingScreen) {
         const char* settings;  // null: first run
         const char* scene;
     } cases[] = {
-        {"first run", nullptr, "02-first-hill"},
+        {"first run", nullptr, "01-first-steps"},
         {"saved level 3", R"({"highestLevel": 3, "currentLevel": 3})", "03-rest-height"},
         {"saved level 4", R"({"highestLevel": 4, "currentLevel": 4})", "04-two-hills"},
         {"saved level 9", R"({"highestLevel": 9, "currentLevel": 9})", "09-meadow-line"},
-        {"saved level without a scene", R"({"highestLevel": 2, "currentLevel": 99})", "02-first-hill"},
+        {"saved level 2", R"({"highestLevel": 1, "currentLevel": 2})", "02-first-hill"},
+        {"saved level without a scene", R"({"highestLevel": 2, "currentLevel": 99})", "01-first-steps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,7 +65,7 @@ TEST_F(SceneMenuSceneTest, ItsButtonsNameTheLevelsAndItTellsTheCursorAMenuIsOpen
 TEST_F(SceneMenuSceneTest, ATapOnTheThirdSceneLoadsIt) {
     auto player =
         Run({"--input", (Assets::contentRoot() / "input" / "scene-menu.input.json").string(), "--seconds", "2"});
-    EXPECT_EQ(player->world().activeScene().name(), "04-two-hills");
+    EXPECT_EQ(player->world().activeScene().name(), "03-rest-height");
 }
 
 }  // namespace
