@@ -3,7 +3,8 @@
 // of three crossing tracks, set back to the start of the chain whenever
 // they have stopped. The cost is per frame: the sheep's steps and the
 // shared check of all herds with their re-plans, the trains' steps,
-// braking and re-plans after each hand-over. Birds are not in it yet.
+// braking and re-plans after each hand-over. 20 birds sit on two ropes;
+// every two seconds one rope jumps, and the birds on it fly to the other.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Assets.h"
 #include "game/camera/GameCamera.h"
 #include "game/framework/GameController.h"
 #include "game/pathnet/RouteFinder.h"
@@ -19,6 +21,7 @@
 #include "game/splines/Spline.h"
 #include "game/splines/SplineAttachedObject.h"
 #include "game/splines/SplineNode.h"
+#include "game/walkers/Bird.h"
 #include "game/walkers/MoveOnSpline.h"
 #include "game/walkers/SheepHerd.h"
 #include "game/walkers/SheepRestingSpot.h"
@@ -32,6 +35,9 @@ namespace {
 
 constexpr int kSheepPerHerd = 8;
 constexpr int kTrains = 2;
+constexpr int kBirds = 20;
+// Frames between the jumps of a rope that scare its birds off.
+constexpr int kRopeJumpFrames = 120;
 constexpr float kFrame = 1.0f / 60.0f;
 
 Spline* MakePath(World& world, const std::string& name, Vector2 from, Vector2 to, float z) {
@@ -59,6 +65,8 @@ game::SplineAttachedObject* Place(GameObject* go, Spline* on, float parameter) {
 
 struct Creatures {
     std::vector<game::SheepHerd*> herds;
+    std::vector<Spline*> ropes;
+    game::BirdSpawner* birds = nullptr;
     std::vector<game::SplineTrain*> trains;
     std::vector<Spline*> trainStarts;
     std::vector<Spline*> trainEnds;
@@ -132,15 +140,43 @@ Creatures Build(World& world, int herdCount) {
         train->SetSplineAndParameter(c.trainStarts[size_t(t)], 0.05f);
         c.trains.push_back(train);
     }
+    for (float y : {6.0f, 7.5f}) {
+        Spline* rope = MakePath(world, "Rope", {-4, y}, {4, y}, 0.5f);
+        rope->updateMode = Spline::UpdateMode::EveryFrame;
+        c.ropes.push_back(rope);
+    }
+    c.birds = GameObject::Create("Birds")->AddComponent<game::BirdSpawner>();
+    for (Spline* rope : c.ropes) c.birds->ropes.push_back(Ref(rope->gameObject()));
+    c.birds->ropeIndexRange = Vector2(0, 2);
+    c.birds->birdCount = kBirds;
+    c.birds->birdPrefab = Ref(Assets::Load<GameObject>("prefabs/bird.prefab.json"));
+    c.birds->disturbTolerance = 0.3f;
+    c.birds->perchDelay = 1.0f;
+    c.birds->flightSpeed = 6.0f;
+    c.birds->arcHeight = 1.0f;
+    c.birds->followDistance = 0.2f;
     world.Run(2, kFrame);
     return c;
+}
+
+// Moves a rope up or down by half a unit, which scares its birds off.
+void Jump(Spline* rope, float dy) {
+    for (game::SplineNode* node : rope->SplineNodes()) {
+        const Vector3 p = node->transform()->position();
+        node->transform()->set_position({p.x, p.y + dy, p.z});
+    }
+    rope->UpdateSpline();
 }
 
 void BM_CreaturesPerFrame(benchmark::State& state) {
     World world;
     Creatures c = Build(world, int(state.range(0)));
-    long long walkingSheep = 0, restarts = 0, onLastTrack = 0;
+    long long walkingSheep = 0, restarts = 0, onLastTrack = 0, flyingBirds = 0, frame = 0;
     for (auto _ : state) {
+        if (++frame % kRopeJumpFrames == 0) {
+            const size_t which = size_t(frame / kRopeJumpFrames) % c.ropes.size();
+            Jump(c.ropes[which], (frame / kRopeJumpFrames) % 4 < 2 ? 0.5f : -0.5f);
+        }
         world.Run(1, kFrame);
         for (size_t t = 0; t < c.trains.size(); ++t) {
             game::SplineTrain* train = c.trains[t];
@@ -153,10 +189,15 @@ void BM_CreaturesPerFrame(benchmark::State& state) {
         for (const game::SheepHerd* herd : c.herds)
             for (const auto& one : herd->sheep)
                 if (one->IsWalking()) ++walkingSheep;
+        for (const auto& bird : c.birds->birds)
+            if (const auto* b = bird ? bird->GetComponentInChildren<game::Bird>() : nullptr; b && b->flying)
+                ++flyingBirds;
     }
     const double frames = double(state.iterations());
     state.counters["sheep"] = double(c.herds.size() * kSheepPerHerd);
     state.counters["trains"] = kTrains;
+    state.counters["birds"] = double(c.birds->birds.size());
+    state.counters["flying_birds_per_frame"] = benchmark::Counter(double(flyingBirds) / frames);
     state.counters["walking_sheep_per_frame"] = benchmark::Counter(double(walkingSheep) / frames);
     state.counters["train_restarts_per_1000_frames"] = benchmark::Counter(1000.0 * double(restarts) / frames);
     // Share of the trains' frames on the last track of their chains.
