@@ -1,9 +1,11 @@
 #include "engine/physics/Primitive.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -15,6 +17,7 @@ namespace {
 
 struct PrimitiveAssets {
     Ref<Mesh> cube;
+    Ref<Mesh> sphere;
     Ref<Material> material;
 };
 
@@ -52,14 +55,52 @@ Mesh* CubeMesh() {
     return mesh;
 }
 
+// Rings of latitude from pole to pole, radius one half.
+Mesh* SphereMesh() {
+    Ref<Mesh>& sphere = World::current().Module<PrimitiveAssets>().sphere;
+    if (sphere) return sphere.get();
+    constexpr int kRings = 12, kSegments = 24;
+    constexpr float kPi = 3.14159265358979f;
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    for (int r = 0; r <= kRings; ++r) {
+        const float polar = kPi * float(r) / float(kRings);
+        for (int s = 0; s <= kSegments; ++s) {
+            const float azimuth = 2 * kPi * float(s) / float(kSegments);
+            const Vector3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
+            vertices.push_back(n * 0.5f);
+            normals.push_back(n);
+            uv.emplace_back(float(s) / float(kSegments), 1 - float(r) / float(kRings));
+        }
+    }
+    for (int r = 0; r < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            const int a = r * (kSegments + 1) + s, b = a + kSegments + 1;
+            for (int i : {a, a + 1, b, a + 1, b + 1, b}) triangles.push_back(i);
+        }
+    Mesh* mesh = World::current().Create<Mesh>("Sphere");
+    mesh->set_vertices(vertices);
+    mesh->set_normals(normals);
+    mesh->set_uv(uv);
+    mesh->set_triangles(triangles);
+    mesh->RecalculateBounds();
+    sphere = Ref(mesh);
+    return mesh;
+}
+
 }  // namespace
 
-GameObject* CreatePrimitive(PrimitiveType) {
-    GameObject* go = GameObject::Create("Cube");
-    go->AddComponent<MeshFilter>()->sharedMesh = Ref(CubeMesh());
+GameObject* CreatePrimitive(PrimitiveType type) {
+    const bool sphere = type == PrimitiveType::Sphere;
+    GameObject* go = GameObject::Create(sphere ? "Sphere" : "Cube");
+    go->AddComponent<MeshFilter>()->sharedMesh = Ref(sphere ? SphereMesh() : CubeMesh());
     go->AddComponent<MeshRenderer>()->set_sharedMaterial(EnsureWorldMaterial(
         World::current().Module<PrimitiveAssets>().material, Shader::Find("Unlit/Color"), "Default-Material"));
-    go->AddComponent<BoxCollider>();
+    if (sphere)
+        go->AddComponent<SphereCollider>();
+    else
+        go->AddComponent<BoxCollider>();
     return go;
 }
 

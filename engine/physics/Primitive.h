@@ -10,11 +10,13 @@
 
 namespace engine {
 
-enum class PrimitiveType { Cube = 3 };
+enum class PrimitiveType { Sphere = 0, Cube = 3 };
 
-// A "Cube": unit size, centred on the object, with a BoxCollider.
+// A "Cube": unit size, centred on the object, with a BoxCollider; a
+// "Sphere": unit diameter, with a SphereCollider.
 GameObject* CreatePrimitive(PrimitiveType type);
 
 }  // namespace engine
 
-ENGINE_ENUM(engine::PrimitiveType, {"Cube", int64_t(engine::PrimitiveType::Cube)})
+ENGINE_ENUM(engine::PrimitiveType, {"Sphere", int64_t(engine::PrimitiveType::Sphere)},
+            {"Cube", int64_t(engine::PrimitiveType::Cube)})
