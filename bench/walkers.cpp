@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/StraightPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/camera/GameCamera.h"
@@ -31,21 +32,7 @@ namespace {
 constexpr int kWalkers = 50;
 constexpr float kFrame = 1.0f / 60.0f;
 
-Spline* MakePath(World& world, const std::string& name, Vector2 from, Vector2 to, float z) {
-    world.BeginBatch();
-    GameObject* go = GameObject::Create(name);
-    go->transform()->set_position({0.0f, 0.0f, z});
-    auto* spline = go->AddComponent<Spline>();
-    spline->interpolationMode = Spline::InterpolationMode::Linear;
-    for (Vector2 p : {from, to}) {
-        GameObject* node = GameObject::CreateIn(*go->scene(), "Node", go->transform());
-        node->transform()->set_localPosition({p.x, p.y, 0.0f});
-        spline->nodes.emplace_back(node->AddComponent<game::SplineNode>());
-    }
-    go->AddComponent<game::SplineIntersector>();
-    world.EndBatch();
-    return spline;
-}
+using bench_support::MakePath;
 
 struct Network {
     std::vector<Spline*> paths;

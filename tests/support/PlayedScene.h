@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/math/Vector3.h"
 #include "engine/player/Player.h"
 #include "engine/player/PlayerOptions.h"
 #include "engine/scene/Json.h"
@@ -34,6 +35,29 @@ inline std::optional<engine::Value> PlayAndDump(const std::string& scene, const 
     auto dump = engine::ParseJson(*text);
     EXPECT_TRUE(dump) << dumpFile;
     return dump;
+}
+
+// The first object of the dump, at any depth, whose member `key` is `value`;
+// null when there is none.
+inline const engine::Value* FindDumped(const engine::Value::Array& objects, const std::string& value,
+                                       const std::string& key = "name") {
+    for (const engine::Value& o : objects) {
+        if (const engine::Value* v = o.Find(key); v && v->asString() == value) return &o;
+        if (const engine::Value* children = o.Find("children"))
+            if (const engine::Value* found = FindDumped(children->asArray(), value, key)) return found;
+    }
+    return nullptr;
+}
+
+// The named object's world position in the dump; a test failure without it.
+inline engine::Vector3 DumpedPosition(const engine::Value& dump, const std::string& name) {
+    const engine::Value* o = FindDumped(dump.Find("objects")->asArray(), name);
+    if (!o) {
+        ADD_FAILURE() << "no " << name << " in the dump";
+        return {};
+    }
+    const auto& p = o->Find("worldPosition")->asArray();
+    return {p.at(0).asFloat(), p.at(1).asFloat(), p.at(2).asFloat()};
 }
 
 }  // namespace testing_support

@@ -21,14 +21,7 @@ namespace {
 using namespace engine;
 
 // The named object anywhere in a scene dump; null, with a failure, without one.
-const Value* Find(const Value::Array& objects, const std::string& name) {
-    for (const Value& o : objects) {
-        if (o.Find("name")->asString() == name) return &o;
-        if (const Value* children = o.Find("children"))
-            if (const Value* found = Find(children->asArray(), name)) return found;
-    }
-    return nullptr;
-}
+using testing_support::FindDumped;
 
 struct Seen {
     Vector3 camera;
@@ -41,23 +34,23 @@ struct Seen {
 Seen Read(const Value& dump) {
     Seen seen;
     const Value::Array& objects = dump.Find("objects")->asArray();
-    if (const Value* camera = Find(objects, "Game Camera")) {
+    if (const Value* camera = FindDumped(objects, "Game Camera")) {
         const Value::Array& p = camera->Find("worldPosition")->asArray();
         seen.camera = Vector3(p.at(0).asFloat(), p.at(1).asFloat(), p.at(2).asFloat());
     } else {
         ADD_FAILURE() << "no camera in the dump";
     }
-    if (const Value* gem = Find(objects, "Gem")) {
+    if (const Value* gem = FindDumped(objects, "Gem")) {
         for (const Value& c : gem->Find("components")->asArray())
             if (c.Find("type")->asString() == "MeshRenderer") seen.gemShown = c.Find("enabled")->asBool();
     }
-    if (const Value* pup = Find(objects, "Pup")) {
+    if (const Value* pup = FindDumped(objects, "Pup")) {
         const Value* active = pup->Find("active");
         seen.pupThere = !active || active->asBool();
         for (const Value& c : pup->Find("components")->asArray())
             if (c.Find("type")->asString() == "ScalePulse") seen.pupPulsing = c.Find("enabled")->asBool();
     }
-    if (const Value* ramp = Find(objects, "Ramp")) {
+    if (const Value* ramp = FindDumped(objects, "Ramp")) {
         const Value* active = ramp->Find("active");
         seen.rampUp = !active || active->asBool();
     }

@@ -28,14 +28,7 @@ namespace {
 
 using namespace engine;
 
-const Value* Find(const Value::Array& objects, const std::string& key, const std::string& value) {
-    for (const Value& o : objects) {
-        if (const Value* v = o.Find(key); v && v->asString() == value) return &o;
-        if (const Value* children = o.Find("children"))
-            if (const Value* found = Find(children->asArray(), key, value)) return found;
-    }
-    return nullptr;
-}
+using testing_support::FindDumped;
 
 std::string ScenePath() { return Assets::contentRoot().string() + "/scenes/rolling-ball-sample.scene.json"; }
 std::string InputPath() { return Assets::contentRoot().string() + "/input/rolling-ball-sample.input.json"; }
@@ -58,13 +51,13 @@ TEST(RollingBallScene, TheBallIsPushedOntoTheBackPathAndRollsAcrossOntoTheFrontP
         auto dump = testing_support::PlayAndDump(ScenePath(), InputPath(), c.seconds, data);
         ASSERT_TRUE(dump);
         const Value::Array& objects = dump->Find("objects")->asArray();
-        const Value* ball = Find(objects, "name", "Ball");
+        const Value* ball = FindDumped(objects, "Ball");
         ASSERT_TRUE(ball);
         std::string splineId;
         for (const Value& component : ball->Find("components")->asArray())
             if (component.Find("type")->asString() == "SplineAttachedFollower")
                 splineId = component.Find("fields")->Find("spline")->Find("ref")->asString();
-        const Value* path = Find(objects, "id", splineId);
+        const Value* path = FindDumped(objects, splineId, "id");
         ASSERT_TRUE(path) << splineId;
         EXPECT_EQ(path->Find("name")->asString(), c.path);
         const auto& at = ball->Find("worldPosition")->asArray();

@@ -16,24 +16,7 @@ namespace {
 
 using namespace engine;
 
-const Value* Find(const Value::Array& objects, const std::string& name) {
-    for (const Value& o : objects) {
-        if (o.Find("name")->asString() == name) return &o;
-        if (const Value* children = o.Find("children"))
-            if (const Value* found = Find(children->asArray(), name)) return found;
-    }
-    return nullptr;
-}
-
-Vector3 At(const Value& dump, const std::string& name) {
-    const Value* o = Find(dump.Find("objects")->asArray(), name);
-    if (!o) {
-        ADD_FAILURE() << "no " << name << " in the dump";
-        return {};
-    }
-    const auto& p = o->Find("worldPosition")->asArray();
-    return {p.at(0).asFloat(), p.at(1).asFloat(), p.at(2).asFloat()};
-}
+using testing_support::DumpedPosition;
 
 TEST(HookSampleScene, TheInputScriptSteersTheHookPullsTheChainAndFlicksTheCrate) {
     const std::string content = Assets::contentRoot().string();
@@ -43,14 +26,14 @@ TEST(HookSampleScene, TheInputScriptSteersTheHookPullsTheChainAndFlicksTheCrate)
     ASSERT_TRUE(dump);
 
     // Held for 0.45 s at up to a hundredth of the ten-unit rail a step.
-    const Vector3 hook = At(*dump, "Hook");
+    const Vector3 hook = DumpedPosition(*dump, "Hook");
     EXPECT_GT(hook.x, 1.5f);
     EXPECT_LT(hook.x, 3.5f);
     EXPECT_NEAR(hook.y, 3, 1e-3) << "on its rail";
-    EXPECT_EQ(At(*dump, "Link 0"), Vector3(-2, 1, 0)) << "never the nearest link";
-    EXPECT_LT(At(*dump, "Link 1").y, 0.8f);
-    EXPECT_LT(At(*dump, "Link 2").y, 0.8f);
-    const Vector3 crate = At(*dump, "Flick Crate");
+    EXPECT_EQ(DumpedPosition(*dump, "Link 0"), Vector3(-2, 1, 0)) << "never the nearest link";
+    EXPECT_LT(DumpedPosition(*dump, "Link 1").y, 0.8f);
+    EXPECT_LT(DumpedPosition(*dump, "Link 2").y, 0.8f);
+    const Vector3 crate = DumpedPosition(*dump, "Flick Crate");
     EXPECT_GT(crate.x, -3.9f);
     EXPECT_GT(crate.y, -0.9f);
 }

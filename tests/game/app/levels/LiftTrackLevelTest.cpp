@@ -21,27 +21,11 @@ namespace {
 
 using namespace engine;
 
-const Value* Find(const Value::Array& objects, const std::string& name) {
-    for (const Value& o : objects) {
-        if (o.Find("name")->asString() == name) return &o;
-        if (const Value* children = o.Find("children"))
-            if (const Value* found = Find(children->asArray(), name)) return found;
-    }
-    return nullptr;
-}
-
-Vector3 At(const Value& dump, const std::string& name) {
-    const Value* o = Find(dump.Find("objects")->asArray(), name);
-    if (!o) {
-        ADD_FAILURE() << "no " << name << " in the dump";
-        return {};
-    }
-    const auto& p = o->Find("worldPosition")->asArray();
-    return {p.at(0).asFloat(), p.at(1).asFloat(), p.at(2).asFloat()};
-}
+using testing_support::DumpedPosition;
+using testing_support::FindDumped;
 
 bool Active(const Value& dump, const std::string& name) {
-    const Value* o = Find(dump.Find("objects")->asArray(), name);
+    const Value* o = FindDumped(dump.Find("objects")->asArray(), name);
     const Value* active = o ? o->Find("active") : nullptr;
     return o && (!active || active->asBool());
 }
@@ -78,13 +62,13 @@ TEST(LiftTrackLevel, TheLiftReachesTheTopOnlyWithTheShaftClearAndRaisesTheBridge
         auto dump = testing_support::PlayAndDump((root / "scenes" / "08-lift-track.scene.json").string(),
                                                  data.Path("part.input.json").string(), "5", data);
         ASSERT_TRUE(dump);
-        const Vector3 lid = At(*dump, "Lid");
+        const Vector3 lid = DumpedPosition(*dump, "Lid");
         EXPECT_NEAR(lid.y, -1.6f, 0.05f) << "the lid stays on its track";
         if (c.lidMoved)
             EXPECT_GT(lid.x, -2.0f);
         else
             EXPECT_NEAR(lid.x, -4.0f, 0.3f);
-        const Vector3 lift = At(*dump, "Lift");
+        const Vector3 lift = DumpedPosition(*dump, "Lift");
         EXPECT_NEAR(lift.x, -4.0f, 1e-3) << "the lift only rises and falls";
         if (c.liftAtTop)
             EXPECT_NEAR(lift.y, -2.0f, 0.023f);
