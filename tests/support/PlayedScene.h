@@ -49,6 +49,14 @@ inline const engine::Value* FindDumped(const engine::Value::Array& objects, cons
     return nullptr;
 }
 
+// The fields of the object's first component of that type; null when it has
+// none or the component sets no fields.
+inline const engine::Value* DumpedFields(const engine::Value& object, const std::string& type) {
+    for (const engine::Value& c : object.Find("components")->asArray())
+        if (c.Find("type")->asString() == type) return c.Find("fields");
+    return nullptr;
+}
+
 // The named object's world position in the dump; a test failure without it.
 inline engine::Vector3 DumpedPosition(const engine::Value& dump, const std::string& name) {
     const engine::Value* o = FindDumped(dump.Find("objects")->asArray(), name);

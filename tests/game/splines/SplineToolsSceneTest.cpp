@@ -14,18 +14,12 @@
 namespace {
 
 using namespace engine;
+using testing_support::DumpedFields;
 
 const Value* Object(const Value& dump, const std::string& name) {
     for (const Value& o : dump.Find("objects")->asArray())
         if (o.Find("name")->asString() == name) return &o;
     ADD_FAILURE() << "no " << name << " in the dump";
-    return nullptr;
-}
-
-const Value* Fields(const Value& object, const std::string& type) {
-    for (const Value& c : object.Find("components")->asArray())
-        if (c.Find("type")->asString() == type) return c.Find("fields");
-    ADD_FAILURE() << "no " << type;
     return nullptr;
 }
 
@@ -45,14 +39,14 @@ TEST(SplineToolsScene, TheInputScriptDrivesTheBranchingMoverAndTheDebugMover) {
     ASSERT_NE(mover, nullptr);
     EXPECT_NEAR(Coordinate(*mover, 0), 3.2f, 0.1f);
     EXPECT_NEAR(Coordinate(*mover, 1), 0.4f, 0.1f);
-    const Value* position = Fields(*mover, "BranchingSplineTestMover")->Find("position");
+    const Value* position = DumpedFields(*mover, "BranchingSplineTestMover")->Find("position");
     EXPECT_NEAR(position->Find("parameter")->asFloat(), 0.8f, 0.02f);
     EXPECT_FALSE(position->Find("reversed")->asBool());
 
     const Value* drawer = Object(*dump, "Drawer");
     ASSERT_NE(drawer, nullptr);
     EXPECT_NEAR(Coordinate(*drawer, 0), 8.0f, 0.1f) << "half a second right at four units a second";
-    const Value* rope = Fields(*Object(*dump, "Rope"), "SplineMesh");
+    const Value* rope = DumpedFields(*Object(*dump, "Rope"), "SplineMesh");
     EXPECT_EQ(rope->Find("segmentCount")->asInt(), 27);
     EXPECT_EQ(rope->Find("currentSegmentCount")->asInt(), 27) << "the mesh was rebuilt with the new node";
 }

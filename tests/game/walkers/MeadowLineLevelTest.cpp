@@ -16,18 +16,8 @@
 namespace {
 
 using namespace engine;
-
-const Value* FindObject(const Value& dump, const std::string& name) {
-    for (const Value& o : dump.Find("objects")->asArray())
-        if (o.Find("name")->asString() == name) return &o;
-    return nullptr;
-}
-
-const Value* Fields(const Value& object, const std::string& type) {
-    for (const Value& c : object.Find("components")->asArray())
-        if (c.Find("type")->asString() == type) return c.Find("fields");
-    return nullptr;
-}
+using testing_support::DumpedFields;
+using testing_support::FindDumped;
 
 float World(const Value& object, size_t axis) { return object.Find("worldPosition")->asArray().at(axis).asFloat(); }
 
@@ -63,7 +53,7 @@ TEST(MeadowLineLevel, TheHerdMovesToTheOtherSpotAndTheTrainStopsOnTheEasternTrac
         float sum = 0.0f, lowest = 1e9f, highest = -1e9f;
         int count = 0;
         for (const Value& o : dump->Find("objects")->asArray()) {
-            if (!Fields(o, "SheepWalker")) continue;
+            if (!DumpedFields(o, "SheepWalker")) continue;
             const float x = World(o, 0);
             sum += x;
             lowest = std::min(lowest, x);
@@ -74,9 +64,9 @@ TEST(MeadowLineLevel, TheHerdMovesToTheOtherSpotAndTheTrainStopsOnTheEasternTrac
         EXPECT_GT(sum / float(count), c.sheepMin);
         EXPECT_LT(sum / float(count), c.sheepMax);
         EXPECT_GT(highest - lowest, 0.3f) << "the sheep do not stand in one place";
-        const Value* train = FindObject(*dump, "Train");
+        const Value* train = FindDumped(dump->Find("objects")->asArray(), "Train");
         ASSERT_NE(train, nullptr);
-        const Value* fields = Fields(*train, "SplineTrain");
+        const Value* fields = DumpedFields(*train, "SplineTrain");
         ASSERT_NE(fields, nullptr);
         EXPECT_EQ(NameOf(*dump, *fields->Find("spline")), c.trainTrack);
         EXPECT_GT(World(*train, 0), c.trainMinX);
@@ -86,9 +76,9 @@ TEST(MeadowLineLevel, TheHerdMovesToTheOtherSpotAndTheTrainStopsOnTheEasternTrac
     auto dump = testing_support::PlayAndDump(content + "/scenes/09-meadow-line.scene.json",
                                              content + "/input/09-meadow-line.input.json", "12.0", data);
     ASSERT_TRUE(dump);
-    const Value* exit = FindObject(*dump, "Level Exit");
+    const Value* exit = FindDumped(dump->Find("objects")->asArray(), "Level Exit");
     ASSERT_NE(exit, nullptr);
-    EXPECT_TRUE(Fields(*exit, "LevelExitTrigger")->Find("triggered")->asBool());
+    EXPECT_TRUE(DumpedFields(*exit, "LevelExitTrigger")->Find("triggered")->asBool());
 }
 
 }  // namespace

@@ -15,18 +15,8 @@
 namespace {
 
 using namespace engine;
-
-const Value* FindObject(const Value& dump, const std::string& name) {
-    for (const Value& o : dump.Find("objects")->asArray())
-        if (o.Find("name")->asString() == name) return &o;
-    return nullptr;
-}
-
-const Value* Fields(const Value& object, const std::string& type) {
-    for (const Value& c : object.Find("components")->asArray())
-        if (c.Find("type")->asString() == type) return c.Find("fields");
-    return nullptr;
-}
+using testing_support::DumpedFields;
+using testing_support::FindDumped;
 
 float WorldX(const Value& object) { return object.Find("worldPosition")->asArray().at(0).asFloat(); }
 
@@ -55,9 +45,9 @@ TEST(WalkersSampleScene, TheGreeterGreetsThePlayerAndTurnsAtTheScreenEdge) {
         auto dump = testing_support::PlayAndDump(content + "/scenes/walkers-sample.scene.json",
                                                  content + "/input/walkers-sample.input.json", c.seconds, data);
         ASSERT_TRUE(dump);
-        const Value* greeter = FindObject(*dump, "Greeter");
+        const Value* greeter = FindDumped(dump->Find("objects")->asArray(), "Greeter");
         ASSERT_NE(greeter, nullptr);
-        const Value* walker = Fields(*greeter, "ScreenBoundWalker");
+        const Value* walker = DumpedFields(*greeter, "ScreenBoundWalker");
         ASSERT_NE(walker, nullptr);
         EXPECT_EQ(walker->Find("greeting")->asBool(), c.greeting);
         EXPECT_EQ(walker->Find("facing")->asInt(), c.facing);
