@@ -8,6 +8,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/render/Camera.h"
+#include "game/camera/StrengthRangeSource.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/ShaderIds.h"
 
@@ -83,13 +85,27 @@ void MaterialFloatAnimator::Update() {
     }
 }
 
+void MaterialParameterDriver::GetStrengthRange() {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    for (Component* c : camera->gameObject()->GetComponents<Component>())
+        if (const auto* source = dynamic_cast<const IStrengthRangeSource*>(c)) {
+            const Vector2 range = source->StrengthRange();
+            strengthToFirst.From = {range.x, range.y};
+            strengthToSecond.From = {range.x, range.y};
+            return;
+        }
+}
+
 ENGINE_REGISTER(MaterialParameterDriver) {
     type.Field("strengthToFirst", &MaterialParameterDriver::strengthToFirst)
         .Tooltip("The wind's strength to the first material value")
         .Field("strengthToSecond", &MaterialParameterDriver::strengthToSecond)
         .Tooltip("The wind's strength to the second material value, signed by the wind's side")
         .Field("materials", &MaterialParameterDriver::materials)
-        .RuntimeState();
+        .RuntimeState()
+        .Method("GetStrengthRange", &MaterialParameterDriver::GetStrengthRange)
+        .Button("GetStrengthRange", "Get Strength Range");
 }
 
 ENGINE_REGISTER(MaterialFloatAnimator) {

@@ -28,6 +28,9 @@ public:
     // A wind to the left (negative x) turns the second value over; x = 0
     // counts as to the right.
     void Apply(Vector3 direction, float strength);
+    // Both mappings take the strength range of the wind on the main camera
+    // as their input range; nothing without one.
+    void GetStrengthRange();
 };
 
 // Keeps a visual (this object, under a parent that follows in x) with a

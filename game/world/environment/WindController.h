@@ -10,11 +10,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/math/AnimationCurve.h"
 #include "engine/render/Camera.h"
+#include "game/camera/StrengthRangeSource.h"
 #include "game/framework/Singleton.h"
 
 namespace game {
 
-class WindController : public Singleton<WindController> {
+class WindController : public Singleton<WindController>, public IStrengthRangeSource {
     ENGINE_OBJECT(WindController, Singleton<WindController>)
 public:
     using WindEventHandler = engine::Action<Vector3, float, Vector3, float>;
@@ -50,6 +51,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDrawGizmos() override;
+    Vector2 StrengthRange() const override { return strengthRange; }
 
 private:
     engine::IEnumerator Interval();

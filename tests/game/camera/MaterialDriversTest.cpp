@@ -8,10 +8,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "game/camera/MaterialDrivers.h"
 #include "game/framework/ShaderIds.h"
+#include "game/world/environment/WindController.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -57,6 +59,22 @@ TEST_F(MaterialDriversTest, TheWindSetsBothValuesOnEverySharedUser) {
         driver->Apply(c.direction, c.strength);
         EXPECT_FLOAT_EQ(shared->GetFloat(ShaderIds::Get(8)), c.first);
         EXPECT_FLOAT_EQ(shared->GetFloat(ShaderIds::Get(9)), c.second);
+    }
+}
+
+TEST_F(MaterialDriversTest, GetStrengthRangeCopiesTheWindOnTheMainCamera) {
+    auto* driver = MakeRenderer("Grass")->gameObject()->AddComponent<MaterialParameterDriver>();
+    driver->GetStrengthRange();
+    EXPECT_FLOAT_EQ(driver->strengthToFirst.From[1], 15.0f) << "no main camera: nothing changes";
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->set_tag("MainCamera");
+    cam->AddComponent<Camera>();
+    auto* wind = cam->AddComponent<game::WindController>();
+    wind->strengthRange = Vector2(4, 12);
+    driver->GetStrengthRange();
+    for (const game::Mapping* m : {&driver->strengthToFirst, &driver->strengthToSecond}) {
+        EXPECT_FLOAT_EQ(m->From[0], 4.0f);
+        EXPECT_FLOAT_EQ(m->From[1], 12.0f);
     }
 }
 
