@@ -3,15 +3,21 @@
 // z = -10, the bolt's start point at (0, 5, 0) and its end at (0, -3, 0).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/math/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ScreenCapture.h"
 #include "game/world/environment/LightningBoltScript.h"
 #include "game/world/environment/ThunderstormController.h"
+#include "support/OffscreenRender.h"
 #include "tests/engine/audio/MixRig.h"
 
 using namespace engine;
@@ -210,3 +216,51 @@ TEST(LightningBoltTest, ForksGrowWithTheForkedness) {
 }
 
 }  // namespace
+
+namespace render_test {
+
+using game::LightningBoltScript;
+using game::ThunderstormController;
+
+class LightningRenderTest : public testing_support::OffscreenRenderTest {};
+
+// The brightest pixel of row `y`, by its red channel.
+int BrightestInRow(int y, int width) {
+    int best = 0;
+    for (int x = 0; x < width; ++x) best = std::max(best, int(engine::RenderDevice::ReadPixel(x, y).r));
+    return best;
+}
+
+TEST_F(LightningRenderTest, AStrikeIsDrawnUntilItsDurationEnds) {
+    engine::Camera* camera = MakeCamera({0, 0, -10}, true);
+    camera->orthographicSize = 5;
+    camera->gameObject()->set_tag("MainCamera");
+    GameObject* go = GameObject::Create("Storm");
+    auto* storm = go->AddComponent<ThunderstormController>();
+    auto* bolt = go->AddComponent<LightningBoltScript>();
+    bolt->trunkWidthRange = {0.5f, 0.5f};
+    bolt->durationRange = {0.5f, 0.5f};
+    storm->boltScript = Ref(bolt);
+    storm->manualOnly = true;
+    storm->intenseProbability = 1;
+    storm->shortenFactor = 1;
+    GameObject* start = GameObject::Create("Start");
+    start->transform()->set_position({0, 4.5f, 0});
+    GameObject* end = GameObject::Create("End");
+    end->transform()->set_position({0, -4.5f, 0});
+    storm->startPoint = Ref(start->transform());
+    storm->endPoint = Ref(end->transform());
+    Frames(1);
+    EXPECT_EQ(BrightestInRow(kHeight / 2, kWidth), 0);
+    storm->Strike();
+    Frames(1);
+    for (int y : {kHeight / 4, kHeight / 2, 3 * kHeight / 4}) EXPECT_GT(BrightestInRow(y, kWidth), 150) << y;
+    std::string error;
+    EXPECT_TRUE(
+        engine::ScreenCapture::WriteFrame(std::filesystem::path(testing::TempDir()) / "lightning-strike.png", error))
+        << error;
+    Frames(40);
+    EXPECT_EQ(BrightestInRow(kHeight / 2, kWidth), 0) << "the bolt is gone";
+}
+
+}  // namespace render_test
