@@ -101,6 +101,7 @@ void LightningBoltScript::Trigger(Vector3 start, Vector3 end) {
     Object::Destroy(bolt, strike.duration);
     Object::Destroy(mesh, strike.duration);
     strike.bolt = Ref(bolt);
+    if (strikes.size() >= kKeptStrikes) strikes.erase(strikes.begin());
     strikes.push_back(std::move(strike));
 }
 

@@ -42,6 +42,9 @@ public:
     Ref<Material> material;
     int seed = 7;
 
+    // The latest strikes, oldest first; a long storm keeps only the last
+    // kKeptStrikes.
+    static constexpr size_t kKeptStrikes = 64;
     std::vector<Strike> strikes;
 
     void Trigger(Vector3 start, Vector3 end);

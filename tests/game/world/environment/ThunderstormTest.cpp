@@ -213,6 +213,10 @@ TEST(LightningBoltTest, ForksGrowWithTheForkedness) {
     }
     EXPECT_EQ(forks[0], 0) << "forkedness 0 is a bare trunk";
     EXPECT_GT(forks[1], 10 * 5);
+
+    for (size_t n = 0; n < LightningBoltScript::kKeptStrikes + 5; ++n) bolt->Trigger({float(n), 0, 0}, {0, -8, 0});
+    ASSERT_EQ(bolt->strikes.size(), LightningBoltScript::kKeptStrikes) << "a long storm keeps a bounded record";
+    EXPECT_EQ(bolt->strikes.back().start.x, float(LightningBoltScript::kKeptStrikes + 4));
 }
 
 }  // namespace
