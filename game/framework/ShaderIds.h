@@ -57,6 +57,8 @@ public:
     // A swarm member's visibility (0 hidden, 1 shown) is the decoration's
     // second float.
     static constexpr int SwarmVisibility = 35;
+    // The lightning bolt's flat colour.
+    static constexpr int BoltColor = 3;
     static constexpr int BandTexture = 36;
     static constexpr int BandColor = 37;
     static constexpr int SheetTexture = 38;
