@@ -5,10 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "game/app/bundles/BundleLoader.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
+
+namespace bundle_test {
+
+// Any behaviour can host the loader's start-up routine.
+class BootstrapHost : public engine::MonoBehaviour {
+    ENGINE_OBJECT(BootstrapHost, engine::MonoBehaviour)
+};
+ENGINE_REGISTER(BootstrapHost) {}
+
+}  // namespace bundle_test
 
 using namespace engine;
 using game::AssetBundle;
@@ -329,6 +340,46 @@ TEST_F(FolderBundleTest, BundlesLoadFromLocalFolders) {
     BundleLoader::LoadBundle("lakes");
     Frames(2);
     EXPECT_NE(BundleLoader::DownloadError("lakes").find("only local folders"), std::string::npos);
+}
+
+TEST_F(FolderBundleTest, ScenesLoadFromABundleAndABootstrapHostInitialisesTheLoader) {
+    const std::string platform = BundleLoader::PlatformName(Application::platform());
+    content.Write(platform + "/" + platform + "/manifest.json", R"({"bundles": {"meadow": {}}})");
+    content.Write(platform + "/meadow/field.scene.json",
+                  R"({"format": 1, "objects": [{"name": "FromTheBundle", "components": []}]})");
+    auto* host = GameObject::Create("Host")->AddComponent<bundle_test::BootstrapHost>();
+    bool initialised = false;
+    host->StartCoroutine([](MonoBehaviour* host, bool& done) -> IEnumerator {
+        co_await game::BundleBootstrap::InitializeRoutine(host);
+        done = true;
+    }(host, initialised));
+    Frames(3);
+    ASSERT_TRUE(initialised);
+    ASSERT_NE(BundleLoader::manifest(), nullptr);
+
+    auto scene = BundleLoader::LoadSceneAsync("meadow", "field", false);
+    for (int i = 0; i < 10 && !scene->isDone(); ++i) Frames(1);
+    ASSERT_TRUE(scene->isDone()) << scene->error();
+    EXPECT_EQ(scene->error(), "");
+    Frames(1);
+    EXPECT_NE(GameObject::Find("FromTheBundle"), nullptr);
+    EXPECT_EQ(FindObjectsOfType<game::BundleLoader>().size(), 1u) << "the driver stays across the scene load";
+    EXPECT_NE(GameObject::Find("Host"), nullptr);
+
+    auto escape = BundleLoader::LoadSceneAsync("meadow", "../../elsewhere", true);
+    Frames(1);
+    EXPECT_TRUE(escape->isDone());
+    EXPECT_NE(escape->error().find("leaves the bundle folder"), std::string::npos);
+}
+
+TEST_F(BundleLoaderTest, ALogModeOtherThanZeroLogsOnlyErrors) {
+    BundleLoader::set_logMode(1);
+    LoadManifest({{"hills", {}}});
+    BundleLoader::LoadBundle("../x");
+    BundleLoader::UnloadBundle("rivers");
+    EXPECT_EQ(CountLogs(LogType::Log, "[bundles]"), 0);
+    EXPECT_EQ(CountLogs(LogType::Warning, "[bundles]"), 0);
+    EXPECT_EQ(CountLogs(LogType::Error, "[bundles] refused"), 1);
 }
 
 }  // namespace
