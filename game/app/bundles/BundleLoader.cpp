@@ -247,6 +247,11 @@ bool BundleSceneLoad::Update() {
     const std::string path = (bundle->bundle->folder() / (sceneName_ + ".scene.json")).string();
     request_ = engine::SceneManager::LoadSceneAsync(
         path, additive_ ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
+    if (!request_) {
+        error_ = "bundle " + bundleName_ + " has no scene " + sceneName_;
+        Log(engine::LogType::Error, error_);
+        failed_ = true;
+    }
     return false;
 }
 

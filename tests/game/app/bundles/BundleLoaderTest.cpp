@@ -366,6 +366,11 @@ TEST_F(FolderBundleTest, ScenesLoadFromABundleAndABootstrapHostInitialisesTheLoa
     EXPECT_EQ(FindObjectsOfType<game::BundleLoader>().size(), 1u) << "the driver stays across the scene load";
     EXPECT_NE(GameObject::Find("Host"), nullptr);
 
+    auto missing = BundleLoader::LoadSceneAsync("meadow", "pasture", true);
+    Frames(1);
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_NE(missing->error().find("has no scene pasture"), std::string::npos) << missing->error();
+
     auto escape = BundleLoader::LoadSceneAsync("meadow", "../../elsewhere", true);
     Frames(1);
     EXPECT_TRUE(escape->isDone());
