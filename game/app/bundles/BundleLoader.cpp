@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kLogPrefix = "[bundles] ";
 constexpr const char* kErrorSeparator = "\n";
-constexpr const char* kManifestAsset = "manifest.json";
 
 struct LoaderState {
     int logMode = 0;
