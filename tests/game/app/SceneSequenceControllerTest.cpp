@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/core/Debug.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/RenderSettings.h"
+#include "game/animation/CreatureAnimator.h"
 #include "game/app/LevelAnalytics.h"
 #include "game/app/SceneSequenceController.h"
 #include "game/app/analytics/AnalyticsService.h"
@@ -193,6 +196,99 @@ TEST_F(SceneSequenceTest, TheCameraBlendsOntoTheAnchorAndTheFollowerStaysOff) {
     EXPECT_FALSE(follower->enabled());
     Object::DestroyImmediate(fov);
     Object::DestroyImmediate(follower);
+}
+
+TEST_F(SceneSequenceTest, ThePauseHoldsTheAnimatorUnlessTheSequenceKeepsItRunning) {
+    struct Case {
+        const char* name;
+        bool keepRunning;
+        float speedAfterPause;
+    } cases[] = {{"plain finish", false, 0.0f}, {"finish that keeps running", true, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build({});
+        if (c.keepRunning)
+            sequenceController->FinishSequenceKeepRunning();
+        else
+            sequenceController->FinishSequence();
+        sequenceController->PauseSequence();
+        EXPECT_FLOAT_EQ(sequenceAnimator->speed, c.speedAfterPause);
+        sequenceController->ResumeSequence();
+        EXPECT_FLOAT_EQ(sequenceAnimator->speed, 1.0f);
+    }
+}
+
+TEST_F(SceneSequenceTest, ResumingWhenPausedWaitsForThePauseThenResumes) {
+    Build({});
+    sequenceController->ResumeSequenceWhenPaused();
+    Frames(3);
+    EXPECT_FLOAT_EQ(sequenceAnimator->speed, 1.0f);
+    sequenceController->PauseSequence();
+    EXPECT_TRUE(sequenceController->IsSequencePaused());
+    Frames(1);
+    EXPECT_FALSE(sequenceController->IsSequencePaused());
+}
+
+TEST_F(SceneSequenceTest, ResumingTheWalkGivesControlBackAndSendsThePlayerOn) {
+    Build({0.3f, 0.6f});
+    auto* finder = player->routeFinder.get();
+    finder->keepOnScreen = true;
+    sequenceController->StartWalkSequence();
+    WalkToEnd(player);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(controller->controlEnabled);
+    sequenceController->ResumeWalkSequence();
+    EXPECT_TRUE(controller->controlEnabled);
+    EXPECT_FALSE(finder->keepOnScreen);
+    WalkToEnd(player);
+    EXPECT_NEAR(player->Parameter(), 0.6f, 1e-4f);
+    EXPECT_EQ(finished, 1) << "only the started sequence finishes";
+}
+
+TEST_F(SceneSequenceTest, ASequenceWhoseFirstMoveFailsTakesNoControl) {
+    Build({0.3f});
+    Object::DestroyImmediate(player->gameObject());
+    sequenceController->RefindPlayer();
+    sequenceController->StartWalkSequence();
+    EXPECT_TRUE(controller->controlEnabled);
+    EXPECT_EQ(started, 0);
+}
+
+TEST_F(SceneSequenceTest, TheLightingMoodSwitchesObjectsAndTheAmbientLight) {
+    Build({});
+    GameObject* day = GameObject::Create("Day");
+    GameObject* night = GameObject::Create("Night");
+    night->SetActive(false);
+    sequenceController->moodObjectsOff = {Ref(day), Ref<GameObject>()};
+    sequenceController->moodObjectsOn = {Ref(night)};
+    sequenceController->moodAmbientColor = Color(0.1f, 0.2f, 0.4f, 1.0f);
+    sequenceController->moodAmbientIntensity = 0.3f;
+    const Color ambient = RenderSettings::ambientLight();
+    const float intensity = RenderSettings::ambientIntensity();
+    sequenceController->ApplyLightingMood();
+    EXPECT_FALSE(day->activeSelf());
+    EXPECT_TRUE(night->activeSelf());
+    EXPECT_FLOAT_EQ(RenderSettings::ambientLight().b, 0.4f);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientIntensity(), 0.3f);
+    RenderSettings::set_ambientLight(ambient);
+    RenderSettings::set_ambientIntensity(intensity);
+    Object::DestroyImmediate(day);
+    Object::DestroyImmediate(night);
+}
+
+TEST_F(SceneSequenceTest, AStateEnterRelaysTheCreaturesThirdEvent) {
+    Build({});
+    auto* states = engine::World::current().Create<AnimatorController>();
+    states->AddState("Idle");
+    states->layers[0].behaviours.push_back(std::make_shared<game::StateEnterEventRelay>());
+    auto* creature = GameObject::Create("Creature");
+    auto* relay = creature->AddComponent<game::CreatureAnimator>();
+    int relayed = 0;
+    relay->relayEvent3.AddListener(Action<>([&] { ++relayed; }));
+    creature->AddComponent<Animator>()->runtimeAnimatorController = Ref(states);
+    Frames(2);
+    EXPECT_EQ(relayed, 1);
+    Object::DestroyImmediate(creature);
 }
 
 TEST(SceneSequenceNames, CharacterAnimationMembersNameAnimatorParameters) {
