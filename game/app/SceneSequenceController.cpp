@@ -26,6 +26,7 @@
 #include "game/pathnet/RouteFinder.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplinePosition.h"
+#include "game/world/environment/ThunderstormController.h"
 
 namespace game {
 
@@ -317,6 +318,11 @@ void SceneSequenceController::RestoreControls() {
 
 void SceneSequenceController::StartMusic() { MusicPlayer::PlayAll(); }
 
+void SceneSequenceController::StrikeLightning() {
+    if (Transform* child = transform()->Find(kThunderstormName))
+        if (auto* storm = child->GetComponent<ThunderstormController>()) storm->Strike();
+}
+
 void SceneSequenceController::StartVideo() {
     auto* video = GetComponent<VideoPlayerStandIn>();
     if (!video) {
@@ -380,7 +386,8 @@ ENGINE_REGISTER(SceneSequenceController) {
         .Method("UnblockInput", &SceneSequenceController::UnblockInput)
         .Method("RestoreControls", &SceneSequenceController::RestoreControls)
         .Method("StartMusic", &SceneSequenceController::StartMusic)
-        .Method("StartVideo", &SceneSequenceController::StartVideo);
+        .Method("StartVideo", &SceneSequenceController::StartVideo)
+        .Method("StrikeLightning", &SceneSequenceController::StrikeLightning);
 }
 
 ENGINE_REGISTER(StateEnterEventRelay) {}

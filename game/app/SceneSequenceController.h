@@ -45,6 +45,7 @@ public:
     static constexpr const char* kParamNameA = "continue";
     static constexpr const char* kParamNameB = "continueAgain";
     static constexpr const char* kParameterSeparator = "_";
+    static constexpr const char* kThunderstormName = "Thunderstorm";
 
     Ref<Animator> sequenceAnimator;
     bool keepLayoutScale = false;
@@ -108,6 +109,8 @@ public:
     void RestoreControls();
     void StartMusic();
     void StartVideo();
+    // The thunderstorm on the child of that name strikes once, when both exist.
+    void StrikeLightning();
 
     // "walkFast" → "walk_fast": the separator before every character that is
     // not lower case, which is then lowered.

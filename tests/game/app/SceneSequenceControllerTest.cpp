@@ -17,6 +17,8 @@
 #include "game/app/native/VideoPlayerStandIn.h"
 #include "game/framework/debug/DebugLogger.h"
 #include "game/splines/SplineAttachedObject.h"
+#include "game/world/environment/LightningBoltScript.h"
+#include "game/world/environment/ThunderstormController.h"
 #include "tests/game/walkers/WalkerNetFixture.h"
 
 namespace app_test {
@@ -129,6 +131,22 @@ TEST_F(SceneSequenceTest, AnOpeningClipTakesControlWalksThePlayerAndGivesControl
     EXPECT_TRUE(controller->controlEnabled);
     EXPECT_TRUE(controller->walkingEnabled);
     EXPECT_TRUE(heardRestored) << "listeners hear of the controls once they are back";
+}
+
+TEST_F(SceneSequenceTest, StrikeLightningStrikesTheStormOnItsChildOnce) {
+    Build({0.5f});
+    sequenceController->StrikeLightning();
+    Transform* child = Child(SceneSequenceController::kThunderstormName);
+    auto* storm = child->gameObject()->AddComponent<game::ThunderstormController>();
+    auto* bolt = child->gameObject()->AddComponent<game::LightningBoltScript>();
+    storm->boltScript = Ref(bolt);
+    storm->manualOnly = true;
+    storm->startPoint = Ref(Child("Bolt Start"));
+    storm->endPoint = Ref(Child("Bolt End"));
+    storm->endPoint->set_position({0, -3, 0});
+    Frames(1);
+    sequenceController->StrikeLightning();
+    EXPECT_EQ(bolt->strikes.size(), 1u);
 }
 
 TEST_F(SceneSequenceTest, AnEmptyWaypointListTakesControlAndFinishesAtOnce) {
