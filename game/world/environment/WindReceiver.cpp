@@ -9,6 +9,7 @@ namespace game {
 void WindReceiver::Start() {
     forceGroup = Ref(GetComponent<ForceGroup>());
     torqueGroup = Ref(GetComponent<TorqueGroup>());
+    materialDriver = Ref(GetComponent<MaterialParameterDriver>());
     // The scene's switches sit beside the receiver, under its parent.
     if (Transform* parent = transform()->parent())
         for (TwoEventInvoker* invoker : parent->gameObject()->GetComponentsInChildren<TwoEventInvoker>()) {
@@ -60,6 +61,7 @@ engine::IEnumerator WindReceiver::ApplyLater(float delay, Vector3 direction, flo
 void WindReceiver::ApplyWind(Vector3 direction, float strength) {
     if (forceGroup) forceGroup->ApplyToAll(direction, strength);
     if (torqueGroup) torqueGroup->ApplyToAll(direction, strength);
+    if (materialDriver) materialDriver->Apply(direction, strength);
 }
 
 ENGINE_REGISTER(WindReceiver) {

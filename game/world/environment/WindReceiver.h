@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/Coroutine.h"
+#include "game/camera/MaterialDrivers.h"
 #include "game/framework/Common.h"
 #include "game/world/ForceGroup.h"
 #include "game/world/TorqueGroup.h"
@@ -17,6 +18,7 @@ class WindReceiver : public MonoBehaviour {
 public:
     Ref<ForceGroup> forceGroup;
     Ref<TorqueGroup> torqueGroup;
+    Ref<MaterialParameterDriver> materialDriver;
     int activeSources = 0;
 
     void Start() override;

@@ -13,6 +13,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "game/camera/MaterialDrivers.h"
+#include "game/framework/ShaderIds.h"
 #include "game/world/ForceApplier.h"
 #include "game/world/ForceGroup.h"
 #include "game/world/TwoEventInvoker.h"
@@ -202,6 +207,19 @@ TEST_F(WindTest, TheSwitchesBesideAReceiverTurnItOnAndOff) {
     switches[2]->gameObject()->SetActive(true);
     switches[2]->InvokeFirst();
     EXPECT_EQ(wind->WindBlowing.listenerCount(), others) << "an inactive switch at start is not heard";
+}
+
+TEST_F(WindTest, AGustSetsTheValuesOfTheReceiversMaterialDriver) {
+    wind->delayScale = 0;
+    WindReceiver* receiver = Receiver({0, 0, 0});
+    Material* shared = World::current().Create<Material>(Shader::Find("Unlit/Color"));
+    receiver->gameObject()->AddComponent<MeshRenderer>()->set_sharedMaterial(shared);
+    auto* driver = receiver->gameObject()->AddComponent<game::MaterialParameterDriver>();
+    driver->strengthToFirst = game::Mapping(0.0f, 1000.0f, 0.0f, 1.0f);
+    Frames(1);
+    receiver->BeginReceiving();
+    Frames(30);
+    EXPECT_GT(shared->GetFloat(game::ShaderIds::Get(8)), 0.0f);
 }
 
 TEST_F(WindTest, WithoutAControllerTheSwitchesDoNothing) {
