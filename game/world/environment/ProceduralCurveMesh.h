@@ -16,12 +16,13 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
+#include "game/camera/CurveShaderValues.h"
 #include "game/framework/Common.h"
 #include "game/world/environment/CurveMeshSettings.h"
 
 namespace game {
 
-class ProceduralCurveMesh : public MonoBehaviour {
+class ProceduralCurveMesh : public MonoBehaviour, public ICurveShaderValues {
     ENGINE_OBJECT(ProceduralCurveMesh, MonoBehaviour)
 public:
     // The most vertices one mesh may have, so that 16-bit indices name them all.
@@ -55,8 +56,8 @@ public:
     void BuildMesh();
     void CreateMaterials();
     void ApplyPropertyBlock();
-    void SetShaderFloatA(float value);
-    void SetShaderFloatB(float value);
+    void SetShaderFloatA(float value) override;
+    void SetShaderFloatB(float value) override;
 
     // The vertices the present settings build.
     int64_t VertexCount() const;

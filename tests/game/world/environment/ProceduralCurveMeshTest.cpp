@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "game/camera/MappedPositionFollower.h"
 #include "game/framework/ShaderIds.h"
 #include "game/world/environment/ProceduralCurveMesh.h"
 #include "support/TestWorld.h"
@@ -218,6 +219,33 @@ TEST_F(ProceduralCurveMeshTest, StartHandsTheValuesToTheRendererThroughItsBlock)
     renderer->GetPropertyBlock(block);
     EXPECT_FLOAT_EQ(block.GetFloat(ShaderIds::Get(ShaderIds::DecorationFloatB)), 0.25f);
     EXPECT_FLOAT_EQ(block.GetFloat(ShaderIds::Get(ShaderIds::BandParam0)), 0.1f) << "earlier values kept";
+}
+
+TEST_F(ProceduralCurveMeshTest, AMappedPositionFollowerMovesTheParentAndMapsTheTargetsProgress) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->set_position({1, 2, 3});
+    ProceduralCurveMesh* decoration = Decoration();
+    decoration->transform()->SetParent(holder->transform(), false);
+    GameObject* target = GameObject::Create("Target");
+    auto* follower = decoration->gameObject()->AddComponent<game::MappedPositionFollower>();
+    follower->target = Ref(target->transform());
+    Frames(1);
+    auto* renderer = decoration->GetComponent<MeshRenderer>();
+    struct Case {
+        Vector3 target;
+        float parentX, valueA, valueB;
+    };
+    // The parent keeps its offset of 1 in x, never right of 8; the second
+    // value falls from 1 (risen 0.1 or less) to 0 (risen 5 or more).
+    for (const Case& c : {Case{{3, 0.05f, 0}, 4, 6, 1}, Case{{2, 2.55f, 0}, 3, 4, 0.5f}, Case{{20, 9, 0}, 8, 14, 0}}) {
+        target->transform()->set_position(c.target);
+        Frames(1);
+        EXPECT_EQ(holder->transform()->position(), Vector3(c.parentX, 2, 3));
+        MaterialPropertyBlock block;
+        renderer->GetPropertyBlock(block);
+        EXPECT_FLOAT_EQ(block.GetFloat(ShaderIds::Get(ShaderIds::DecorationFloatA)), c.valueA);
+        EXPECT_NEAR(block.GetFloat(ShaderIds::Get(ShaderIds::DecorationFloatB)), c.valueB, 1e-5f);
+    }
 }
 
 TEST_F(ProceduralCurveMeshTest, CreatedMaterialsFollowTheSubMeshes) {
