@@ -84,7 +84,9 @@ TEST_F(BirdsOnTheWireLevelTest, RaisingTheHillScaresTheBirdsToTheFarRopeAndTheCo
             ASSERT_TRUE(walker->IsWalking()) << "following the character over the hill";
             // With long frames the companion catches up with its goal between
             // re-targets and may have stood for the frame that ends the run.
-            if (dt < 0.05) EXPECT_TRUE(companion->GetComponent<Animator>()->GetBool(game::CreatureAnimator::kWalking));
+            if (dt < 0.05) {
+                EXPECT_TRUE(companion->GetComponent<Animator>()->GetBool(game::CreatureAnimator::kWalking));
+            }
             EXPECT_FALSE(companion->GetComponentInChildren<SpriteRenderer>()->flipX) << "it faces the way it walks";
         }
         {

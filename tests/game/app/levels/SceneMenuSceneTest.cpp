@@ -56,8 +56,9 @@ TEST_F(SceneMenuSceneTest, ItsButtonsNameTheLevelsAndItTellsTheCursorAMenuIsOpen
         Transform* button = scenes->GetChild(i);
         const size_t index = size_t(i + menu->levelList->firstPlayableIndex);
         EXPECT_EQ(button->gameObject()->activeSelf(), index < names.size()) << i;
-        if (index < names.size())
+        if (index < names.size()) {
             EXPECT_EQ(button->Find(game::SceneSelectMenu::kLabelName)->GetComponent<Text>()->text, names[index]);
+        }
     }
     EXPECT_TRUE(game::AutoHideCursor::IsMenuOpen());
 }

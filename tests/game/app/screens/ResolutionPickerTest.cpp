@@ -72,7 +72,9 @@ TEST_F(ResolutionPickerTest, AnEmptyListOrAnotherKindShowsNothing) {
             picker->count = 0;
         }
         for (Button* b : {next, next, previous, next}) b->onClick.Invoke();
-        if (c.empty) EXPECT_EQ(picker->index, 0);
+        if (c.empty) {
+            EXPECT_EQ(picker->index, 0);
+        }
         EXPECT_EQ(value->text, "");
     }
 }
