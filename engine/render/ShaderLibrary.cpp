@@ -2,6 +2,7 @@
 // come from colours, textures and vertex colours, not from lighting.
 // "Hidden/BlitCopy" copies a texture for Graphics::Blit; "Particles/Alpha
 // Blended" draws particle quads.
+#include "engine/render/ShaderSources.h"
 #include "engine/render/internal/ShaderProgram.h"
 
 namespace engine::detail {
@@ -21,19 +22,6 @@ vec2 TransformTex(vec2 uv, vec4 st) { return uv * st.xy + st.zw; }
 )";
 
 // Vertex programs shared by several shaders.
-constexpr const char* kPositionOnly = R"(
-void main() { gl_Position = ObjectToClipPos(in_Position); }
-)";
-
-constexpr const char* kTextured = R"(
-uniform vec4 _MainTex_ST;
-out vec2 v_uv;
-void main() {
-    gl_Position = ObjectToClipPos(in_Position);
-    v_uv = TransformTex(in_TexCoord0, _MainTex_ST);
-}
-)";
-
 constexpr const char* kVertexColored = R"(
 out vec4 v_color;
 void main() {
@@ -129,21 +117,22 @@ in vec2 v_uv;
 void main() { out_Color = texture(_MainTex, v_uv) * _Color; }
 )";
     std::vector<ShaderSource> shaders;
-    shaders.push_back(OpaqueShader("Unlit/Color", {ColorProperty()}, Opaque(kPositionOnly, kFlatColor)));
-    shaders.push_back(OpaqueShader("Unlit/Texture", {TextureProperty(), ColorProperty()}, Opaque(kTextured, textured)));
+    shaders.push_back(OpaqueShader("Unlit/Color", {ColorProperty()}, Opaque(kPositionOnlyVertex, kFlatColor)));
+    shaders.push_back(
+        OpaqueShader("Unlit/Texture", {TextureProperty(), ColorProperty()}, Opaque(kTexturedVertex, textured)));
     shaders.push_back(
         OpaqueShader("Unlit/Vertex Color", {ColorProperty()}, Opaque(kVertexColored, kTintedVertexColor)));
     shaders.push_back(TransparentShader("Unlit/Transparent", {TextureProperty(), ColorProperty()},
-                                        AlphaBlended(kTextured, textured)));
+                                        AlphaBlended(kTexturedVertex, textured)));
     shaders.push_back(
-        TransparentShader("Unlit/Transparent Color", {ColorProperty()}, AlphaBlended(kPositionOnly, kFlatColor)));
+        TransparentShader("Unlit/Transparent Color", {ColorProperty()}, AlphaBlended(kPositionOnlyVertex, kFlatColor)));
     shaders.push_back(TransparentShader("Unlit/Transparent Vertex Color", {ColorProperty()},
                                         AlphaBlended(kVertexColored, kTintedVertexColor)));
 
     ShaderSource cutout = OpaqueShader(
         "Unlit/Transparent Cutout",
         {TextureProperty(), ColorProperty(), {"_Cutoff", ShaderPropertyType::Range, Vector4(0.5f, 0, 0, 0), {}}},
-        Opaque(kTextured, R"(
+        Opaque(kTexturedVertex, R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform float _Cutoff;
@@ -196,7 +185,7 @@ void main() {
     shaders.push_back(TransparentShader("Hidden/Internal-Colored Overlay", {ColorProperty()}, lines));
 
     // Image effects: a full-target quad, never depth tested or culled.
-    ShaderPass copy = Opaque(kTextured, textured);
+    ShaderPass copy = Opaque(kTexturedVertex, textured);
     copy.zWrite = false;
     copy.zTest = CompareFunction::Always;
     copy.cull = CullMode::Off;
@@ -226,7 +215,7 @@ void main() { out_Color = texture(_MainTex, v_uv) * v_color * _Color; }
     shaders.push_back(
         TransparentShader("Particles/Alpha Blended", {TextureProperty(), ColorProperty()}, std::move(particle)));
 
-    shaders.push_back(OpaqueShader("Hidden/InternalErrorShader", {}, Opaque(kPositionOnly, R"(
+    shaders.push_back(OpaqueShader("Hidden/InternalErrorShader", {}, Opaque(kPositionOnlyVertex, R"(
 void main() { out_Color = vec4(1.0, 0.0, 1.0, 1.0); }
 )")));
     return shaders;

@@ -12,6 +12,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/ShaderSources.h"
 #include "game/framework/Exceptions.h"
 
 namespace game {
@@ -23,15 +24,6 @@ using engine::ShaderPropertyInfo;
 using engine::ShaderPropertyType;
 using engine::ShaderSource;
 
-constexpr const char* kTransparentVertex = R"(
-uniform vec4 _MainTex_ST;
-out vec2 v_uv;
-void main() {
-    gl_Position = ObjectToClipPos(in_Position);
-    v_uv = TransformTex(in_TexCoord0, _MainTex_ST);
-}
-)";
-
 constexpr const char* kTransparentFragment = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
@@ -39,12 +31,6 @@ uniform vec4 _MaskColor;
 in vec2 v_uv;
 void main() {
     out_Color = vec4(_MaskColor.rgb, texture(_MainTex, v_uv).a * _Color.a);
-}
-)";
-
-constexpr const char* kOpaqueVertex = R"(
-void main() {
-    gl_Position = ObjectToClipPos(in_Position);
 }
 )";
 
@@ -79,9 +65,9 @@ ShaderSource MaskShader(std::string_view name, const char* renderType, const cha
 
 // In the library from the start, so that Shader.Find sees them.
 [[maybe_unused]] const engine::Shader* const kTransparentMask = engine::Shader::Define(MaskShader(
-    ReplacementShaderPass::kTransparentMaskShader, "Transparent", kTransparentVertex, kTransparentFragment, true));
-[[maybe_unused]] const engine::Shader* const kOpaqueMask = engine::Shader::Define(
-    MaskShader(ReplacementShaderPass::kOpaqueMaskShader, "Opaque", kOpaqueVertex, kOpaqueFragment, false));
+    ReplacementShaderPass::kTransparentMaskShader, "Transparent", engine::kTexturedVertex, kTransparentFragment, true));
+[[maybe_unused]] const engine::Shader* const kOpaqueMask = engine::Shader::Define(MaskShader(
+    ReplacementShaderPass::kOpaqueMaskShader, "Opaque", engine::kPositionOnlyVertex, kOpaqueFragment, false));
 
 }  // namespace
 

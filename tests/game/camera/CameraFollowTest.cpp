@@ -11,7 +11,25 @@ namespace {
 using game::CameraFollow;
 using game::MoverCameraFollow;
 
-class CameraFollowTest : public CameraTest {};
+class CameraFollowTest : public CameraTest {
+protected:
+    // An object whose tween mover heads for a goal at x = goalX, followed by
+    // the camera towards an end shot at `shotAt`.
+    MoverCameraFollow* FollowedMover(Vector3 shotAt, float goalX) {
+        CameraSetting* end = Shot("End Shot", shotAt);
+        GameObject* goal = GameObject::Create("Goal");
+        goal->transform()->set_position({goalX, 0.0f, 0.0f});
+        GameObject* moved = GameObject::Create("Moved");
+        mover = moved->AddComponent<game::TweenMover>();
+        mover->target = Ref(goal->transform());
+        auto* follow = moved->AddComponent<MoverCameraFollow>();
+        follow->endShot = Ref(end);
+        Frames(1);
+        return follow;
+    }
+
+    game::TweenMover* mover = nullptr;
+};
 
 TEST_F(CameraFollowTest, TheFollowerSmoothsEachAxisAndKeepsItsDepth) {
     struct Case {
@@ -66,15 +84,8 @@ TEST_F(CameraFollowTest, WithoutATargetTheFollowerTakesThePlayer) {
 }
 
 TEST_F(CameraFollowTest, TheCameraFollowsTheMoverSquaredAndCutsToTheEndShot) {
-    CameraSetting* end = Shot("End Shot", {8.0f, 2.0f, -10.0f});
-    GameObject* goal = GameObject::Create("Goal");
-    goal->transform()->set_position({10.0f, 0.0f, 0.0f});
-    GameObject* moved = GameObject::Create("Moved");
-    auto* mover = moved->AddComponent<game::TweenMover>();
-    mover->target = Ref(goal->transform());
-    auto* follow = moved->AddComponent<MoverCameraFollow>();
-    follow->endShot = Ref(end);
-    Frames(1);
+    MoverCameraFollow* follow = FollowedMover({8.0f, 2.0f, -10.0f}, 10.0f);
+    GameObject* moved = follow->gameObject();
     follow->BeginFollow();
     EXPECT_TRUE(follow->following);
     moved->transform()->set_position({5.0f, 0.0f, 0.0f});
@@ -91,15 +102,7 @@ TEST_F(CameraFollowTest, TheCameraFollowsTheMoverSquaredAndCutsToTheEndShot) {
 }
 
 TEST_F(CameraFollowTest, TheMoversStartBeginsAndItsArrivalEndsTheFollowing) {
-    CameraSetting* end = Shot("End Shot", {6.0f, 0.0f, -10.0f});
-    GameObject* goal = GameObject::Create("Goal");
-    goal->transform()->set_position({4.0f, 0.0f, 0.0f});
-    GameObject* moved = GameObject::Create("Moved");
-    auto* mover = moved->AddComponent<game::TweenMover>();
-    mover->target = Ref(goal->transform());
-    auto* follow = moved->AddComponent<MoverCameraFollow>();
-    follow->endShot = Ref(end);
-    Frames(1);
+    MoverCameraFollow* follow = FollowedMover({6.0f, 0.0f, -10.0f}, 4.0f);
     ASSERT_TRUE(mover->MoveToTarget());
     EXPECT_TRUE(follow->following);
     Frames(8, kStep);
