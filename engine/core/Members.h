@@ -33,11 +33,19 @@ struct MemberMeta {
     std::string header;
     std::string tooltip;
     std::optional<std::pair<float, float>> range;
+    // A gap above the member, below its header; 0 for none.
     float space = 0;
-    std::string menuPath;
+    // The place in an add-component menu ("/" between segments); an empty
+    // path keeps the type out of the menu, no path lists it under its name.
+    std::optional<std::string> menuPath;
     std::optional<InspectorButton> button;
     bool hidden = false;
+    // A non-public field that is saved and shown (public ones are without it).
+    bool serialized = false;
     bool deprecated = false;
+    std::string deprecationMessage;
+    // Calls to a method with symbols are made only in builds that define one.
+    std::vector<std::string> buildSymbols;
     uint32_t flags = 0;
     std::vector<std::shared_ptr<const MemberAttribute>> attributes;
 

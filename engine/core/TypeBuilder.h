@@ -252,8 +252,28 @@ public:
     TypeBuilder& Hidden() {
         return Meta([](MemberMeta& m) { m.hidden = true; });
     }
-    TypeBuilder& Deprecated() {
-        return Meta([](MemberMeta& m) { m.deprecated = true; });
+    TypeBuilder& Serialized() {
+        return Meta([](MemberMeta& m) { m.serialized = true; });
+    }
+    // A deprecated field stays only so that old data loads: it is hidden too.
+    TypeBuilder& Deprecated(std::string message = {}) {
+        const bool field = lastField_ != nullptr;
+        return Meta([&](MemberMeta& m) {
+            m.deprecated = true;
+            m.deprecationMessage = std::move(message);
+            if (field) m.hidden = true;
+        });
+    }
+    TypeBuilder& BuildSymbols(std::initializer_list<const char*> symbols) {
+        return Meta([&](MemberMeta& m) {
+            for (const char* s : symbols) m.buildSymbols.emplace_back(s);
+        });
+    }
+    // The type's life-cycle messages also run while an editing tool shows
+    // the scene outside play.
+    TypeBuilder& ExecuteInEditMode() {
+        info_.executeInEditMode_ = true;
+        return *this;
     }
     TypeBuilder& Flags(uint32_t flags) {
         return Meta([&](MemberMeta& m) { m.flags = flags; });

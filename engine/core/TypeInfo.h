@@ -33,6 +33,7 @@ public:
     std::unique_ptr<Object> Create() const;
 
     int executionOrder() const { return executionOrder_; }
+    bool executeInEditMode() const { return executeInEditMode_; }
     const std::vector<const TypeInfo*>& requiredComponents() const { return required_; }
 
     MessageMask messages() const { return messages_; }
@@ -68,6 +69,7 @@ private:
     bool record_ = false;
     std::function<std::unique_ptr<Object>()> factory_;
     int executionOrder_ = 0;
+    bool executeInEditMode_ = false;
     std::vector<const TypeInfo*> required_;
     MessageMask messages_ = 0;
     std::vector<FieldInfo> fields_;
