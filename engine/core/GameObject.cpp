@@ -66,7 +66,10 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
         return transform_;
     }
     for (const TypeInfo* required : type.requiredComponents())
-        if (!GetComponent(*required)) AddComponent(*required);
+        if (!GetComponent(*required))
+            AddComponent(required->IsAbstract() && required->defaultImplementation()
+                             ? *required->defaultImplementation()
+                             : *required);
     std::unique_ptr<Object> made = type.Create();
     auto* c = static_cast<Component*>(made.release());
     World::current().Attach(this, std::unique_ptr<Component>(c));

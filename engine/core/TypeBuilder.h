@@ -131,6 +131,15 @@ public:
         return *this;
     }
 
+    // The concrete type a requirement of this abstract one adds. Looked up
+    // when needed, so it may be registered after this type.
+    template <class Implementation>
+    TypeBuilder& DefaultImplementation() {
+        static_assert(std::is_base_of_v<T, Implementation> && !std::is_abstract_v<Implementation>);
+        info_.defaultImplementation_ = &Implementation::StaticType;
+        return *this;
+    }
+
     // Float members the registry holds no field for, named with `prefix`:
     // `resolve(object, member)` gives the access, or an empty one for none.
     template <class Resolve>

@@ -35,6 +35,10 @@ public:
     int executionOrder() const { return executionOrder_; }
     bool executeInEditMode() const { return executeInEditMode_; }
     const std::vector<const TypeInfo*>& requiredComponents() const { return required_; }
+    // What adding an abstract type as a required component adds instead.
+    const TypeInfo* defaultImplementation() const {
+        return defaultImplementation_ ? &defaultImplementation_() : nullptr;
+    }
 
     MessageMask messages() const { return messages_; }
     bool Overrides(Message m) const { return (messages_ & MessageBit(m)) != 0; }
@@ -71,6 +75,7 @@ private:
     int executionOrder_ = 0;
     bool executeInEditMode_ = false;
     std::vector<const TypeInfo*> required_;
+    const TypeInfo& (*defaultImplementation_)() = nullptr;
     MessageMask messages_ = 0;
     std::vector<FieldInfo> fields_;
     std::vector<PropertyInfo> properties_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/internal/Geometry.h"
@@ -23,8 +24,10 @@ physics::ColliderState* Live(const std::unique_ptr<physics::ColliderState>& stat
 
 }  // namespace
 
+// A component that needs some collider gets a box unless it already has one.
 ENGINE_REGISTER(Collider) {
-    type.Field("isTrigger", &Access::isTrigger_)
+    type.DefaultImplementation<BoxCollider>()
+        .Field("isTrigger", &Access::isTrigger_)
         .Tooltip("Reports overlaps instead of colliding")
         .Field("sharedMaterial", &Access::sharedMaterial_);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 
@@ -8,6 +9,25 @@ namespace physics_test {
 namespace {
 
 using ColliderTest = PhysicsTest;
+
+class NeedsSomeCollider : public engine::MonoBehaviour {
+    ENGINE_OBJECT(NeedsSomeCollider, engine::MonoBehaviour)
+};
+ENGINE_REGISTER(NeedsSomeCollider) { type.Require<Collider>(); }
+
+TEST_F(ColliderTest, RequiringAnyColliderAddsABoxOnlyWhereNoneIs) {
+    GameObject* bare = GameObject::Create("bare");
+    bare->AddComponent<NeedsSomeCollider>();
+    bare->AddComponent<NeedsSomeCollider>();
+    EXPECT_EQ(bare->GetComponents<Collider>().size(), 1u);
+    EXPECT_NE(bare->GetComponent<BoxCollider>(), nullptr);
+
+    GameObject* round = GameObject::Create("round");
+    round->AddComponent<SphereCollider>();
+    round->AddComponent<NeedsSomeCollider>();
+    EXPECT_EQ(round->GetComponents<Collider>().size(), 1u);
+    EXPECT_EQ(round->GetComponent<BoxCollider>(), nullptr);
+}
 
 void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
