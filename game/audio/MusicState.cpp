@@ -145,7 +145,6 @@ ENGINE_REGISTER(MusicConductor) {
 
 ENGINE_REGISTER(MusicState) {
     type.Field("clip", &MusicState::clip)
-        .Tooltip("The state's music")
         .Field("loop", &MusicState::loop)
         .Field("volume", &MusicState::volume)
         .Range(0, 1)
