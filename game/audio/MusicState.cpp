@@ -137,9 +137,7 @@ double MusicState::TransitionLength() { return Clock().SecondsPerBar() * transit
 
 ENGINE_REGISTER(MusicConductor) {
     type.Field("outputGroup", &MusicConductor::outputGroup)
-        .Tooltip("Mixer group of every music state's source")
         .Field("resetTriggers", &MusicConductor::resetTriggers)
-        .Tooltip("Clear all trigger parameters whenever a music state ends")
         .Property("switchTime", &MusicConductor::switchTime, &MusicConductor::set_switchTime);
 }
 

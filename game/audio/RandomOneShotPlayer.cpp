@@ -98,7 +98,6 @@ ENGINE_REGISTER(RandomOneShotPlayer) {
 
 ENGINE_REGISTER(NamedClipSetPlayer) {
     type.Field("clipSets", &NamedClipSetPlayer::clipSets)
-        .Tooltip("Named sets of variations")
         .Method("SelectDefaultClipSet", &NamedClipSetPlayer::SelectDefaultClipSet);
 }
 

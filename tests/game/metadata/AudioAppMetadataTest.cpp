@@ -113,6 +113,8 @@ const std::vector<MetadataRow>& AudioAppMetadataRows() {
          "First threshold is when the curso will be hidden and 2nd when it will be shown again"},
         {"AutoHideCursor", "hideDelay", Meta::Tooltip,
          "how long should the cursor still be visible although it's unmoved?"},
+        // A menu opener of our own, newer than the rest of the table.
+        {"OpenLevelMenu", "menuScene", Meta::Tooltip, "the level menu's scene file, relative to the content folder"},
     };
     return rows;
 }
@@ -157,6 +159,16 @@ TEST(AudioAppMetadata, EachTypeCarriesExactlyItsOwnMetadata) {
         {"DebugValueRange", 0, 1, 0, 0, 0},
         {"DelayedEvent", 0, 1, 0, 0, 0},
         {"AutoHideCursor", 2, 0, 0, 0, 0},
+        // Sound and app services that carry no metadata of their own.
+        {"BeatClock", 0, 0, 0, 0, 0},
+        {"MusicConductor", 0, 0, 0, 0, 0},
+        {"NamedClipSetPlayer", 0, 1, 0, 0, 0},
+        {"LoadLevelAction", 0, 0, 0, 0, 0},
+        {"LevelExitTrigger", 0, 0, 0, 0, 0},
+        {"GridMeshRenderer", 0, 0, 0, 0, 0},
+        {"LeftRightEventSplitter", 0, 0, 0, 0, 0},
+        {"FpsCounter", 0, 0, 0, 0, 0},
+        {"ResolutionPicker", 0, 0, 0, 0, 0},
     };
     using testing_support::CountFieldsWith;
     for (const Count& c : counts) {
