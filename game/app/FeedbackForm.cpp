@@ -160,12 +160,17 @@ ENGINE_REGISTER(FeedbackForm) {
         .Field("defaultContext", &FeedbackForm::defaultContext)
         .Field("onSent", &FeedbackForm::onSent)
         .Field("state", &FeedbackForm::state)
+        .Field("submitButton", &FeedbackForm::submitButton)
         .Button("Submit")
-        .Method("Submit", &FeedbackForm::Submit)
-        // An older form's button; it names no method and does nothing.
+        .RuntimeState()
+        .Field("googleFormButton", &FeedbackForm::googleFormButton)
         .Button("SubmitGoogleForm", "Submit")
-        .Method("OpenResponse", &FeedbackForm::OpenResponse)
-        .Button("OpenResponse", "Open Response File");
+        .RuntimeState()
+        .Field("openResponseButton", &FeedbackForm::openResponseButton)
+        .Button("OpenResponse", "Open Response File")
+        .RuntimeState()
+        .Method("Submit", &FeedbackForm::Submit)
+        .Method("OpenResponse", &FeedbackForm::OpenResponse);
 }
 
 }  // namespace game

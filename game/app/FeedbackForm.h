@@ -31,6 +31,11 @@ public:
     Event<> onSent;
     // 1 once an upload has been sent.
     IntValue state{0};
+    // Carry the inspector's buttons; they hold nothing. The second "Submit"
+    // is an older form's and names a method this form does not have.
+    bool submitButton = false;
+    bool googleFormButton = false;
+    bool openResponseButton = false;
 
     void OnEnable() override;
     void OnDisable() override;

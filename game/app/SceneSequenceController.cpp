@@ -169,6 +169,18 @@ void SceneSequenceController::FinishSequenceKeepRunning() {
     FinishSequence();
 }
 
+void SceneSequenceController::RestartSequenceAnimator(bool runThroughPauses) {
+    // Pressed from an inspector: a missing animator is reported, not thrown.
+    if (!sequenceAnimator) {
+        Debug::LogWarning(GameUtil::Describe(this) + " has no sequence animator to start", this);
+        return;
+    }
+    keepAnimatorRunning = runThroughPauses;
+    sequenceAnimator->set_enabled(true);
+    sequenceAnimator->Rebind();
+    sequenceAnimator->speed = 1.0f;
+}
+
 void SceneSequenceController::PauseSequence() {
     if (keepAnimatorRunning) return;
     if (!sequenceAnimator) throw NullReferenceError(GameUtil::Describe(this) + " has no sequence animator");
@@ -355,6 +367,12 @@ ENGINE_REGISTER(SceneSequenceController) {
         .Field("cameraBlend", &SceneSequenceController::cameraBlend)
         .Field("onSequenceStarted", &SceneSequenceController::onSequenceStarted)
         .Field("onSequenceFinished", &SceneSequenceController::onSequenceFinished)
+        .Field("startAnimationButton", &SceneSequenceController::startAnimationButton)
+        .Button("StartAnimation")
+        .RuntimeState()
+        .Field("startAnimationNoPausesButton", &SceneSequenceController::startAnimationNoPausesButton)
+        .Button("StartAnimationNoPauses")
+        .RuntimeState()
         .Method("RefindPlayer", &SceneSequenceController::RefindPlayer)
         .Method("StartWalkSequence", &SceneSequenceController::StartWalkSequence)
         .Method("StartWalkSequenceAndDisableCollider", &SceneSequenceController::StartWalkSequenceAndDisableCollider)
@@ -387,7 +405,9 @@ ENGINE_REGISTER(SceneSequenceController) {
         .Method("RestoreControls", &SceneSequenceController::RestoreControls)
         .Method("StartMusic", &SceneSequenceController::StartMusic)
         .Method("StartVideo", &SceneSequenceController::StartVideo)
-        .Method("StrikeLightning", &SceneSequenceController::StrikeLightning);
+        .Method("StrikeLightning", &SceneSequenceController::StrikeLightning)
+        .Method("StartAnimation", &SceneSequenceController::StartAnimation)
+        .Method("StartAnimationNoPauses", &SceneSequenceController::StartAnimationNoPauses);
 }
 
 ENGINE_REGISTER(StateEnterEventRelay) {}

@@ -57,6 +57,9 @@ public:
     float cameraBlend = -1.0f;
     Event<> onSequenceStarted;
     Event<> onSequenceFinished;
+    // Carry the inspector's two "StartAnimation" buttons; they hold nothing.
+    bool startAnimationButton = false;
+    bool startAnimationNoPausesButton = false;
 
     const int stateParamA = Animator::StringToHash(kParamNameA);
     const int stateParamB = Animator::StringToHash(kParamNameB);
@@ -111,6 +114,10 @@ public:
     void StartVideo();
     // The thunderstorm on the child of that name strikes once, when both exist.
     void StrikeLightning();
+    // Authoring aids: replay the sequence from its first state, with the
+    // pauses its clips ask for, or running straight through them.
+    void StartAnimation() { RestartSequenceAnimator(false); }
+    void StartAnimationNoPauses() { RestartSequenceAnimator(true); }
 
     // "walkFast" → "walk_fast": the separator before every character that is
     // not lower case, which is then lowered.
@@ -118,6 +125,7 @@ public:
 
 private:
     void SetPlayerChildActive(bool value);
+    void RestartSequenceAnimator(bool runThroughPauses);
     void SetInputBlocked(bool value);
     void ScaleLayout();
     Transform* PlayerChild(const char* name) const;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/TypeMarks.h"
 
 namespace game {
 
@@ -29,5 +30,8 @@ float AudioUtil::LinearToDecibel(float value) {
 }
 
 float AudioUtil::DecibelToLinear(float value) { return std::pow(10.0f, value / 20.0f); }
+
+// Its helpers read as members of the clip, source or float they take first.
+ENGINE_TYPE_MARKS(AudioUtil) { marks.extensionClass = true; }
 
 }  // namespace game

@@ -80,9 +80,7 @@ double BeatClock::NextFractionTime(double fraction) { return NextGridTime(1, Sec
 
 ENGINE_REGISTER(BeatClock) {
     type.Field("bpm", &BeatClock::bpm)
-        .Tooltip("Tempo in beats per minute")
         .Field("beatsPerBar", &BeatClock::beatsPerBar)
-        .Tooltip("Beats in one bar")
         .Property("Bpm", &BeatClock::Bpm, &BeatClock::set_Bpm)
         .Property("BeatsPerBar", &BeatClock::BeatsPerBar, &BeatClock::set_BeatsPerBar);
 }

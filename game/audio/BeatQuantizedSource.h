@@ -15,6 +15,8 @@ public:
     // The start snaps to 1/barDivision bar; 0 starts at once.
     int barDivision = 1;
     bool continuePlaying = false;
+    // Carries the inspector's "Play" button; holds nothing.
+    bool playButton = false;
     bool playOnAwake = false;
     Ref<AudioSource> source;
     // 0 for an immediate start.

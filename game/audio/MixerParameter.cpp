@@ -85,17 +85,16 @@ IEnumerator MixerParameterFader::FadeRoutine(float from, float to) {
 
 ENGINE_REGISTER(MixerParameter) {
     type.Field("mixer", &MixerParameter::mixer)
-        .Tooltip("The mixer that exposes the parameter")
         .Field("parameterName", &MixerParameter::parameterName)
-        .Tooltip("Name of the exposed parameter")
         .Field("storedValue", &MixerParameter::storedValue)
-        .Tooltip("The value Apply writes")
-        .Button("Apply")
         .Field("applyEvent", &MixerParameter::applyEvent)
-        .Tooltip("An event that runs Apply")
-        .Button("ResetParameter")
         .Field("autoReset", &MixerParameter::autoReset)
-        .Tooltip("AutoReset writes back the value read at start")
+        .Field("applyButton", &MixerParameter::applyButton)
+        .Button("Apply")
+        .RuntimeState()
+        .Field("resetButton", &MixerParameter::resetButton)
+        .Button("ResetParameter")
+        .RuntimeState()
         .Field("initialValue", &MixerParameter::initialValue)
         .RuntimeState()
         .Method("Apply", &MixerParameter::Apply)
@@ -106,13 +105,12 @@ ENGINE_REGISTER(MixerParameter) {
 
 ENGINE_REGISTER(MixerParameterFader) {
     type.Field("duration", &MixerParameterFader::duration)
-        .Tooltip("Fade length in seconds")
         .Field("inDecibels", &MixerParameterFader::inDecibels)
-        .Tooltip("The parameter is in decibels: fade in linear amplitude, write decibels")
         .Field("curve", &MixerParameterFader::curve)
-        .Tooltip("Fade shape over normalised time")
+        .Field("fadeButton", &MixerParameterFader::fadeButton)
         .Button("StartFade")
-        .Method("StartFade", &MixerParameterFader::StartFade)
+        .RuntimeState()
+        .Method("StartFade", &MixerParameterFader::Apply)
         .Method("FadeTo", &MixerParameterFader::FadeTo)
         .Method("FadeFrom", &MixerParameterFader::FadeFrom);
 }

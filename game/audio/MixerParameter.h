@@ -20,6 +20,9 @@ public:
     float storedValue = 0;
     EventSubscription<> applyEvent;
     bool autoReset = true;
+    // Carry the inspector's "Apply" and "ResetParameter" buttons; hold nothing.
+    bool applyButton = false;
+    bool resetButton = false;
     float initialValue = 0;
 
     // 0 when the mixer does not expose the name.
@@ -41,10 +44,11 @@ public:
     float duration = 1.0f;
     bool inDecibels = false;
     AnimationCurve curve = AnimationCurve::Linear(0, 0, 1, 1);
+    // Carries the inspector's "StartFade" button, which calls Apply; holds nothing.
+    bool fadeButton = false;
 
     // Fades from the present value to storedValue.
     void Apply() override;
-    void StartFade() { Apply(); }
     void FadeTo(float to);
     void FadeFrom(float from);
     // Dropped while another fade runs.

@@ -81,13 +81,9 @@ float MusicCuePlayer::RemainingTime() const {
 ENGINE_REGISTER(MusicCuePlayer) {
     type.Require<AudioSource>()
         .Field("introClip", &MusicCuePlayer::introClip)
-        .Tooltip("Played once before the loop")
         .Field("loopClip", &MusicCuePlayer::loopClip)
-        .Tooltip("The loop, on the object's own source")
         .Field("endClip", &MusicCuePlayer::endClip)
-        .Tooltip("Played once when the cue stops")
         .Field("stopImmediately", &MusicCuePlayer::stopImmediately)
-        .Tooltip("Stop cuts the loop and intro instead of letting the loop finish")
         .Field("playButton", &MusicCuePlayer::playButton)
         .Button("Play")
         .RuntimeState()

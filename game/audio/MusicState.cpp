@@ -137,15 +137,12 @@ double MusicState::TransitionLength() { return Clock().SecondsPerBar() * transit
 
 ENGINE_REGISTER(MusicConductor) {
     type.Field("outputGroup", &MusicConductor::outputGroup)
-        .Tooltip("Mixer group of every music state's source")
         .Field("resetTriggers", &MusicConductor::resetTriggers)
-        .Tooltip("Clear all trigger parameters whenever a music state ends")
         .Property("switchTime", &MusicConductor::switchTime, &MusicConductor::set_switchTime);
 }
 
 ENGINE_REGISTER(MusicState) {
     type.Field("clip", &MusicState::clip)
-        .Tooltip("The state's music")
         .Field("loop", &MusicState::loop)
         .Field("volume", &MusicState::volume)
         .Range(0, 1)

@@ -33,9 +33,7 @@ void ParticleSoundTrigger::PlayDelayedSound() { AnimationEventAudio::PlayOn(soun
 ENGINE_REGISTER(ParticleSoundTrigger) {
     type.Require<ParticleSystem>()
         .Field("soundObject", &ParticleSoundTrigger::soundObject)
-        .Tooltip("The object whose sound is played")
         .Field("delay", &ParticleSoundTrigger::delay)
-        .Tooltip("Seconds from the first emission to the sound")
         .Field("particles", &ParticleSoundTrigger::particles)
         .RuntimeState()
         .Field("emitting", &ParticleSoundTrigger::emitting)

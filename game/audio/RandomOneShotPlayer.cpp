@@ -81,12 +81,11 @@ bool NamedClipSetPlayer::SelectClipSet(const std::string& name) {
 ENGINE_REGISTER(RandomOneShotPlayer) {
     type.Require<AudioSource>()
         .Field("noRepeat", &RandomOneShotPlayer::noRepeat)
-        .Tooltip("Never play the same clip twice in a row")
         .Field("repeatFirstPick", &RandomOneShotPlayer::repeatFirstPick)
-        .Tooltip("After the first random pick, always replay that clip")
         .Field("clips", &RandomOneShotPlayer::clips)
-        .Tooltip("The set of variations")
+        .Field("playRandomButton", &RandomOneShotPlayer::playRandomButton)
         .Button("PlayRandom")
+        .RuntimeState()
         .Field("source", &RandomOneShotPlayer::source)
         .RuntimeState()
         .Field("lastIndex", &RandomOneShotPlayer::lastIndex)
@@ -99,7 +98,6 @@ ENGINE_REGISTER(RandomOneShotPlayer) {
 
 ENGINE_REGISTER(NamedClipSetPlayer) {
     type.Field("clipSets", &NamedClipSetPlayer::clipSets)
-        .Tooltip("Named sets of variations")
         .Method("SelectDefaultClipSet", &NamedClipSetPlayer::SelectDefaultClipSet);
 }
 

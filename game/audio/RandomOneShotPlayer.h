@@ -22,6 +22,8 @@ public:
     bool noRepeat = true;
     bool repeatFirstPick = false;
     std::vector<Ref<AudioClip>> clips;
+    // Carries the inspector's "PlayRandom" button; holds nothing.
+    bool playRandomButton = false;
     Ref<AudioSource> source;
     int lastIndex = -1;
     // When the longest running one-shot ends, in Time.time.

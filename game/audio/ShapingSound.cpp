@@ -88,7 +88,6 @@ void ShapingSound::ApplyLevel() {
 
 ENGINE_REGISTER(ShapingSound) {
     type.Field("mixerGroup", &ShapingSound::mixerGroup)
-        .Tooltip("Output of both sources")
         .Field("startClip", &ShapingSound::startClip)
         .Field("startVolume", &ShapingSound::startVolume)
         .Range(0, 1)
@@ -102,7 +101,6 @@ ENGINE_REGISTER(ShapingSound) {
         .Field("loopVolume", &ShapingSound::loopVolume)
         .Range(0, 1)
         .Field("clickClips", &ShapingSound::clickClips)
-        .Tooltip("One click per height band, lowest band first")
         .Field("clickVolume", &ShapingSound::clickVolume)
         .Range(0, 1)
         .Field("curveForClicks", &ShapingSound::curveForClicks)

@@ -21,9 +21,7 @@ void VideoTimeSoundTrigger::Update() {
 ENGINE_REGISTER(VideoTimeSoundTrigger) {
     type.Require<AudioSource>()
         .Field("video", &VideoTimeSoundTrigger::video)
-        .Tooltip("The video player whose time is watched")
         .Field("triggerTime", &VideoTimeSoundTrigger::triggerTime)
-        .Tooltip("Seconds of video time at which the sound plays")
         .Field("lastTime", &VideoTimeSoundTrigger::lastTime)
         .RuntimeState();
 }

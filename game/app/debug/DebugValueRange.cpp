@@ -36,6 +36,9 @@ ENGINE_REGISTER(DebugValueRange) {
         .Field("source", &DebugValueRange::source)
         .Field("range", &DebugValueRange::range)
         .Field("hasRange", &DebugValueRange::hasRange)
+        .Field("resetRangeButton", &DebugValueRange::resetRangeButton)
+        .Button("ResetRange")
+        .RuntimeState()
         .Method("ResetRange", &DebugValueRange::ResetRange);
 }
 

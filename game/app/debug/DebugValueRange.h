@@ -17,6 +17,8 @@ public:
     // x the smallest, y the largest value seen.
     Vector2 range;
     bool hasRange = false;
+    // Carries the inspector's "ResetRange" button; holds nothing.
+    bool resetRangeButton = false;
 
     // The source's value when one is set, else 0.
     float Value() const override;

@@ -39,6 +39,9 @@ ENGINE_REGISTER(DelayedEvent) {
         .Field("runOnEvent", &DelayedEvent::runOnEvent)
         .Field("trigger", &DelayedEvent::trigger)
         .Field("onElapsed", &DelayedEvent::onElapsed)
+        .Field("startDelayButton", &DelayedEvent::startDelayButton)
+        .Button("StartDelay")
+        .RuntimeState()
         .Method("StartDelay", &DelayedEvent::StartDelay)
         .Method("OnTriggerEvent", &DelayedEvent::OnTriggerEvent);
 }

@@ -20,6 +20,8 @@ public:
     bool runOnEvent = false;
     EventSubscription<> trigger;
     Event<> onElapsed;
+    // Carries the inspector's "StartDelay" button; holds nothing.
+    bool startDelayButton = false;
 
     // Run-time state: the running wait.
     Coroutine running;

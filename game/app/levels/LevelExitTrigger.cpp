@@ -60,10 +60,8 @@ IEnumerator LevelExitTrigger::ShowOverlayAfterDelay() {
 
 ENGINE_REGISTER(LevelExitTrigger) {
     type.Field("player", &LevelExitTrigger::player)
-        .Tooltip("the player's object; the object tagged Player when empty")
         .Field("reachDistance", &LevelExitTrigger::reachDistance)
         .Field("delay", &LevelExitTrigger::delay)
-        .Tooltip("seconds between reaching the exit and showing the level-end overlay")
         .Field("requireVisible", &LevelExitTrigger::requireVisible)
         .Field("vanishOnly", &LevelExitTrigger::vanishOnly)
         .Field("endOverlay", &LevelExitTrigger::endOverlay)

@@ -99,6 +99,7 @@ void LevelList::ReloadScene(bool useLoadingScreen) { LoadSceneByIndex(ActiveBuil
 
 ENGINE_REGISTER(LevelList) {
     type.Field("levelScenes", &LevelList::levelScenes)
+        .Serialized()
         .FormerNames({"sceneNames"})
         .Field("levelColors", &LevelList::levelColors)
         .Field("firstPlayableIndex", &LevelList::firstPlayableIndex)

@@ -38,7 +38,6 @@ void LoadLevelAction::LoadAt(int buildIndex) {
 
 ENGINE_REGISTER(LoadLevelAction) {
     type.Field("levelList", &LoadLevelAction::levelList)
-        .Tooltip("used only when the level has no game controller")
         .Field("sceneIndex", &LoadLevelAction::sceneIndex)
         .Field("finishLevel", &LoadLevelAction::finishLevel)
         .Method("LoadNext", &LoadLevelAction::LoadNext)

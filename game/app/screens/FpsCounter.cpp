@@ -34,9 +34,7 @@ void FpsCounter::Update() {
 
 ENGINE_REGISTER(FpsCounter) {
     type.Field("updateRate", &FpsCounter::updateRate)
-        .Tooltip("Display updates per second")
         .Field("instantaneous", &FpsCounter::instantaneous)
-        .Tooltip("Show the last frame's rate instead of the average")
         .Field("frames", &FpsCounter::frames)
         .RuntimeState()
         .Field("accumulated", &FpsCounter::accumulated)

@@ -39,8 +39,8 @@ void FpsHud::Update() {
 }
 
 ENGINE_REGISTER(FpsHud) {
-    type.Field("interval", &FpsHud::interval)
-        .Tooltip("Seconds of frames averaged per update")
+    type.Require<GUIText>()
+        .Field("interval", &FpsHud::interval)
         .Field("accumulated", &FpsHud::accumulated)
         .RuntimeState()
         .Field("frames", &FpsHud::frames)

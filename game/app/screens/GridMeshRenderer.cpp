@@ -145,19 +145,12 @@ void GridMeshRenderer::OnDestroy() {
 
 ENGINE_REGISTER(GridMeshRenderer) {
     type.Field("effectEnabled", &GridMeshRenderer::effectEnabled)
-        .Tooltip("Redirect the camera's picture and redraw it through the grid")
         .Field("effectAmount", &GridMeshRenderer::effectAmount)
-        .Tooltip("How far the waves move the grid, written to the material each frame")
         .Field("overscan", &GridMeshRenderer::overscan)
-        .Tooltip("The grid spans 2 + overscan clip units in x and y")
         .Field("columns", &GridMeshRenderer::columns)
-        .Tooltip("Vertices per row (2 to 1024)")
         .Field("rows", &GridMeshRenderer::rows)
-        .Tooltip("Vertices per column (2 to 1024)")
         .Field("shaderValues", &GridMeshRenderer::shaderValues)
-        .Tooltip("Wave speeds x and y, cycles across the screen x and y, amplitudes x and y")
-        .Field("shader", &GridMeshRenderer::shader)
-        .Tooltip("The effect material's shader; none: the game's grid distortion");
+        .Field("shader", &GridMeshRenderer::shader);
 }
 
 }  // namespace game

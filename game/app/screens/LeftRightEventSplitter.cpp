@@ -14,9 +14,7 @@ void LeftRightEventSplitter::Split(Ref<Component> component) {
 
 ENGINE_REGISTER(LeftRightEventSplitter) {
     type.Field("onLeft", &LeftRightEventSplitter::onLeft)
-        .Tooltip("Invoked with a component left of this object")
         .Field("onRight", &LeftRightEventSplitter::onRight)
-        .Tooltip("Invoked with a component at this object's x or right of it")
         .Method("Split", &LeftRightEventSplitter::Split);
 }
 

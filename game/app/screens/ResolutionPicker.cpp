@@ -47,16 +47,12 @@ void ResolutionPicker::Show() {
 
 ENGINE_REGISTER(ResolutionPicker) {
     type.Field("pickerKind", &ResolutionPicker::pickerKind)
-        .Tooltip("2: the screen's resolutions; other kinds do nothing")
         .Field("titleObject", &ResolutionPicker::titleObject)
-        .Tooltip("Its Text gets the picker's title")
         .Field("previousButton", &ResolutionPicker::previousButton)
         .Field("nextButton", &ResolutionPicker::nextButton)
         .Field("valueObject", &ResolutionPicker::valueObject)
-        .Tooltip("Its Text shows the picked resolution")
         .Field("index", &ResolutionPicker::index)
         .Field("minIndex", &ResolutionPicker::minIndex)
-        .Tooltip("The lowest entry Previous reaches")
         .Field("count", &ResolutionPicker::count)
         .RuntimeState()
         .Method("Previous", &ResolutionPicker::Previous)

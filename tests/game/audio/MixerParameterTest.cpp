@@ -136,7 +136,7 @@ TEST_F(MixerTest, AFadeCutShortByDeactivationDoesNotBlockTheNext) {
     fader->gameObject()->SetActive(false);
     fader->gameObject()->SetActive(true);
     fader->storedValue = -6.0f;
-    fader->StartFade();
+    fader->Apply();
     EXPECT_TRUE(fader->IsFading());
     rig.Frames(62);
     EXPECT_FLOAT_EQ(Read(), -6.0f);

@@ -119,8 +119,11 @@ TEST_F(FpsHudTest, PausedItShowsTheRealRateNotNaN) {
     EXPECT_EQ(text->material()->color(), Color::green());
 }
 
+// The text it requires can still be taken away before it starts.
 TEST_F(FpsHudTest, WithoutAGUITextItSaysSoAndSwitchesOff) {
-    auto* hud = GameObject::Create("Hud")->AddComponent<FpsHud>();
+    GameObject* go = GameObject::Create("Hud");
+    auto* hud = go->AddComponent<FpsHud>();
+    Object::DestroyImmediate(go->GetComponent<GUIText>());
     Frames(2);
     EXPECT_FALSE(hud->enabled());
     EXPECT_EQ(CountLogs(LogType::Log, FpsHud::kMissingText), 1);
