@@ -178,11 +178,10 @@ void BranchingSplineTestMover::Update() {
 }
 
 ENGINE_REGISTER(BranchingSpline) {
-    type.Field("splines", &BranchingSpline::splines)
-        .Tooltip("The splines of the network; shared nodes are junctions")
+    type.MenuPath("SuperSplines/Other/Branching Spline")
+        .Field("splines", &BranchingSpline::splines)
         .Field("depth", &BranchingSpline::depth)
-        .RuntimeState()
-        .Hidden();
+        .RuntimeState();
 }
 
 ENGINE_REGISTER(BranchingSplineTestMover) {

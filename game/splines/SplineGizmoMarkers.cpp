@@ -19,11 +19,11 @@ void SplinePositionGizmo::OnDrawGizmos() {
 ENGINE_REGISTER(GizmoIconMarker) { type.Field("iconName", &GizmoIconMarker::iconName).Tooltip("The icon to show"); }
 
 ENGINE_REGISTER(SplinePositionGizmo) {
-    type.Field("parameter", &SplinePositionGizmo::parameter)
-        .Tooltip("Where on the spline to mark")
+    type.Require<game::Spline>()
+        .Field("parameter", &SplinePositionGizmo::parameter)
+        .Range(0, 1)
         .Field("spline", &SplinePositionGizmo::spline)
-        .RuntimeState()
-        .Hidden();
+        .RuntimeState();
 }
 
 }  // namespace game

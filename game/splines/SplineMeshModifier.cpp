@@ -33,8 +33,7 @@ ENGINE_REGISTER(SplineUpOffsetModifier) {
 ENGINE_REGISTER(MappedScaleModifier) {
     type.MenuPath("Scripts/Scale Modifier (using Map Float)")
         .Field("scaleMapping", &MappedScaleModifier::scaleMapping)
-        .FormerNames({"range"})
-        .Tooltip("Scale factor by spline parameter");
+        .FormerNames({"range"});
 }
 
 ENGINE_REGISTER(SplineMeshUvModifier) {
