@@ -186,9 +186,7 @@ ENGINE_REGISTER(BranchingSpline) {
 
 ENGINE_REGISTER(BranchingSplineTestMover) {
     type.Field("branchingSpline", &BranchingSplineTestMover::branchingSpline)
-        .Tooltip("The network to move over")
-        .Field("position", &BranchingSplineTestMover::position)
-        .Tooltip("Where the mover is on the network");
+        .Field("position", &BranchingSplineTestMover::position);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ void SplinePositionGizmo::OnDrawGizmos() {
     Gizmos::DrawCube(spline->GetPositionOnSpline(parameter), Vector3::one());
 }
 
-ENGINE_REGISTER(GizmoIconMarker) { type.Field("iconName", &GizmoIconMarker::iconName).Tooltip("The icon to show"); }
+ENGINE_REGISTER(GizmoIconMarker) { type.Field("iconName", &GizmoIconMarker::iconName); }
 
 ENGINE_REGISTER(SplinePositionGizmo) {
     type.Require<game::Spline>()

@@ -221,6 +221,42 @@ TEST(SplineMetadata, EachTypeCarriesExactlyItsMarks) {
     }
 }
 
+// The authors' texts are the table's alone: the helpers, tools and bases the
+// table does not list carry none of their own.
+TEST(SplineMetadata, TypesOutsideTheTableCarryNoTexts) {
+    const char* const types[] = {"DraggableSpline",
+                                 "ShapeableHill",
+                                 "BoundsLimits",
+                                 "BoundsLimitsFromTransforms",
+                                 "HillHighlightSettings",
+                                 "ScreenAnchoredObject",
+                                 "ShapingHint",
+                                 "GroundedRigidbody",
+                                 "MovingSplineCarrier",
+                                 "SplineAttachedScreenAnchor",
+                                 "SplinePushTrigger",
+                                 "BranchingSplineTestMover",
+                                 "CircleMesh",
+                                 "DebugMover",
+                                 "HillMeshTimedRefresh",
+                                 "HillMeshEventRefresh",
+                                 "HillMeshDebugRefresh",
+                                 "HillMeshControllerRefresh",
+                                 "LineSegment",
+                                 "PointPathDemo",
+                                 "SplineAttachedFollower",
+                                 "SplineCustomValueAnimator",
+                                 "GizmoIconMarker",
+                                 "SplineUpOffsetModifier",
+                                 "SplineMeshUvModifier",
+                                 "SplineWalkOffset"};
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        for (Meta kind : {Meta::Tooltip, Meta::Header, Meta::Range, Meta::IntRange})
+            EXPECT_EQ(CountFieldsWith(type, kind), 0) << "kind " << int(kind);
+    }
+}
+
 TEST(SplineMetadata, TheParameterTableCarriesTheIndexerMark) {
     EXPECT_EQ(game::MetadataRegistry::GetComponentMetadata("SplineParameterTable").indexerName, "Item");
 }
