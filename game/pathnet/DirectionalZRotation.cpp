@@ -21,9 +21,6 @@ float DirectionalZRotation::GetTurn(float value) const {
     return direction * MappedZRotation::GetTurn(value);
 }
 
-ENGINE_REGISTER(DirectionalZRotation) {
-    type.Field("directionSource", &DirectionalZRotation::directionSource)
-        .Tooltip("The walker whose walking direction scales every turn; forwards when empty");
-}
+ENGINE_REGISTER(DirectionalZRotation) { type.Field("directionSource", &DirectionalZRotation::directionSource); }
 
 }  // namespace game

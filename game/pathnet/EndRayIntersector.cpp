@@ -136,8 +136,9 @@ void EndRayIntersector::OnDrawGizmos() {
 }
 
 ENGINE_REGISTER(EndRayIntersector) {
-    type.Field("rayOffset", &EndRayIntersector::rayOffset)
-        .Tooltip("How many metres along x beyond each end of the path the ray passes")
+    type.Require<game::Spline>()
+        .Field("rayOffset", &EndRayIntersector::rayOffset)
+        .Tooltip("How many meters along x-axis from each end of spline the ray should start")
         .Field("rayGizmoStart", &EndRayIntersector::rayGizmoStart)
         .RuntimeState()
         .Field("rayGizmoEnd", &EndRayIntersector::rayGizmoEnd)

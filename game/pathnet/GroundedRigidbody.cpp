@@ -164,13 +164,9 @@ void GroundedRigidbody::SwitchTo(Spline* spline, float oldParameter, float newPa
 ENGINE_REGISTER(GroundedRigidbody) {
     type.Require<Rigidbody>()
         .Field("crossingWindow", &GroundedRigidbody::crossingWindow)
-        .Tooltip("World distance after a crossing within which the body switches onto the nearer path")
         .Field("minSpin", &GroundedRigidbody::minSpin)
-        .Tooltip("Smallest absolute spin about z (radians a second) at which crossings are tested")
         .Field("switchOffsetFactor", &GroundedRigidbody::switchOffsetFactor)
-        .Tooltip("Scale of the sideways offset change at a switch")
         .Field("switchByRayWhileShaping", &GroundedRigidbody::switchByRayWhileShaping)
-        .Tooltip("While walking is locked, switch onto a path that a ray towards the camera meets")
         .Field("follower", &GroundedRigidbody::follower)
         .RuntimeState()
         .Field("rayMode", &GroundedRigidbody::rayMode)

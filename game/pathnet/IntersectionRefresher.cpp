@@ -29,12 +29,11 @@ void IntersectionRefresher::Update() {
 }
 
 ENGINE_REGISTER(IntersectionRefresher) {
-    type.Field("updateFrequency", &IntersectionRefresher::updateFrequency)
+    type.Require<Intersector>()
+        .Field("updateFrequency", &IntersectionRefresher::updateFrequency)
         .Tooltip("Update every updateFrequency seconds")
         .Field("startEvent", &IntersectionRefresher::startEvent)
-        .Tooltip("The event that starts the periodic rebuild")
         .Field("stopEvent", &IntersectionRefresher::stopEvent)
-        .Tooltip("The event that stops it, after one last rebuild")
         .Field("intersector", &IntersectionRefresher::intersector)
         .RuntimeState()
         .Field("running", &IntersectionRefresher::running)

@@ -7,6 +7,7 @@
 #include "game/framework/GameController.h"
 #include "game/framework/GameUtil.h"
 #include "game/pathnet/PathSectionSettings.h"
+#include "game/pathnet/SplineIntersector.h"
 #include "game/splines/Spline.h"
 #include "game/splines/SplineEvents.h"
 #include "game/splines/SplineGameUtil.h"
@@ -304,22 +305,24 @@ Bounds Intersector::GetWorldBounds() const {
 bool Intersector::RectsOverlap(const Intersector& other) const { return screenRect.Overlaps(other.screenRect); }
 
 ENGINE_REGISTER(Intersector) {
-    type.Field("screenRect", &Intersector::screenRect)
+    // A component that needs some intersector gets the kind most paths use.
+    type.Require<game::Spline>()
+        .DefaultImplementation<SplineIntersector>()
+        .Field("screenRect", &Intersector::screenRect)
         .RuntimeState()
         .Field("direction", &Intersector::direction)
-        .Tooltip(
-            "0 both ways, 1 towards higher parameters only, -1 towards lower ones only, 10 both ways and no end rays")
         .Field("ignoreTaps", &Intersector::ignoreTaps)
-        .Tooltip("Never a tap target; every switch onto or off it is quick")
         .Field("noSteepnessCheck", &Intersector::noSteepnessCheck)
         .Field("excludeFromCrossingCheck", &Intersector::excludeFromCrossingCheck)
         .Field("allowedTag", &Intersector::allowedTag)
-        .Tooltip("When set, only objects with this tag may use the path")
+        .Serialized()
+        .Tooltip("If this is not empty, the spline can only be used by objects that have this tag")
         .Field("peers", &Intersector::peers)
+        .Hidden()
         .Field("spline", &Intersector::spline)
         .RuntimeState()
+        .Hidden()
         .Field("refreshSubscription", &Intersector::refreshSubscription)
-        .Tooltip("An event that makes the crossings refresh")
         .Field("initialised", &Intersector::initialised)
         .RuntimeState()
         .Field("splineEvents", &Intersector::splineEvents)
@@ -327,11 +330,10 @@ ENGINE_REGISTER(Intersector) {
         .Field("useHillRangeStart", &Intersector::useHillRangeStart)
         .Field("useHillRangeEnd", &Intersector::useHillRangeEnd)
         .Field("parameterRange", &Intersector::parameterRange)
-        .Tooltip("The usable part of the path")
         .Field("activeRange", &Intersector::activeRange)
         .RuntimeState()
         .Field("overrideDragFactor", &Intersector::overrideDragFactor)
-        .Tooltip("When positive, replaces the hill selector's maximum drag factor")
+        .Tooltip("If this value is positive, it will override the factor from SplineSelector for this Intersector")
         .Field("cameraComponent", &Intersector::cameraComponent)
         .RuntimeState()
         .Field("sectionSettings", &Intersector::sectionSettings)

@@ -73,11 +73,8 @@ void MovingSplineCarrier::Update() {
 
 ENGINE_REGISTER(MovingSplineCarrier) {
     type.Field("speedRange", &MovingSplineCarrier::speedRange)
-        .Tooltip("The carried paths' crossings are refreshed only while the speed s has x < s <= y")
         .Field("refreshInterval", &MovingSplineCarrier::refreshInterval)
-        .Tooltip("Seconds between refreshes")
         .Field("body", &MovingSplineCarrier::body)
-        .Tooltip("The carrier's rigidbody; the one on its object when empty")
         .Field("carriedEvents", &MovingSplineCarrier::carriedEvents)
         .RuntimeState()
         .Field("draggable", &MovingSplineCarrier::draggable)

@@ -6,9 +6,9 @@ namespace game {
 
 ENGINE_REGISTER(PathSectionSettings) {
     type.Field("accelerationFactor", &PathSectionSettings::accelerationFactor)
-        .Tooltip("How fast objects can move on this section")
+        .Tooltip("Ac/Deceleration factor for how fast objects can move on this")
         .Field("costFactor", &PathSectionSettings::costFactor)
-        .Tooltip("How expensive this section is for route finding");
+        .Tooltip("Factor for route finding on how 'expensive' this section is");
 }
 
 }  // namespace game

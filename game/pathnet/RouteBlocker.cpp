@@ -30,8 +30,9 @@ void RouteBlocker::OnDisable() {
 }
 
 ENGINE_REGISTER(RouteBlocker) {
-    type.Field("tag", &RouteBlocker::finderTag)
-        .Tooltip("Only block route finders on objects with this tag; all when empty")
+    type.Require<SplineAttachedObject>()
+        .Field("tag", &RouteBlocker::finderTag)
+        .Tooltip("Only block RouteFinders with this tag, all if not set")
         .Field("position", &RouteBlocker::position)
         .RuntimeState()
         .Field("finders", &RouteBlocker::finders)

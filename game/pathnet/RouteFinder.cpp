@@ -315,15 +315,18 @@ void RouteFinder::OnDrawGizmos() {
 }
 
 ENGINE_REGISTER(RouteFinder) {
-    type.Field("maxTapDistance", &RouteFinder::maxTapDistance)
-        .Tooltip("How far the target may be from the tap, as a share of the screen height")
+    type.Require<SplineAttachedObject>()
+        .Field("maxTapDistance", &RouteFinder::maxTapDistance)
+        .Tooltip("How far the found target is allowed to be from the tap point [In percent of screen height]")
         .Range(0.0f, 1.0f)
         .Field("raycastVisibility", &RouteFinder::raycastVisibility)
-        .Tooltip("Use a crossing only while the camera sees it")
+        .Tooltip("Raycast to intersections to check if the intersection is currently visible and only then use it")
         .Field("keepSearching", &RouteFinder::keepSearching)
-        .Tooltip("When the nearest target cannot be reached, try the farther ones")
+        .Tooltip(
+            "If the target on the closest spline it's reachable, continue searching further away targets, ordered by "
+            "distance")
         .Field("keepOnScreen", &RouteFinder::keepOnScreen)
-        .Tooltip("Every waypoint must lie inside the camera's view")
+        .Tooltip("Make sure every waypoint is inside the current screen constraints")
         .Field("walker", &RouteFinder::walker)
         .RuntimeState()
         .Method("LogRoute", &RouteFinder::LogRoute);

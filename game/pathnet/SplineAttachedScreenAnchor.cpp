@@ -79,11 +79,8 @@ void SplineAttachedScreenAnchor::Update() {
 
 ENGINE_REGISTER(SplineAttachedScreenAnchor) {
     type.Field("source", &SplineAttachedScreenAnchor::source)
-        .Tooltip("The object whose current spline is a candidate")
         .Field("anchor", &SplineAttachedScreenAnchor::anchor)
-        .Tooltip("The tracked point")
         .Field("onSplineChanged", &SplineAttachedScreenAnchor::onSplineChanged)
-        .Tooltip("Invoked when the anchor moves to another spline")
         .Field("localAnchorOffset", &SplineAttachedScreenAnchor::localAnchorOffset)
         .RuntimeState()
         .Hidden()

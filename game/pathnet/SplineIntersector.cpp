@@ -278,11 +278,11 @@ void SplineIntersector::RegisterCrossing(const IntersectionStats& stats) {
 }
 
 ENGINE_REGISTER(SplineIntersector) {
-    type.Field("lineLength", &SplineIntersector::lineLength)
-        .Tooltip("Length in world units of each approximation segment")
+    type.Require<game::Spline>()
+        .Field("lineLength", &SplineIntersector::lineLength)
+        .Tooltip("Make a new line every x units to approximate the spline for intersecting")
         .Range(0.1f, 5.0f)
-        .Field("edgeOffset", &SplineIntersector::edgeOffset)
-        .Tooltip("Distance of the first edge line below the path");
+        .Field("edgeOffset", &SplineIntersector::edgeOffset);
 }
 
 }  // namespace game

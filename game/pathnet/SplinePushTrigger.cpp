@@ -45,9 +45,7 @@ void SplinePushTrigger::Update() {
 
 ENGINE_REGISTER(SplinePushTrigger) {
     type.Field("spline", &SplinePushTrigger::spline)
-        .Tooltip("The path that tagged objects entering the trigger are put on")
         .Field("pushDuration", &SplinePushTrigger::pushDuration)
-        .Tooltip("Seconds of the glide to the path's depth")
         .Field("pushed", &SplinePushTrigger::pushed)
         .RuntimeState()
         .Field("pushing", &SplinePushTrigger::pushing)

@@ -86,7 +86,6 @@ ENGINE_REGISTER(BoundsLimits) {
     type.Field("boundsSource", &BoundsLimits::boundsSource)
         .Hidden()
         .Field("limits", &BoundsLimits::limits)
-        .Tooltip("Allowed world area of the handle: x from xMin to xMax, y from yMin to yMax")
         .Field("limitPosition", &BoundsLimits::limitPosition)
         .RuntimeState()
         .Hidden()
@@ -100,7 +99,6 @@ ENGINE_REGISTER(BoundsLimits) {
         .RuntimeState()
         .Hidden()
         .Field("moved", &BoundsLimits::moved)
-        .Tooltip("Raised after every move through SetPosition")
         .Method("CalculateFromBounds", &BoundsLimits::CalculateFromBounds)
         .Button("CalculateFromBounds")
         .Method("RaiseMoved", &BoundsLimits::RaiseMoved);
@@ -108,11 +106,8 @@ ENGINE_REGISTER(BoundsLimits) {
 
 ENGINE_REGISTER(BoundsLimitsFromTransforms) {
     type.Field("corner", &BoundsLimitsFromTransforms::corner)
-        .Tooltip("The rectangle's lower-left corner")
         .Field("oppositeCorner", &BoundsLimitsFromTransforms::oppositeCorner)
-        .Tooltip("The opposite corner")
         .Field("refreshEvent", &BoundsLimitsFromTransforms::refreshEvent)
-        .Tooltip("The event that recomputes the limits")
         .Method("UpdateFromTransforms", &BoundsLimitsFromTransforms::UpdateFromTransforms);
 }
 

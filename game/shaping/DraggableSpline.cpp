@@ -220,7 +220,6 @@ void DraggableSpline::OnDisable() {
 
 ENGINE_REGISTER(DraggableSpline) {
     type.Field("dragFactor", &DraggableSpline::dragFactor)
-        .Tooltip("World units a handle moves for a finger movement of a whole screen width or height")
         .Field("player", &DraggableSpline::player)
         .RuntimeState()
         .Field("spline", &DraggableSpline::spline)
@@ -238,7 +237,6 @@ ENGINE_REGISTER(DraggableSpline) {
         .Field("splineEvents", &DraggableSpline::splineEvents)
         .RuntimeState()
         .Field("throttleOutline", &DraggableSpline::throttleOutline)
-        .Tooltip("Rebuild the outline on a timer while dragging instead of only on release")
         .Field("dragging", &DraggableSpline::dragging)
         .RuntimeState()
         .Field("snapping", &DraggableSpline::snapping)
@@ -246,7 +244,6 @@ ENGINE_REGISTER(DraggableSpline) {
         .Field("dragTarget", &DraggableSpline::dragTarget)
         .RuntimeState()
         .Field("grabCooldown", &DraggableSpline::grabCooldown)
-        .Tooltip("Seconds after a release during which the hill cannot be grabbed again")
         .Field("lastReleaseTime", &DraggableSpline::lastReleaseTime)
         .RuntimeState()
         .Method("RebuildMeshes", &DraggableSpline::RebuildMeshes)

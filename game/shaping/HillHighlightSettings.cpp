@@ -7,11 +7,8 @@ namespace game {
 
 ENGINE_REGISTER(HillHighlightSettings) {
     type.Field("normalColor", &HillHighlightSettings::normalColor)
-        .Tooltip("Colour of a hill that is not highlighted")
         .Field("highlightColor", &HillHighlightSettings::highlightColor)
-        .Tooltip("Colour of a highlighted or blocked hill")
-        .Field("fadeDuration", &HillHighlightSettings::fadeDuration)
-        .Tooltip("Seconds a highlight takes to fade in or out");
+        .Field("fadeDuration", &HillHighlightSettings::fadeDuration);
 }
 
 }  // namespace game

@@ -23,9 +23,7 @@ ENGINE_REGISTER(ScreenAnchoredObject) {
     type.Field("camera", &ScreenAnchoredObject::camera)
         .RuntimeState()
         .Field("depthSource", &ScreenAnchoredObject::depthSource)
-        .Tooltip("The object's depth is this transform's world z")
-        .Field("offset", &ScreenAnchoredObject::offset)
-        .Tooltip("Added to the point on the left screen edge");
+        .Field("offset", &ScreenAnchoredObject::offset);
 }
 
 }  // namespace game

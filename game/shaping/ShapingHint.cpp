@@ -124,11 +124,8 @@ ShapeableHill* ShapingHint::GetHillUnderPlayer() const {
 
 ENGINE_REGISTER(ShapingHint) {
     type.Field("idleDelay", &ShapingHint::idleDelay)
-        .Tooltip("Seconds of shaping, summed from frame times, that end the hint for good")
         .Field("maxPlays", &ShapingHint::maxPlays)
-        .Tooltip("Plays of the first animation before the second one takes over")
         .Field("replayDelay", &ShapingHint::replayDelay)
-        .Tooltip("Seconds from the end of one play to the next, and before the first")
         .Field("hill", &ShapingHint::hill)
         .RuntimeState()
         .Field("animator", &ShapingHint::animator)

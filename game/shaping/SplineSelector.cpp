@@ -292,7 +292,6 @@ void SplineSelector::Start() {
 
 ENGINE_REGISTER(SplineSelector) {
     type.Field("dragStartFactor", &SplineSelector::dragStartFactor)
-        .Tooltip("Fraction of the event system's drag threshold a touch must move before the hill follows it")
         .Field("searchRadius", &SplineSelector::searchRadius)
         .Tooltip(
             "Splines found around touch with this maximum distance can potentially be dragged [% of screen height]")
@@ -301,10 +300,8 @@ ENGINE_REGISTER(SplineSelector) {
         .Field("maxEndDistance", &SplineSelector::maxEndDistance)
         .Tooltip("Maximum horizontal distance from the spline's min/max point [% of screen height]")
         .Field("queryMode", &SplineSelector::queryMode)
-        .Tooltip("0: the player's kind of intersector, 1: spline intersectors, 2: end-ray intersectors, 3: all")
         .Field("projectTap", &SplineSelector::projectTap)
         .Field("holdTime", &SplineSelector::holdTime)
-        .Tooltip("Seconds a still touch must be held before it chooses a hill")
         .Method("ReleaseAll", &SplineSelector::ReleaseAll)
         .Method("GetFirstPointerId", &SplineSelector::GetFirstPointerId)
         .Method("CanTrackNewTouch", &SplineSelector::CanTrackNewTouch)

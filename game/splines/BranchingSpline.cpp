@@ -178,18 +178,15 @@ void BranchingSplineTestMover::Update() {
 }
 
 ENGINE_REGISTER(BranchingSpline) {
-    type.Field("splines", &BranchingSpline::splines)
-        .Tooltip("The splines of the network; shared nodes are junctions")
+    type.MenuPath("SuperSplines/Other/Branching Spline")
+        .Field("splines", &BranchingSpline::splines)
         .Field("depth", &BranchingSpline::depth)
-        .RuntimeState()
-        .Hidden();
+        .RuntimeState();
 }
 
 ENGINE_REGISTER(BranchingSplineTestMover) {
     type.Field("branchingSpline", &BranchingSplineTestMover::branchingSpline)
-        .Tooltip("The network to move over")
-        .Field("position", &BranchingSplineTestMover::position)
-        .Tooltip("Where the mover is on the network");
+        .Field("position", &BranchingSplineTestMover::position);
 }
 
 }  // namespace game

@@ -31,11 +31,6 @@ void DebugMover::Update() {
     }
 }
 
-ENGINE_REGISTER(DebugMover) {
-    type.Field("spline", &DebugMover::spline)
-        .Tooltip("The spline that Space and X add nodes to and take them from")
-        .Field("splineMesh", &DebugMover::splineMesh)
-        .Tooltip("The mesh whose segment count follows the nodes");
-}
+ENGINE_REGISTER(DebugMover) { type.Field("spline", &DebugMover::spline).Field("splineMesh", &DebugMover::splineMesh); }
 
 }  // namespace game

@@ -97,9 +97,7 @@ void HillMeshControllerRefresh::Refresh() { Rebuild(hill.get(), rebuildTwice); }
 
 ENGINE_REGISTER(HillMeshTimedRefresh) {
     type.Field("interval", &HillMeshTimedRefresh::interval)
-        .Tooltip("Seconds between rebuilds while armed; negative never arms")
         .Field("hill", &HillMeshTimedRefresh::hill)
-        .Tooltip("The hill; taken from this object at start")
         .Field("elapsed", &HillMeshTimedRefresh::elapsed)
         .RuntimeState()
         .Hidden()
@@ -112,23 +110,16 @@ ENGINE_REGISTER(HillMeshTimedRefresh) {
 
 ENGINE_REGISTER(HillMeshEventRefresh) {
     type.Field("trigger", &HillMeshEventRefresh::trigger)
-        .Tooltip("The event that rebuilds the hill")
         .Field("hill", &HillMeshEventRefresh::hill)
-        .Tooltip("The hill; taken from this object at start when empty")
         .Field("rebuildTwice", &HillMeshEventRefresh::rebuildTwice)
-        .Tooltip("Rebuild a second time on the state the first rebuild left")
         .Method("Refresh", &HillMeshEventRefresh::Refresh);
 }
 
-ENGINE_REGISTER(HillMeshDebugRefresh) {
-    type.Field("hill", &HillMeshDebugRefresh::hill).Tooltip("The hill; taken from this object at start");
-}
+ENGINE_REGISTER(HillMeshDebugRefresh) { type.Field("hill", &HillMeshDebugRefresh::hill); }
 
 ENGINE_REGISTER(HillMeshControllerRefresh) {
     type.Field("hill", &HillMeshControllerRefresh::hill)
-        .Tooltip("The hill; taken from this object at start when empty")
         .Field("rebuildTwice", &HillMeshControllerRefresh::rebuildTwice)
-        .Tooltip("Rebuild a second time on the state the first rebuild left")
         .Method("Refresh", &HillMeshControllerRefresh::Refresh);
 }
 

@@ -73,25 +73,18 @@ void HillPartBinder::SyncParameters() {
 ENGINE_REGISTER(HillPartBinder) {
     type.Require<SplineMeshHill>()
         .Field("rangeLink", &HillPartBinder::rangeLink)
-        .Tooltip("0 the parent's range, 1 the part before it, 2 the part after it")
         .Field("copyUv", &HillPartBinder::copyUv)
-        .Tooltip("Copy uvScale and uvOffset")
         .Field("copySize", &HillPartBinder::copySize)
-        .Tooltip("Copy size")
         .Field("copyMaterials", &HillPartBinder::copyMaterials)
-        .Tooltip("Copy the texture and the uv remapping, then make the materials again")
         .Field("copyInsets", &HillPartBinder::copyInsets)
-        .Tooltip("Copy noUInset and noVInset")
         .Field("copyFlipU", &HillPartBinder::copyFlipU)
-        .Tooltip("Copy flipU")
         .Field("hill", &HillPartBinder::hill)
         .RuntimeState()
-        .Hidden()
         .Field("parentHill", &HillPartBinder::parentHill)
         .RuntimeState()
-        .Hidden()
-        .Method("SyncParameters", &HillPartBinder::SyncParameters)
-        .Button("SyncParameters", "Sync parameters to parent.SplineMeshHill");
+        .Field("syncParametersButton", &HillPartBinder::syncParametersButton)
+        .Button("SyncParameters", "Sync parameters to parent.SplineMeshHill")
+        .Method("SyncParameters", &HillPartBinder::SyncParameters);
 }
 
 }  // namespace game

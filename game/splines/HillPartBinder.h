@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/framework/Common.h"
+#include "game/splines/InspectorButtonSlot.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ public:
     bool copyFlipU = true;
     Ref<SplineMeshHill> hill;
     Ref<SplineMeshHill> parentHill;
+    InspectorButtonSlot syncParametersButton;
 
     // Copies from the parent's hill and rebuilds; without one, warns (unless
     // the binder is editor-only) and changes nothing.

@@ -37,22 +37,16 @@ void HoverValueSwitch::OnDestroy() {
 }
 
 ENGINE_REGISTER(HoverValueSwitch) {
-    type.Require<game::Spline>()
-        .Require<SplineMesh>()
+    type.Require<game::Spline, SplineMesh>()
         .Field("value", &HoverValueSwitch::value)
-        .Tooltip("The segment count while switched on")
         .Field("splineMesh", &HoverValueSwitch::splineMesh)
         .RuntimeState()
-        .Hidden()
         .Field("originalValue", &HoverValueSwitch::originalValue)
         .RuntimeState()
-        .Hidden()
         .Field("spline", &HoverValueSwitch::spline)
         .RuntimeState()
-        .Hidden()
         .Field("switched", &HoverValueSwitch::switched)
         .RuntimeState()
-        .Hidden()
         .Method("SwitchOn", &HoverValueSwitch::SwitchOn)
         .Method("Restore", &HoverValueSwitch::Restore)
         .Method("OnBodySettled", &HoverValueSwitch::OnBodySettled);

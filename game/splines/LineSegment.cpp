@@ -21,9 +21,7 @@ void LineSegment::OnDrawGizmos() {
 
 ENGINE_REGISTER(LineSegment) {
     type.Field("start", &LineSegment::start)
-        .Tooltip("The start point; without it, local x -0.5")
         .Field("end", &LineSegment::end)
-        .Tooltip("The end point; without it, local x +0.5")
         .Property("StartPoint", &LineSegment::StartPoint)
         .Property("EndPoint", &LineSegment::EndPoint);
 }

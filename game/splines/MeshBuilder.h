@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Serializer.h"
 #include "engine/core/math/Color32.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/core/math/Vector3.h"
@@ -105,3 +106,12 @@ private:
 };
 
 }  // namespace game
+
+// A component's builder is scratch that every rebuild fills again from the
+// spline: a saved or copied component starts with an empty one.
+template <>
+struct engine::Serializer<game::MeshBuilder> {
+    static std::string Name() { return "MeshBuilder"; }
+    static Value ToValue(const game::MeshBuilder&, SerializeContext&) { return Value(); }
+    static void FromValue(const Value&, game::MeshBuilder&, SerializeContext&) {}
+};

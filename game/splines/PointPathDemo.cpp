@@ -39,11 +39,8 @@ void PointPathDemo::OnDrawGizmos() {
 
 ENGINE_REGISTER(PointPathDemo) {
     type.Field("points", &PointPathDemo::points)
-        .Tooltip("The points the curve passes through")
         .Field("gizmoSteps", &PointPathDemo::gizmoSteps)
-        .Tooltip("Gizmo lines per segment")
         .Field("mover", &PointPathDemo::mover)
-        .Tooltip("The object that swings along the curve")
         .Field("position", &PointPathDemo::position)
         .RuntimeState()
         .Hidden();

@@ -66,7 +66,6 @@ void SplineAttachedFollower::OnDestroy() {
 
 ENGINE_REGISTER(SplineAttachedFollower) {
     type.Field("targetOffset", &SplineAttachedFollower::targetOffset)
-        .Tooltip("The offset used while a target is set")
         .Field("target", &SplineAttachedFollower::target)
         .RuntimeState()
         .Hidden()

@@ -217,31 +217,23 @@ void SplineAttachedObject::OnDrawGizmos() {
 struct SplineAttachedObjectRegistration {
     static void Describe(TypeBuilder<SplineAttachedObject>& type) {
         type.Field("spline", &SplineAttachedObject::spline)
-            .Tooltip("The spline the object is on")
             .Field("updateOnParameterChange", &SplineAttachedObject::updateOnParameterChange)
-            .Tooltip("Setting the parameter moves the object at once")
             .Field("followSplineChanges", &SplineAttachedObject::followSplineChanges)
-            .Tooltip("Follow reshapes of a spline without spline events")
             .Field("halfHeightOffset", &SplineAttachedObject::halfHeightOffset)
-            .Tooltip("Walkers start half their height above the spline")
             .Field("offsetFromPosition", &SplineAttachedObject::offsetFromPosition)
-            .Tooltip("Take the offset from where the object stands at start")
             .Field("alignRotation", &SplineAttachedObject::alignRotation)
-            .Tooltip("The rotation follows the spline")
             .Field("rotationOffsetFromCurrent", &SplineAttachedObject::rotationOffsetFromCurrent)
-            .Tooltip("Keep the rotation the object has at start")
             .Field("offset", &SplineAttachedObject::offset)
-            .Tooltip("World-space offset from the spline point")
             .Field("rotationOffset", &SplineAttachedObject::rotationOffset)
-            .Tooltip("Euler angles combined with the spline's orientation")
             .Field("parameter", &SplineAttachedObject::parameter)
-            .Tooltip("Place on the spline by arc length, 0 to 1")
+            .Field("alignToSplineButton", &SplineAttachedObject::alignToSplineButton)
+            .Button("AlignToSpline")
+            .Field("updateTransformButton", &SplineAttachedObject::updateTransformButton)
+            .Button("UpdateTransform", "Update position from parameters")
             .Property("Parameter", &SplineAttachedObject::Parameter, &SplineAttachedObject::set_Parameter)
             .Method("SetDistance", &SplineAttachedObject::SetDistance)
             .Method("AlignToSpline", &SplineAttachedObject::AlignToSpline)
-            .Button("AlignToSpline")
-            .Method("UpdateTransform", &SplineAttachedObject::UpdateTransform)
-            .Button("UpdateTransform", "Update position from parameters");
+            .Method("UpdateTransform", &SplineAttachedObject::UpdateTransform);
     }
 };
 

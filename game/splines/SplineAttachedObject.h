@@ -9,6 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "game/framework/Common.h"
+#include "game/splines/InspectorButtonSlot.h"
 #include "game/splines/SplinePosition.h"
 
 namespace game {
@@ -39,6 +40,8 @@ public:
     Vector3 rotationOffset{};
     // -1 until the object has been placed.
     float parameter = -1.0f;
+    InspectorButtonSlot alignToSplineButton;
+    InspectorButtonSlot updateTransformButton;
 
     // --- virtual operations -------------------------------------------------
     // The point lets subclasses vary the offset along the spline.

@@ -36,13 +36,9 @@ void SplineCustomValueAnimator::Update() {
 
 ENGINE_REGISTER(SplineCustomValueAnimator) {
     type.Field("spline", &SplineCustomValueAnimator::spline)
-        .Tooltip("The spline to move along")
         .Field("wrapMode", &SplineCustomValueAnimator::wrapMode)
-        .Tooltip("0 and 2 repeat, 4 ping-pong, 1 and 8 clamp")
         .Field("speed", &SplineCustomValueAnimator::speed)
-        .Tooltip("Parameter per second")
         .Field("startOffset", &SplineCustomValueAnimator::startOffset)
-        .Tooltip("Added to the passed parameter")
         .Field("passed", &SplineCustomValueAnimator::passed)
         .RuntimeState()
         .Hidden();

@@ -16,14 +16,14 @@ void SplinePositionGizmo::OnDrawGizmos() {
     Gizmos::DrawCube(spline->GetPositionOnSpline(parameter), Vector3::one());
 }
 
-ENGINE_REGISTER(GizmoIconMarker) { type.Field("iconName", &GizmoIconMarker::iconName).Tooltip("The icon to show"); }
+ENGINE_REGISTER(GizmoIconMarker) { type.Field("iconName", &GizmoIconMarker::iconName); }
 
 ENGINE_REGISTER(SplinePositionGizmo) {
-    type.Field("parameter", &SplinePositionGizmo::parameter)
-        .Tooltip("Where on the spline to mark")
+    type.Require<game::Spline>()
+        .Field("parameter", &SplinePositionGizmo::parameter)
+        .Range(0, 1)
         .Field("spline", &SplinePositionGizmo::spline)
-        .RuntimeState()
-        .Hidden();
+        .RuntimeState();
 }
 
 }  // namespace game

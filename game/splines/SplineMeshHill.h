@@ -28,6 +28,7 @@
 #include "engine/render/Texture.h"
 #include "game/framework/Common.h"
 #include "game/splines/Color32Serializer.h"
+#include "game/splines/InspectorButtonSlot.h"
 #include "game/splines/MeshBuilder.h"
 #include "game/splines/SplineMeshUpdate.h"
 
@@ -146,6 +147,8 @@ public:
     float topBandDepth = 0.5f;
     bool ribbon = false;
     bool ribbonOneSided = false;
+    InspectorButtonSlot updateMeshAndMaterialsButton;
+    InspectorButtonSlot syncSplineMeshDataButton;
 
     // The generated mesh; null before the first rebuild.
     engine::Mesh* Mesh() const { return mesh.get(); }

@@ -6,13 +6,12 @@ namespace game {
 
 ENGINE_REGISTER(SplineMeshHillSettings) {
     type.Field("outlineHeight", &SplineMeshHillSettings::outlineHeight)
+        .Tooltip("height of outline in world space")
         .Range(0, 3)
-        .Tooltip("World height of the outline band below the ridge")
         .Field("lockedOverlayHeight", &SplineMeshHillSettings::lockedOverlayHeight)
-        .Tooltip("World height of the locked overlay")
+        .Tooltip("height of ocked overlay in world space")
         .Field("xTiling", &SplineMeshHillSettings::xTiling)
-        .FormerNames({"lockedOverlayXTilingFactor"})
-        .Tooltip("World length of one unit of the hill's length coordinate");
+        .FormerNames({"lockedOverlayXTilingFactor"});
 }
 
 }  // namespace game

@@ -26,22 +26,16 @@ Vector2 SplineMeshUvModifier::ModifyUv(SplineMesh&, const Vector2& uv, float) {
 
 ENGINE_REGISTER(SplineMeshModifier) {}
 
-ENGINE_REGISTER(SplineUpOffsetModifier) {
-    type.Field("offset", &SplineUpOffsetModifier::offset).Tooltip("Distance against the spline's normal");
-}
+ENGINE_REGISTER(SplineUpOffsetModifier) { type.Field("offset", &SplineUpOffsetModifier::offset); }
 
 ENGINE_REGISTER(MappedScaleModifier) {
     type.MenuPath("Scripts/Scale Modifier (using Map Float)")
         .Field("scaleMapping", &MappedScaleModifier::scaleMapping)
-        .FormerNames({"range"})
-        .Tooltip("Scale factor by spline parameter");
+        .FormerNames({"range"});
 }
 
 ENGINE_REGISTER(SplineMeshUvModifier) {
-    type.Field("uvOffset", &SplineMeshUvModifier::uvOffset)
-        .Tooltip("Added after scaling")
-        .Field("uvScale", &SplineMeshUvModifier::uvScale)
-        .Tooltip("Multiplies the uv");
+    type.Field("uvOffset", &SplineMeshUvModifier::uvOffset).Field("uvScale", &SplineMeshUvModifier::uvScale);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/MathSerializers.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeMarks.h"
 #include "game/framework/Exceptions.h"
 #include "game/splines/Spline.h"
 
@@ -46,20 +47,19 @@ void SplineNode::Update() { CheckTransformChanged(); }
 // Nodes poll their transforms before splines decide whether to rebuild, so a
 // move made before this frame's update is rebuilt in this frame.
 ENGINE_REGISTER(SplineNode) {
-    type.ExecutionOrder(Spline::kExecutionOrder - 1)
+    type.MenuPath("SuperSplines/Spline Node")
+        .ExecutionOrder(Spline::kExecutionOrder - 1)
         .Field("customValue", &SplineNode::customValue)
-        .Tooltip("A value interpolated along the spline")
         .Field("tension", &SplineNode::tension)
-        .Tooltip("Tangent scale at this node when the spline uses node tension")
         .Field("direction", &SplineNode::direction)
-        .Tooltip("Local direction giving the spline's normal in normal mode NodeDirection")
         .Field("spline", &SplineNode::spline)
         .RuntimeState()
         .Hidden()
         .Field("lastChangedFrame", &SplineNode::lastChangedFrame)
         .RuntimeState()
-        .Hidden()
         .Method("MarkChanged", &SplineNode::MarkChanged);
 }
+
+ENGINE_TYPE_MARKS(SplineParameterTable) { marks.indexerName = "Item"; }
 
 }  // namespace game

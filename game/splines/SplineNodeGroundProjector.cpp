@@ -36,16 +36,13 @@ void SplineNodeGroundProjector::ProjectNodes() {
 }
 
 ENGINE_REGISTER(SplineNodeGroundProjector) {
-    type.Field("layerMask", &SplineNodeGroundProjector::layerMask)
-        .Tooltip("Layers that count as ground")
+    type.MenuPath("")
+        .Require<game::Spline>()
+        .Field("layerMask", &SplineNodeGroundProjector::layerMask)
         .Field("offset", &SplineNodeGroundProjector::offset)
-        .Tooltip("Distance kept from the ground")
         .Field("ignoredTags", &SplineNodeGroundProjector::ignoredTags)
-        .Tooltip("Hits on objects with these tags are ignored")
         .Field("direction", &SplineNodeGroundProjector::direction)
-        .Tooltip("Projection direction")
-        .Method("ProjectNodes", &SplineNodeGroundProjector::ProjectNodes)
-        .Button("ProjectNodes", "Project nodes");
+        .Method("ProjectNodes", &SplineNodeGroundProjector::ProjectNodes);
 }
 
 }  // namespace game

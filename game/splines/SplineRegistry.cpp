@@ -38,7 +38,7 @@ void SplineRegistry::Awake() {
 
 ENGINE_REGISTER(SplineRegistry) {
     type.Field("searchChildren", &SplineRegistry::searchChildren)
-        .Tooltip("When the spline is found in a parent, register all splines in that parent's children");
+        .Tooltip("When a Spline is found in a parent, search in its children too");
 }
 
 }  // namespace game

@@ -6,10 +6,7 @@
 namespace game {
 
 ENGINE_REGISTER(SplineWalkOffset) {
-    type.Field("offset", &SplineWalkOffset::offset)
-        .Tooltip("Offset of the walkers on this spline")
-        .Field("additive", &SplineWalkOffset::additive)
-        .Tooltip("Walkers add the offset to their own instead of replacing it");
+    type.Field("offset", &SplineWalkOffset::offset).Field("additive", &SplineWalkOffset::additive);
 }
 
 }  // namespace game
