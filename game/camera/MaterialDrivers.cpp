@@ -98,14 +98,17 @@ void MaterialParameterDriver::GetStrengthRange() {
 }
 
 ENGINE_REGISTER(MaterialParameterDriver) {
-    type.Field("strengthToFirst", &MaterialParameterDriver::strengthToFirst)
-        .Tooltip("The wind's strength to the first material value")
+    // The wind receiver that calls Apply sits on the same object too, but
+    // in a layer this one cannot name.
+    type.Require<engine::Renderer>()
+        .Field("strengthToFirst", &MaterialParameterDriver::strengthToFirst)
         .Field("strengthToSecond", &MaterialParameterDriver::strengthToSecond)
-        .Tooltip("The wind's strength to the second material value, signed by the wind's side")
         .Field("materials", &MaterialParameterDriver::materials)
         .RuntimeState()
-        .Method("GetStrengthRange", &MaterialParameterDriver::GetStrengthRange)
-        .Button("GetStrengthRange", "Get Strength Range");
+        .Hidden()
+        .Field("getStrengthRangeButton", &MaterialParameterDriver::getStrengthRangeButton)
+        .Button("GetStrengthRange", "Get Strength Range")
+        .Method("GetStrengthRange", &MaterialParameterDriver::GetStrengthRange);
 }
 
 ENGINE_REGISTER(MaterialFloatAnimator) {
