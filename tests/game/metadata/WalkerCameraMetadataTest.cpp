@@ -433,6 +433,24 @@ TEST_F(WalkerCameraMetadataWorldTest, AWalkerSubclassAlreadyCountsAsTheCompanion
     EXPECT_EQ(go->GetComponents(game::MoveOnSpline::StaticType()).size(), 1u);
 }
 
+// Off the menu's main list, the two stop components still load from old
+// scenes and are still added by code.
+TEST_F(WalkerCameraMetadataWorldTest, TheDeprecatedStopComponentsStayUsable) {
+    LoadObjects(R"({"name": "Old Stops", "active": false, "components": [
+        {"type": "StopCharacterOnDrag"}, {"type": "StopCharacterOnPointerDown"}]})");
+    GameObject* old = Root("Old Stops");
+    ASSERT_NE(old, nullptr);
+    EXPECT_NE(old->GetComponent<game::StopCharacterOnDrag>(), nullptr);
+    EXPECT_NE(old->GetComponent<game::StopCharacterOnPointerDown>(), nullptr);
+    for (const TypeInfo* type :
+         {&game::StopCharacterOnDrag::StaticType(), &game::StopCharacterOnPointerDown::StaticType()}) {
+        const auto path = game::MetadataRegistry::GetComponentMetadata(*type).menuPath;
+        ASSERT_TRUE(path.has_value()) << type->name();
+        EXPECT_EQ(path->rfind("Deprecated/", 0), 0u) << *path;
+        EXPECT_NE(OnInactiveObject(*type), nullptr) << type->name();
+    }
+}
+
 // A slider limits only what the inspector offers: values from code or from
 // a scene stay as they are.
 TEST_F(WalkerCameraMetadataWorldTest, ASliderFieldKeepsAValueOutsideItsRange) {
