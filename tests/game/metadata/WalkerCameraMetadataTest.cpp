@@ -3,6 +3,7 @@
 // that reach play: former names, required components, buttons and ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -243,6 +244,30 @@ TEST(WalkerCameraMetadataTest, NoOwnFieldCarriesMoreThanTheTableSays) {
         }
         for (Meta kind : kinds) EXPECT_EQ(registered[kind], expected[kind]) << type->name() << ", kind " << int(kind);
     }
+}
+
+// The inspector draws fields in declaration order, so the table's order is
+// the drawn order: the character-targets button between the delay and the
+// first goal, for one.
+TEST(WalkerCameraMetadataTest, TheTableFollowsTheDrawnOrderOfEachType) {
+    for (const TypeInfo* type : TableTypes()) {
+        std::vector<std::string> drawn;
+        for (const game::FieldMetadata& f : game::MetadataRegistry::GetFieldMetadata(*type))
+            if (f.declaringType == type) drawn.push_back(f.name);
+        auto at = drawn.begin();
+        for (const MetadataRow& row : WalkerCameraMetadataRows()) {
+            if (row.type != type->name() || row.kind >= Meta::MenuPath) continue;
+            at = std::find(at, drawn.end(), std::string(row.field));
+            EXPECT_NE(at, drawn.end()) << type->name() << "." << row.field << " is out of order";
+            if (at == drawn.end()) break;
+        }
+    }
+    const std::vector<std::string> expected = {"characterDelay", "defaultCharacterTargetsButton", "rightCharacterGoal"};
+    std::vector<std::string> around;
+    for (const game::FieldMetadata& f :
+         game::MetadataRegistry::GetFieldMetadata(game::CameraCharacterTargets::StaticType()))
+        if (std::find(expected.begin(), expected.end(), f.name) != expected.end()) around.push_back(f.name);
+    EXPECT_EQ(around, expected);
 }
 
 // What each type names as its object's other components, in order; the
