@@ -113,17 +113,11 @@ ENGINE_REGISTER(MaterialParameterDriver) {
 
 ENGINE_REGISTER(MaterialFloatAnimator) {
     type.Field("target", &MaterialFloatAnimator::target)
-        .Tooltip("The jointed body the visual follows")
         .Field("stretch", &MaterialFloatAnimator::stretch)
-        .Tooltip("The y stretch at either end of the joint's limit")
         .Field("heightFactor", &MaterialFloatAnimator::heightFactor)
-        .Tooltip("Share of the body's rise the visual follows")
         .Field("pulseAmplitude", &MaterialFloatAnimator::pulseAmplitude)
-        .Tooltip("How far the pulsing value swings either way")
         .Field("pulseSpeed", &MaterialFloatAnimator::pulseSpeed)
-        .Tooltip("Speed of the pulse")
         .Field("depthMapping", &MaterialFloatAnimator::depthMapping)
-        .Tooltip("The visual's depth by the body's x")
         .Field("jointLimit", &MaterialFloatAnimator::jointLimit)
         .RuntimeState()
         .Field("restHeight", &MaterialFloatAnimator::restHeight)

@@ -20,12 +20,14 @@
 #include "engine/scene/SceneFile.h"
 #include "game/camera/AnimatorTriggerSwap.h"
 #include "game/camera/AudioListenerPositioner.h"
+#include "game/camera/CameraAspectFit.h"
 #include "game/camera/CameraCharacterTargets.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraSetting.h"
 #include "game/camera/CameraSettingGroup.h"
 #include "game/camera/GameCamera.h"
 #include "game/camera/MaterialDrivers.h"
+#include "game/camera/ReachableReveal.h"
 #include "game/camera/ReplacementShaderPass.h"
 #include "game/camera/TapFocusCamera.h"
 #include "game/framework/FovSync.h"
@@ -33,14 +35,17 @@
 #include "game/pathnet/RouteFinder.h"
 #include "game/splines/SplineAttachedObject.h"
 #include "game/walkers/Bird.h"
+#include "game/walkers/CharacterMover.h"
 #include "game/walkers/CompanionFollower.h"
 #include "game/walkers/MoveCharacterToTarget.h"
 #include "game/walkers/MoveOnSpline.h"
 #include "game/walkers/PlayerCharacter.h"
 #include "game/walkers/RandomTargetWobble.h"
+#include "game/walkers/ScreenBoundWalker.h"
 #include "game/walkers/SheepHerd.h"
 #include "game/walkers/SplineTrain.h"
 #include "game/walkers/StopCharacter.h"
+#include "game/walkers/WalkerLeapTrigger.h"
 #include "game/walkers/WaypointSequence.h"
 #include "support/MetadataTable.h"
 #include "support/TempContent.h"
@@ -168,6 +173,27 @@ const std::vector<MetadataRow>& WalkerCameraMetadataRows() {
         {"MaterialParameterDriver", "getStrengthRangeButton", Meta::Button, "GetStrengthRange", 0, 0,
          "Get Strength Range"},
         {"AnimatorTriggerSwap", "", Meta::Requires, "Animator"},
+
+        // Fields of ours on components the authoring lists leave bare.
+        {"CharacterMover", "screenEdgeMargin", Meta::Tooltip,
+         "Taps nearer the screen's edge walk to this far from it [1/1024 of the screen width]"},
+        {"CharacterMover", "targetMarkerTag", Meta::Tooltip, "Tag of the target marker's object"},
+        {"CharacterMover", "obstacleTag", Meta::Tooltip,
+         "Tag of the characters that stop a walk standing right in front of its start"},
+        {"CharacterMover", "obstacleRayLayers", Meta::Tooltip,
+         "The layers the ray in front of a new route's start tests"},
+        {"CharacterMover", "leapProxyName", Meta::Tooltip,
+         "Name of the object that stands in for the collider where a leap lands"},
+        {"CharacterMover", "leapProxyTag", Meta::Tooltip, "Tag of the leap stand-in"},
+        {"CharacterMover", "leapProxyLayer", Meta::Tooltip, "Layer of the leap stand-in"},
+        {"ScreenBoundWalker", "greetChildName", Meta::Tooltip,
+         "The child that pulses while the walker greets the player"},
+        {"WalkerLeapTrigger", "triggerName", Meta::Tooltip, "The trigger parameter that starts the walker's take-off"},
+        {"CameraAspectFit", "subjectExtents", Meta::Tooltip,
+         "Half the width and height around each shot's centre that must be seen"},
+        {"CameraAspectFit", "sceneryRect", Meta::Tooltip,
+         "The area the scenery fills: the view keeps within its sides and above its bottom"},
+        {"RevealLink", "linked", Meta::Tooltip, "Switched on when the object beside it is revealed"},
     };
     return rows;
 }
@@ -211,6 +237,11 @@ const std::vector<const TypeInfo*>& TableTypes() {
         &game::ReplacementShaderPass::StaticType(),
         &game::MaterialParameterDriver::StaticType(),
         &game::AnimatorTriggerSwap::StaticType(),
+        &game::CharacterMover::StaticType(),
+        &game::ScreenBoundWalker::StaticType(),
+        &game::WalkerLeapTrigger::StaticType(),
+        &game::CameraAspectFit::StaticType(),
+        &game::RevealLink::StaticType(),
     };
     return types;
 }
