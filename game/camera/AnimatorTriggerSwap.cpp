@@ -45,14 +45,11 @@ void AnimatorTriggerSwap::ActivateOther() {
 }
 
 ENGINE_REGISTER(AnimatorTriggerSwap) {
-    type.Field("shownRenderer", &AnimatorTriggerSwap::shownRenderer)
-        .Tooltip("Switched on once the swap state plays; off at start")
+    type.Require<engine::Animator>()
+        .Field("shownRenderer", &AnimatorTriggerSwap::shownRenderer)
         .Field("hiddenRenderer", &AnimatorTriggerSwap::hiddenRenderer)
-        .Tooltip("Switched off once the swap state plays")
         .Field("snapPosition", &AnimatorTriggerSwap::snapPosition)
-        .Tooltip("Where the walker stands after StopAndSnap")
         .Field("otherObject", &AnimatorTriggerSwap::otherObject)
-        .Tooltip("Triggered when active, else woken, by ActivateOther")
         .Field("animator", &AnimatorTriggerSwap::animator)
         .RuntimeState()
         .Field("walker", &AnimatorTriggerSwap::walker)

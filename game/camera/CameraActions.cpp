@@ -20,9 +20,7 @@ void OpenUrlAction::Open() {
 
 ENGINE_REGISTER(GameControllerAction) { type.Method("RestoreControls", &GameControllerAction::RestoreControls); }
 
-ENGINE_REGISTER(OpenUrlAction) {
-    type.Field("url", &OpenUrlAction::url).Tooltip("The web address to open").Method("Open", &OpenUrlAction::Open);
-}
+ENGINE_REGISTER(OpenUrlAction) { type.Field("url", &OpenUrlAction::url).Method("Open", &OpenUrlAction::Open); }
 
 ENGINE_REGISTER(TuningValues) {
     type.Field("valueA", &TuningValues::valueA)

@@ -45,13 +45,9 @@ void CameraAspectAdapter::OnArrived() {
 
 ENGINE_REGISTER(CameraAspectAdapter) {
     type.Field("wideSetting", &CameraAspectAdapter::wideSetting)
-        .Tooltip("The shot for 16:9 and 16:10 screens")
         .Field("otherSetting", &CameraAspectAdapter::otherSetting)
-        .Tooltip("The shot for every other screen")
         .Field("useBlendTime", &CameraAspectAdapter::useBlendTime)
-        .Tooltip("Blend for blendTime instead of the controller's pending duration")
         .Field("blendTime", &CameraAspectAdapter::blendTime)
-        .Tooltip("Duration of the blend, in seconds")
         .Field("onAdapted", &CameraAspectAdapter::onAdapted)
         .Field("controller", &CameraAspectAdapter::controller)
         .RuntimeState()

@@ -36,6 +36,8 @@ public:
     Ref<Transform> leftCameraTarget;
     // Seconds from the start of the camera move to the character's departure.
     float characterDelay = 2.0f;
+    // Carries the inspector button of DefaultCharacterTargets; holds no data.
+    bool defaultCharacterTargetsButton = false;
     Ref<Transform> rightCharacterGoal;
     Ref<Transform> leftCharacterGoal;
     Event<> onCameraMove;

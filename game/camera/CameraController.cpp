@@ -133,9 +133,7 @@ std::shared_ptr<TweenBase> CameraController::CreateTween(const Vector3& point) {
 ENGINE_REGISTER(CameraController) {
     type.Require<Camera>()
         .Field("rotationTime", &CameraController::rotationTime)
-        .Tooltip("Longest duration of the rotation part of a blend, in seconds")
         .Field("rotationEase", &CameraController::rotationEase)
-        .Tooltip("Ease of the rotation part of a blend")
         .Property("rotationDuration", &CameraController::rotationDuration)
         .Property("rotationDelay", &CameraController::rotationDelay)
         .Method("CutTo", &CameraController::CutTo)

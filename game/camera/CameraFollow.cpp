@@ -69,22 +69,15 @@ void MoverCameraFollow::StopFollow() { following = false; }
 
 ENGINE_REGISTER(CameraFollow) {
     type.Field("target", &CameraFollow::target)
-        .Tooltip("What the camera follows; unset: the player")
         .Field("smoothingX", &CameraFollow::smoothingX)
-        .Tooltip("Share of the way to the target per second across; 0 sticks to it")
         .Field("smoothingY", &CameraFollow::smoothingY)
-        .Tooltip("Share of the way to the target per second up and down; 0 sticks to it")
-        .Field("distance", &CameraFollow::distance)
-        .Tooltip("The camera's distance in front of the plane z = 0");
+        .Field("distance", &CameraFollow::distance);
 }
 
 ENGINE_REGISTER(MoverCameraFollow) {
     type.Field("cameraStart", &MoverCameraFollow::cameraStart)
-        .Tooltip("Where the camera starts; unset: where the main camera stands")
         .Field("endShot", &MoverCameraFollow::endShot)
-        .Tooltip("The shot the camera ends at")
         .Field("trigger", &MoverCameraFollow::trigger)
-        .Tooltip("Starts the following; unset: the mover's start does")
         .Field("mover", &MoverCameraFollow::mover)
         .RuntimeState()
         .Field("startPosition", &MoverCameraFollow::startPosition)

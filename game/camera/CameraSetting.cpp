@@ -102,31 +102,31 @@ void TargetedCameraSetting::ToggleCamera() {
 
 ENGINE_REGISTER(CameraSetting) {
     type.Field("characterSpline", &CameraSetting::characterSpline)
-        .Tooltip("The path the character is put on when the shot is applied with it")
         .Field("characterParameter", &CameraSetting::characterParameter)
         .Range(0, 1)
         .Field("characterWalker", &CameraSetting::characterWalker)
         .RuntimeState()
-        .Hidden()
         .Field("includeInAnalytics", &CameraSetting::includeInAnalytics)
-        .Tooltip("List the shot in the level report of time per shot")
+        .Field("setCameraPositionButton", &CameraSetting::setCameraPositionButton)
+        .Button("SetCameraPosition")
+        .Field("setTargetPositionButton", &CameraSetting::setTargetPositionButton)
+        .Button("SetTargetPosition")
         .Method("ActivateWithCharacter", &CameraSetting::ActivateWithCharacter)
         .Method("BlendCamera", &CameraSetting::BlendCamera)
         .Method("BlendWithCharacter", &CameraSetting::BlendWithCharacter)
         .Method("SetCameraPosition", &CameraSetting::SetCameraPosition)
-        .Button("SetCameraPosition", "SetCameraPosition")
         .Method("SetTargetPosition", &CameraSetting::SetTargetPosition)
-        .Button("SetTargetPosition", "SetTargetPosition")
         .Method("MoveCameraHere", &CameraSetting::MoveCameraHere);
 }
 
 ENGINE_REGISTER(TargetedCameraSetting) {
     type.Field("other", &TargetedCameraSetting::other)
-        .Tooltip("The shot this one pairs with")
+        .Field("alignWithOtherButton", &TargetedCameraSetting::alignWithOtherButton)
+        .Button("AlignWithOther")
+        .Field("toggleCameraButton", &TargetedCameraSetting::toggleCameraButton)
+        .Button("ToggleCamera")
         .Method("AlignWithOther", &TargetedCameraSetting::AlignWithOther)
-        .Button("AlignWithOther", "AlignWithOther")
         .Method("ToggleCamera", &TargetedCameraSetting::ToggleCamera)
-        .Button("ToggleCamera", "ToggleCamera")
         .Method("ButtonsEnabled", &TargetedCameraSetting::ButtonsEnabled);
 }
 

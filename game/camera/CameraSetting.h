@@ -29,6 +29,9 @@ public:
     Ref<MoveOnSpline> characterWalker;
     // Listed in the level report of time per shot.
     bool includeInAnalytics = true;
+    // Carry the inspector buttons of SetCameraPosition and SetTargetPosition; hold no data.
+    bool setCameraPositionButton = false;
+    bool setTargetPositionButton = false;
 
     // The game camera while playing, the main camera otherwise.
     static Camera* CurrentCamera();
@@ -65,6 +68,9 @@ class TargetedCameraSetting : public CameraSetting {
     ENGINE_OBJECT(TargetedCameraSetting, CameraSetting)
 public:
     Ref<CameraSetting> other;
+    // Carry the inspector buttons of AlignWithOther and ToggleCamera; hold no data.
+    bool alignWithOtherButton = false;
+    bool toggleCameraButton = false;
 
     // The base move, and the camera also takes the shot's rotation.
     void MoveCameraHere() override;

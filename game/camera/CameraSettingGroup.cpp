@@ -33,14 +33,13 @@ void CameraSettingGroup::ApplySetting(int index, bool applyCharacter, bool blend
 ENGINE_REGISTER(CameraSettingGroup) {
     type.Field("settings", &CameraSettingGroup::settings)
         .RuntimeState()
-        .Tooltip("The shots among the children, filled at start")
         .Field("onSettingApplied", &CameraSettingGroup::onSettingApplied)
         .Field("distanceActivator", &CameraSettingGroup::distanceActivator)
         .RuntimeState()
         .Field("skipActivation", &CameraSettingGroup::skipActivation)
-        .Tooltip("Do not switch on the objects that wait for the player's approach")
-        .Method("SetToFirst", &CameraSettingGroup::SetToFirst)
-        .Button("SetToFirst", "SetToFirst");
+        .Field("setToFirstButton", &CameraSettingGroup::setToFirstButton)
+        .Button("SetToFirst")
+        .Method("SetToFirst", &CameraSettingGroup::SetToFirst);
 }
 
 }  // namespace game

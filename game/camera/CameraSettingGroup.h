@@ -21,6 +21,8 @@ public:
     Ref<DistanceActivator> distanceActivator;
     // Leave the objects waiting for the player's approach alone.
     bool skipActivation = false;
+    // Carries the inspector button of SetToFirst; holds no data.
+    bool setToFirstButton = false;
 
     void Start() override;
     // A copy: callers may keep or change it.

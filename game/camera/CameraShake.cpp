@@ -43,13 +43,9 @@ void CameraShake::Shake() {
 
 ENGINE_REGISTER(CameraShake) {
     type.Field("amplitude", &CameraShake::amplitude)
-        .Tooltip("Size of the first swing, in world units")
         .Field("stepDurations", &CameraShake::stepDurations)
-        .Tooltip("Duration of the first and the last swing (and of the way back), in seconds")
         .Field("steps", &CameraShake::steps)
-        .Tooltip("Number of swings")
         .Field("trigger", &CameraShake::trigger)
-        .Tooltip("An event that shakes the camera")
         .Field("shakeCamera", &CameraShake::shakeCamera)
         .RuntimeState()
         .Method("Shake", &CameraShake::Shake);

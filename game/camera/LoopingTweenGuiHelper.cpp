@@ -30,9 +30,7 @@ void LoopingTweenGuiHelper::Start() {
 
 ENGINE_REGISTER(LoopingTweenGuiHelper) {
     type.Field("pathTarget", &LoopingTweenGuiHelper::pathTarget)
-        .Tooltip("What moves along the path")
-        .Field("lookTarget", &LoopingTweenGuiHelper::lookTarget)
-        .Tooltip("What the moving object faces");
+        .Field("lookTarget", &LoopingTweenGuiHelper::lookTarget);
 }
 
 }  // namespace game

@@ -98,29 +98,26 @@ void MaterialParameterDriver::GetStrengthRange() {
 }
 
 ENGINE_REGISTER(MaterialParameterDriver) {
-    type.Field("strengthToFirst", &MaterialParameterDriver::strengthToFirst)
-        .Tooltip("The wind's strength to the first material value")
+    // The wind receiver that calls Apply sits on the same object too, but
+    // in a layer this one cannot name.
+    type.Require<engine::Renderer>()
+        .Field("strengthToFirst", &MaterialParameterDriver::strengthToFirst)
         .Field("strengthToSecond", &MaterialParameterDriver::strengthToSecond)
-        .Tooltip("The wind's strength to the second material value, signed by the wind's side")
         .Field("materials", &MaterialParameterDriver::materials)
         .RuntimeState()
-        .Method("GetStrengthRange", &MaterialParameterDriver::GetStrengthRange)
-        .Button("GetStrengthRange", "Get Strength Range");
+        .Hidden()
+        .Field("getStrengthRangeButton", &MaterialParameterDriver::getStrengthRangeButton)
+        .Button("GetStrengthRange", "Get Strength Range")
+        .Method("GetStrengthRange", &MaterialParameterDriver::GetStrengthRange);
 }
 
 ENGINE_REGISTER(MaterialFloatAnimator) {
     type.Field("target", &MaterialFloatAnimator::target)
-        .Tooltip("The jointed body the visual follows")
         .Field("stretch", &MaterialFloatAnimator::stretch)
-        .Tooltip("The y stretch at either end of the joint's limit")
         .Field("heightFactor", &MaterialFloatAnimator::heightFactor)
-        .Tooltip("Share of the body's rise the visual follows")
         .Field("pulseAmplitude", &MaterialFloatAnimator::pulseAmplitude)
-        .Tooltip("How far the pulsing value swings either way")
         .Field("pulseSpeed", &MaterialFloatAnimator::pulseSpeed)
-        .Tooltip("Speed of the pulse")
         .Field("depthMapping", &MaterialFloatAnimator::depthMapping)
-        .Tooltip("The visual's depth by the body's x")
         .Field("jointLimit", &MaterialFloatAnimator::jointLimit)
         .RuntimeState()
         .Field("restHeight", &MaterialFloatAnimator::restHeight)

@@ -23,6 +23,8 @@ public:
     Mapping strengthToFirst{0.0f, 15.0f, 0.2f, 0.2f};
     Mapping strengthToSecond{0.0f, 15.0f, 0.0f, 0.0f};
     std::vector<Ref<Material>> materials;
+    // Carries the inspector button of GetStrengthRange; holds no data.
+    bool getStrengthRangeButton = false;
 
     void Start() override;
     // A wind to the left (negative x) turns the second value over; x = 0

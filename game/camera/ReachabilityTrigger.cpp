@@ -74,11 +74,8 @@ bool ReachabilityTrigger::FindRouteKeeping(RouteFinder& finder, const ISplinePos
 
 ENGINE_REGISTER(ReachabilityTrigger) {
     type.Field("target", &ReachabilityTrigger::target)
-        .Tooltip("The object the conditions are about")
         .Field("maxDistance", &ReachabilityTrigger::maxDistance)
-        .Tooltip("Range in world units")
         .Field("checkInterval", &ReachabilityTrigger::checkInterval)
-        .Tooltip("Seconds between range checks")
         .Field("inRange", &ReachabilityTrigger::inRange)
         .RuntimeState()
         .Field("clearSight", &ReachabilityTrigger::clearSight)

@@ -81,7 +81,6 @@ ENGINE_REGISTER(ReachableReveal) {
         .Field("cameraController", &ReachableReveal::cameraController)
         .RuntimeState()
         .Field("recheckOnce", &ReachableReveal::recheckOnce)
-        .Tooltip("The first return of walking or camera arrival checks reachability again")
         .Field("revealed", &ReachableReveal::revealed)
         .RuntimeState()
         .Method("OnChanged", &ReachableReveal::OnChanged);

@@ -136,9 +136,7 @@ void RenderTextureEffect::OnDestroy() {
 
 ENGINE_REGISTER(RenderTextureEffect) {
     type.Field("width", &RenderTextureEffect::width)
-        .Tooltip("Width of the painted texture, in texels")
         .Field("height", &RenderTextureEffect::height)
-        .Tooltip("Height of the painted texture, in texels")
         .Field("renderTexture", &RenderTextureEffect::renderTexture)
         .RuntimeState()
         .Field("effectMaterial", &RenderTextureEffect::effectMaterial)
@@ -146,8 +144,7 @@ ENGINE_REGISTER(RenderTextureEffect) {
 }
 
 ENGINE_REGISTER(SecondaryRenderTextureEffect) {
-    type.Field("shaderOverride", &SecondaryRenderTextureEffect::shaderOverride)
-        .Tooltip("Replaces the shader of every stripe effect from this one on");
+    type.Field("shaderOverride", &SecondaryRenderTextureEffect::shaderOverride);
 }
 
 }  // namespace game

@@ -164,13 +164,9 @@ void ReplacementShaderPass::OnDestroy() { ReleaseTexture(); }
 ENGINE_REGISTER(ReplacementShaderPass) {
     type.Require<Camera>()
         .Field("passCamera", &ReplacementShaderPass::passCamera)
-        .Tooltip("The camera that draws the mask: on another object, a child of this one")
         .Field("passLayers", &ReplacementShaderPass::passLayers)
-        .Tooltip("The layers drawn into the mask: left ungraded")
         .Field("invertColors", &ReplacementShaderPass::invertColors)
-        .Tooltip("Clear black and draw the objects white")
         .Field("showDebug", &ReplacementShaderPass::showDebug)
-        .Tooltip("Show the mask over the whole screen")
         .Field("textureWidth", &ReplacementShaderPass::textureWidth)
         .RuntimeState()
         .Field("textureHeight", &ReplacementShaderPass::textureHeight)

@@ -52,10 +52,7 @@ void DragEventForwarder::OnEndDrag(engine::PointerEventData& eventData) {
     ForwardToParent(transform(), eventData, engine::ExecuteEvents::endDragHandler);
 }
 
-ENGINE_REGISTER(RandomParticleSeed) {
-    type.Field("includeChildren", &RandomParticleSeed::includeChildren)
-        .Tooltip("Seed the particle systems of the children too");
-}
+ENGINE_REGISTER(RandomParticleSeed) { type.Field("includeChildren", &RandomParticleSeed::includeChildren); }
 
 ENGINE_REGISTER(DragEventForwarder) {}
 

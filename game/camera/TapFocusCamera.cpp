@@ -132,20 +132,17 @@ void TapFocusCamera::OnZoomedOut() {
 }
 
 ENGINE_REGISTER(TapFocusCamera) {
+    // No required pointer component: Start takes a tappable before a
+    // hoverable, so one added on its behalf would take over a hover focus.
     type.Field("focusSetting", &TapFocusCamera::focusSetting)
-        .Tooltip("The close-up shot")
         .Field("zoomInTime", &TapFocusCamera::zoomInTime)
-        .Tooltip("Seconds of the blend to the close-up")
         .Field("holdTime", &TapFocusCamera::holdTime)
-        .Tooltip("Seconds of close-up after the zoom in")
         .Field("tapAgainZoomsOut", &TapFocusCamera::tapAgainZoomsOut)
         .Tooltip("Wheter or not another tap will cause camera to zoom out earlier while it is at full zoom in")
         .Field("onFocus", &TapFocusCamera::onFocus)
         .Field("onRestored", &TapFocusCamera::onRestored)
         .Field("tapSubscription", &TapFocusCamera::tapSubscription)
-        .Tooltip("The pointer event of this object that starts the focus")
         .Field("secondTapSubscription", &TapFocusCamera::secondTapSubscription)
-        .Tooltip("The pointer event of this object that ends the focus early")
         .Field("controller", &TapFocusCamera::controller)
         .RuntimeState()
         .Field("savedDuration", &TapFocusCamera::savedDuration)

@@ -34,10 +34,9 @@ void FovSync::Update() {
 }
 
 ENGINE_REGISTER(FovSync) {
-    type.Field("mapping", &FovSync::mapping)
-        .Tooltip("Maps the player's speed to the divisor of the field of view")
+    type.Require<engine::Camera>()
+        .Field("mapping", &FovSync::mapping)
         .Field("onChanged", &FovSync::onChanged)
-        .Tooltip("Raised every frame with the mapped speed")
         .Field("targetCamera", &FovSync::targetCamera)
         .RuntimeState()
         .Field("baseFieldOfView", &FovSync::baseFieldOfView)

@@ -13,8 +13,6 @@ void BehaviourEnabler::OnDisable() {
     if (target && !GameController::IsPlaying()) target->set_enabled(false);
 }
 
-ENGINE_REGISTER(BehaviourEnabler) {
-    type.Field("target", &BehaviourEnabler::target).Tooltip("Enabled when this component starts");
-}
+ENGINE_REGISTER(BehaviourEnabler) { type.Field("target", &BehaviourEnabler::target); }
 
 }  // namespace game

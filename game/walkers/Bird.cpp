@@ -229,12 +229,10 @@ struct BirdRegistration {
             .RuntimeState()
             .Field("animator", &Bird::animator)
             .Field("flightGuide", &Bird::flightGuide)
-            .Tooltip("Runs along the flight spline; the bird chases it")
             .Field("flightPoints", &Bird::flightPoints)
-            .Tooltip("Start, middle and landing point of a flight; the last on the perch")
             .Field("landingDistance", &Bird::landingDistance)
             .Field("splineRefreshInterval", &Bird::splineRefreshInterval)
-            .Tooltip("Seconds between rebuilds of the flight spline while flying")
+            .Range(0.01f, 0.5f)
             .Field("perchIndex", &Bird::perchIndex)
             .Field("backwards", &Bird::backwards)
             .Field("canFly", &Bird::canFly)
@@ -266,11 +264,11 @@ ENGINE_REGISTER(Bird) { BirdRegistration::Describe(type); }
 
 ENGINE_REGISTER(BirdSpawner) {
     type.Field("ropes", &BirdSpawner::ropes)
-        .Tooltip("The ropes birds sit on and fly between")
         .Field("ropeIndexRange", &BirdSpawner::ropeIndexRange)
         .Tooltip("which ropes birds shoudl sit on at startup")
         .Field("birdCount", &BirdSpawner::birdCount)
         .Field("birdPrefab", &BirdSpawner::birdPrefab)
+        .Serialized()
         .Field("disturbTolerance", &BirdSpawner::disturbTolerance)
         .Range(0.0f, 5.0f)
         .Field("perchDelay", &BirdSpawner::perchDelay)
@@ -280,6 +278,7 @@ ENGINE_REGISTER(BirdSpawner) {
         .Field("arcHeight", &BirdSpawner::arcHeight)
         .Range(0.0f, 5.0f)
         .Field("followDistance", &BirdSpawner::followDistance)
+        .Range(0.0f, 20.0f)
         .Field("birds", &BirdSpawner::birds)
         .RuntimeState();
 }

@@ -273,14 +273,11 @@ void CharacterMover::OnDestroy() {
 
 ENGINE_REGISTER(CharacterMover) {
     type.Field("tapTolerance", &CharacterMover::tapTolerance)
-        .Tooltip("Factor of the drag threshold a tap may move, by press duration over the longest tap")
         .Field("screenEdgeMargin", &CharacterMover::screenEdgeMargin)
         .Tooltip("Taps nearer the screen's edge walk to this far from it [1/1024 of the screen width]")
         .Field("targetMarker", &CharacterMover::targetMarker)
         .RuntimeState()
-        .Tooltip("The marker where a route ends; found by its tag at start")
         .Field("leapStarted", &CharacterMover::leapStarted)
-        .Tooltip("Raised when a leap has begun and switched the collider off")
         .Field("targetMarkerTag", &CharacterMover::targetMarkerTag)
         .Tooltip("Tag of the target marker's object")
         .Field("obstacleTag", &CharacterMover::obstacleTag)

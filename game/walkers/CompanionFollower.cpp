@@ -117,12 +117,10 @@ void CompanionFollower::ResumeFollowing() {
 }
 
 ENGINE_REGISTER(CompanionFollower) {
-    type.Field("resumeDelay", &CompanionFollower::resumeDelay)
-        .Tooltip("Seconds after walking is allowed again before following on")
+    type.Require<MoveOnSpline>()
+        .Field("resumeDelay", &CompanionFollower::resumeDelay)
         .Field("followDistance", &CompanionFollower::followDistance)
-        .Tooltip("Distance behind the player along its path")
         .Field("startDisabled", &CompanionFollower::startDisabled)
-        .Tooltip("Switch off at start until a scene event enables it")
         .Field("ownWalker", &CompanionFollower::ownWalker)
         .RuntimeState()
         .Field("player", &CompanionFollower::player)

@@ -34,10 +34,6 @@ void DeviceFilter::Apply() { gameObject()->SetActive(KeepsObject(mode, DeviceGen
 
 void DeviceFilter::Start() { Apply(); }
 
-ENGINE_REGISTER(DeviceFilter) {
-    type.Field("mode", &DeviceFilter::mode)
-        .Tooltip("0 or 2: always kept; 4: kept on newer devices only; other values: removed")
-        .Method("Apply", &DeviceFilter::Apply);
-}
+ENGINE_REGISTER(DeviceFilter) { type.Field("mode", &DeviceFilter::mode).Method("Apply", &DeviceFilter::Apply); }
 
 }  // namespace game

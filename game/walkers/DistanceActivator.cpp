@@ -49,16 +49,12 @@ void DistanceActivator::ActivateAll() {
 }
 
 ENGINE_REGISTER(DistanceActivated) {
-    type.Field("startActive", &DistanceActivated::startActive)
-        .Tooltip("Stay on at start instead of waiting for the activator")
-        .Method("Activate", &DistanceActivated::Activate);
+    type.Field("startActive", &DistanceActivated::startActive).Method("Activate", &DistanceActivated::Activate);
 }
 
 ENGINE_REGISTER(DistanceActivator) {
     type.Field("activationDistance", &DistanceActivator::activationDistance)
-        .Tooltip("Objects this far ahead in x are switched on")
         .Field("activatables", &DistanceActivator::activatables)
-        .Tooltip("The objects switched on as the activator approaches them")
         .Method("ActivateAll", &DistanceActivator::ActivateAll);
 }
 

@@ -76,7 +76,6 @@ void FacingWalker::Start() {
 
 ENGINE_REGISTER(FacingWalker) {
     type.Field("facing", &FacingWalker::facing)
-        .Tooltip("+1 walks towards larger spline parameters, -1 towards smaller ones")
         .Method("Walk", &FacingWalker::Walk)
         .Method("StopWalking", &FacingWalker::StopWalking);
 }

@@ -130,19 +130,16 @@ void CreatureFacingState::Execute() {
 struct RigidbodyFollowerRegistration {
     static void Describe(TypeBuilder<RigidbodyFollower>& type) {
         type.Field("target", &RigidbodyFollower::target_)
-            .Tooltip("The followed object")
             .Field("offset", &RigidbodyFollower::offset)
             .Field("matchRotation", &RigidbodyFollower::matchRotation)
             .Field("force", &RigidbodyFollower::force)
             .Field("forceMapping", &RigidbodyFollower::forceMapping)
-            .Tooltip("Force factor by the distance to the goal")
             .Field("keepOffset", &RigidbodyFollower::keepOffset)
             .Field("blendOffset", &RigidbodyFollower::blendOffset)
             .Field("offsetBlendTime", &RigidbodyFollower::offsetBlendTime)
             .Field("usePrediction", &RigidbodyFollower::usePrediction)
             .Field("predictionTime", &RigidbodyFollower::predictionTime)
             .Field("forwardOnly", &RigidbodyFollower::forwardOnly)
-            .Tooltip("The goal never moves back to the left")
             .Field("body", &RigidbodyFollower::body)
             .RuntimeState()
             .Field("targetBody", &RigidbodyFollower::targetBody)
@@ -184,10 +181,7 @@ ENGINE_REGISTER(SpriteDirectionMirror) {
 }
 
 ENGINE_REGISTER(CreatureFacingState) {
-    type.Field("facing", &CreatureFacingState::facing)
-        .Tooltip("The facing set on entry; 0 faces the walking direction")
-        .Field("creature", &CreatureFacingState::creature)
-        .RuntimeState();
+    type.Field("facing", &CreatureFacingState::facing).Field("creature", &CreatureFacingState::creature).RuntimeState();
 }
 
 }  // namespace game

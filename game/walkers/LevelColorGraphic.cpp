@@ -20,9 +20,6 @@ void LevelColorGraphic::Start() {
     graphic->color = color;
 }
 
-ENGINE_REGISTER(LevelColorGraphic) {
-    type.Field("useDarkColor", &LevelColorGraphic::useDarkColor)
-        .Tooltip("The level's dark colour, transparent; else its light colour, opaque");
-}
+ENGINE_REGISTER(LevelColorGraphic) { type.Field("useDarkColor", &LevelColorGraphic::useDarkColor); }
 
 }  // namespace game

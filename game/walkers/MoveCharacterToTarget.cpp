@@ -140,13 +140,9 @@ void MoveCharacterToTarget::StopListening() {
 
 ENGINE_REGISTER(MoveCharacterToTarget) {
     type.Field("target", &MoveCharacterToTarget::target)
-        .Tooltip("Where MoveToTarget sends the character")
         .Field("disableWalking", &MoveCharacterToTarget::disableWalking)
-        .Tooltip("Switch the player's walking off until the walk stops")
         .Field("disableControls", &MoveCharacterToTarget::disableControls)
-        .Tooltip("Switch the player's controls off until the walk stops")
         .Field("restoreControlsOnStop", &MoveCharacterToTarget::restoreControlsOnStop)
-        .Tooltip("Give walking and the controls back when the walk stops")
         .Field("allowOffScreenPoints", &MoveCharacterToTarget::allowOffScreenPoints)
         .Tooltip("Allow start or target points that are slightly out of screen")
         .Field("unlimitedTapDistance", &MoveCharacterToTarget::unlimitedTapDistance)
@@ -155,7 +151,6 @@ ENGINE_REGISTER(MoveCharacterToTarget) {
         .Tooltip("never stop until target reached")
         .Field("showTargetMarker", &MoveCharacterToTarget::showTargetMarker)
         .Field("onlyWhenWalkingAllowed", &MoveCharacterToTarget::onlyWhenWalkingAllowed)
-        .Tooltip("Ignore the command while walking is not allowed")
         .Field("arrived", &MoveCharacterToTarget::arrived)
         .Field("player", &MoveCharacterToTarget::player)
         .RuntimeState()

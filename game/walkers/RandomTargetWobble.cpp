@@ -30,14 +30,18 @@ void RandomTargetWobble::FixedUpdate() {
 void RandomTargetWobble::UseCurrentPositionAsTarget() { baseHeight = transform()->position().y; }
 
 ENGINE_REGISTER(RandomTargetWobble) {
-    type.Field("baseHeight", &RandomTargetWobble::baseHeight)
+    type.Require<Rigidbody>()
+        .Field("baseHeight", &RandomTargetWobble::baseHeight)
         .Field("liftSpeed", &RandomTargetWobble::liftSpeed)
-        .Tooltip("The upward speed the lift drives the body towards")
         .Field("maxLiftForce", &RandomTargetWobble::maxLiftForce)
         .Field("heightOffsetRange", &RandomTargetWobble::heightOffsetRange)
-        .Tooltip("How far above or below the base height each new target lies")
+        .Tooltip(
+            "how far we want random targets to be from set target. Only use positive values. Will be toggled between "
+            "addition and subtraction every time target changes")
         .Field("intervalRange", &RandomTargetWobble::intervalRange)
-        .Tooltip("Seconds between target changes")
+        .Tooltip("how much time passes between target changes")
+        .Field("useCurrentPositionButton", &RandomTargetWobble::useCurrentPositionButton)
+        .Button("UseCurrentPositionAsTarget")
         .Field("nextChangeTime", &RandomTargetWobble::nextChangeTime)
         .RuntimeState()
         .Field("targetHeight", &RandomTargetWobble::targetHeight)

@@ -17,6 +17,8 @@ public:
     Vector2 heightOffsetRange{2.0f, 5.0f};
     // Seconds between target changes.
     Vector2 intervalRange{2.0f, 4.0f};
+    // Carries the inspector button that takes the present height as the base; holds no data.
+    bool useCurrentPositionButton = false;
     float nextChangeTime = 0.0f;
     float targetHeight = 0.0f;
     int side = 1;

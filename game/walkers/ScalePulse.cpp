@@ -22,8 +22,7 @@ void ScalePulse::OnDisable() { SetScale(minScale); }
 ENGINE_REGISTER(ScalePulse) {
     type.Field("minScale", &ScalePulse::minScale)
         .Field("maxScale", &ScalePulse::maxScale)
-        .Field("pulseSpeed", &ScalePulse::pulseSpeed)
-        .Tooltip("Scale units per second of the swing");
+        .Field("pulseSpeed", &ScalePulse::pulseSpeed);
 }
 
 }  // namespace game

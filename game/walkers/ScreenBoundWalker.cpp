@@ -114,9 +114,7 @@ void ScreenBoundWalker::StopWalking() {
 
 ENGINE_REGISTER(ScreenBoundWalker) {
     type.Field("waitTime", &ScreenBoundWalker::waitTime)
-        .Tooltip("Seconds to wait after the player walked on before turning and walking on")
         .Field("walkTarget", &ScreenBoundWalker::walkTarget)
-        .Tooltip("When set, the walker walks to this object's spline position instead of the next crossing")
         .Field("playerTag", &ScreenBoundWalker::playerTag)
         .Field("greetChildName", &ScreenBoundWalker::greetChildName)
         .Tooltip("The child that pulses while the walker greets the player")

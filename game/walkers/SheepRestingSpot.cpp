@@ -14,9 +14,7 @@ SplineAttachedObject* SheepRestingSpot::Place() const { return GetComponent<Spli
 
 ENGINE_REGISTER(SheepRestingSpot) {
     type.Field("occupied", &SheepRestingSpot::occupied)
-        .Tooltip("Set by the herd while this is the spot it rests at")
         .Field("closed", &SheepRestingSpot::closed)
-        .Tooltip("A closed spot is never chosen")
         .Method("OpenSpot", &SheepRestingSpot::OpenSpot)
         .Method("SetOccupied", &SheepRestingSpot::SetOccupied)
         .Method("SetClosed", &SheepRestingSpot::SetClosed);

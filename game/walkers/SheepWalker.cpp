@@ -148,7 +148,6 @@ ENGINE_REGISTER(SheepWalker) {
     type.Field("ownCollider", &SheepWalker::ownCollider)
         .RuntimeState()
         .Field("sheepAnimator", &SheepWalker::sheepAnimator)
-        .Tooltip("The animator told when the sheep rests; found on the sheep when empty")
         .Field("rested", &SheepWalker::rested)
         .RuntimeState();
 }

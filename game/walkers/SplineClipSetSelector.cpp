@@ -31,13 +31,10 @@ void SplineClipSetSelector::OnSplineChanged() {
         player->SelectDefaultClipSet();
 }
 
-ENGINE_REGISTER(SplineClipSetName) {
-    type.Field("clipSetName", &SplineClipSetName::clipSetName).Tooltip("The clip set played on this path");
-}
+ENGINE_REGISTER(SplineClipSetName) { type.Field("clipSetName", &SplineClipSetName::clipSetName); }
 
 ENGINE_REGISTER(SplineClipSetSelector) {
     type.Field("walker", &SplineClipSetSelector::walker)
-        .Tooltip("The walker whose path chooses the clip set")
         .Field("clipPlayer", &SplineClipSetSelector::clipPlayer)
         .RuntimeState()
         .Method("OnSplineChanged", &SplineClipSetSelector::OnSplineChanged);

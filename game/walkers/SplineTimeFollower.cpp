@@ -37,15 +37,10 @@ void SplineTimeFollower::Update() {
 
 ENGINE_REGISTER(SplineTimeFollower) {
     type.Field("spline", &SplineTimeFollower::spline)
-        .Tooltip("The spline followed")
         .Field("wrapMode", &SplineTimeFollower::wrapMode)
-        .Tooltip("How the run time is brought into 0 to 1")
         .Field("speed", &SplineTimeFollower::speed)
-        .Tooltip("Spline parameter per second")
         .Field("time", &SplineTimeFollower::time)
-        .Tooltip("The run time")
-        .Field("lookAhead", &SplineTimeFollower::lookAhead)
-        .Tooltip("How far ahead of the position the rotation is taken, in spline parameter");
+        .Field("lookAhead", &SplineTimeFollower::lookAhead);
 }
 
 }  // namespace game

@@ -36,6 +36,8 @@ public:
     float decelerationDistance = 5.0f;
     AnimationCurve decelerationCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     float lockDistance = 7.0f;
+    // Carries the inspector button that reruns CheckIntersections; holds no data.
+    bool checkIntersectionsButton = false;
     Ref<SplineAttachedObject> target;
     float targetDecelerationDistance = 15.0f;
     bool listenToController = true;

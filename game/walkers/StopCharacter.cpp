@@ -33,8 +33,7 @@ ENGINE_REGISTER(StopCharacterOnDrag) {
         .Field("player", &StopCharacterOnDrag::player)
         .RuntimeState()
         .Method("StopPlayer", &StopCharacterOnDrag::StopPlayer)
-        .Deprecated()
-        .Tooltip(kStopDeprecation);
+        .Deprecated(kStopDeprecation);
 }
 
 ENGINE_REGISTER(StopCharacterOnPointerDown) {
@@ -42,8 +41,7 @@ ENGINE_REGISTER(StopCharacterOnPointerDown) {
         .Field("player", &StopCharacterOnPointerDown::player)
         .RuntimeState()
         .Method("StopPlayer", &StopCharacterOnPointerDown::StopPlayer)
-        .Deprecated()
-        .Tooltip(kStopDeprecation);
+        .Deprecated(kStopDeprecation);
 }
 
 }  // namespace game

@@ -68,9 +68,7 @@ void TaggedObjectsToggle::ReattachPlayer() {
 
 void TaggedObjectsToggle::SetMode(Ref<Object>) {}
 
-ENGINE_REGISTER(ToggleGroupMember) {
-    type.Field("inverted", &ToggleGroupMember::inverted).Tooltip("Active while the toggle's state is off");
-}
+ENGINE_REGISTER(ToggleGroupMember) { type.Field("inverted", &ToggleGroupMember::inverted); }
 
 ENGINE_REGISTER(TaggedObjectsToggle) {
     type.Field("state", &TaggedObjectsToggle::state)
@@ -81,7 +79,6 @@ ENGINE_REGISTER(TaggedObjectsToggle) {
         .Field("playerWalker", &TaggedObjectsToggle::playerWalker)
         .RuntimeState()
         .Field("reattachSpline", &TaggedObjectsToggle::reattachSpline)
-        .Tooltip("Its object carries the spline the player is re-attached to")
         .Field("cameraController", &TaggedObjectsToggle::cameraController)
         .Field("reattachPending", &TaggedObjectsToggle::reattachPending)
         .RuntimeState()

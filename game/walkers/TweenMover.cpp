@@ -134,21 +134,15 @@ void ObjectTweenMover::Start() {
 
 ENGINE_REGISTER(TweenMover) {
     type.Field("target", &TweenMover::target)
-        .Tooltip("Where MoveToTarget moves to")
         .Field("defaultDuration", &TweenMover::defaultDuration)
-        .Tooltip("Seconds a move takes")
         .Field("nextMoveDuration", &TweenMover::nextMoveDuration)
-        .Tooltip("Seconds the next move takes; then the default again")
         .Field("clickMoveButton", &TweenMover::clickMoveButton)
-        .Tooltip("Mouse button 0-2 whose release moves here; 3 is off")
         .Field("easeKind", &TweenMover::easeKind)
-        .Tooltip("Ease of the position tween")
         .Field("moving", &TweenMover::moving)
         .RuntimeState()
         .Field("movedTransform", &TweenMover::movedTransform)
         .RuntimeState()
         .Field("moveTrigger", &TweenMover::moveTrigger)
-        .Tooltip("An event of another object that starts the move to the target")
         .Field("started", &TweenMover::started)
         .Field("arrived", &TweenMover::arrived)
         .Method("OnMoveTrigger", &TweenMover::OnMoveTrigger)
@@ -165,9 +159,7 @@ ENGINE_REGISTER(TweenMover) {
 struct ObjectTweenMoverRegistration {
     static void Describe(TypeBuilder<ObjectTweenMover>& type) {
         type.Field("moveOnStart", &ObjectTweenMover::moveOnStart)
-            .Tooltip("Move to the target when the scene starts")
-            .Field("objectToMove", &ObjectTweenMover::objectToMove_)
-            .Tooltip("The transform to move instead of this one");
+            .Field("objectToMove", &ObjectTweenMover::objectToMove_);
     }
 };
 

@@ -93,9 +93,7 @@ void TweenedTargetMover::OnDestroy() {
 
 ENGINE_REGISTER(TweenedTargetMover) {
     type.Field("movedObjects", &TweenedTargetMover::movedObjects)
-        .Tooltip("The objects moved, one per slot")
         .Field("targets", &TweenedTargetMover::targets)
-        .Tooltip("Where each slot's object goes; as many as the moved objects")
         .Field("currentSlot", &TweenedTargetMover::currentSlot)
         .RuntimeState();
 }

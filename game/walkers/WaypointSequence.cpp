@@ -119,8 +119,8 @@ ENGINE_REGISTER(WaypointSequence) {
         .Tooltip("Ignore commands while already moving (won't remember it either)")
         .Field("restartIfStopped", &WaypointSequence::restartIfStopped)
         .Tooltip(
-            "If character is stopped and first target has not beenr eached we will start walking to target "
-            "again until we're there")
+            "If character is stopped and first target has not beenr eached we will start walking to target again until "
+            "we're there")
         .Field("loop", &WaypointSequence::loop)
         .Tooltip("Start at first target again when all targets are traversed")
         .Field("sameSplineOnly", &WaypointSequence::sameSplineOnly)
@@ -135,8 +135,7 @@ ENGINE_REGISTER(WaypointSequence) {
         .RuntimeState()
         .Method("Move", &WaypointSequence::Move)
         .Method("GoToCurrentTarget", &WaypointSequence::GoToCurrentTarget)
-        .Deprecated()
-        .Tooltip("use Move() instead")
+        .Deprecated("use Move() instead")
         .Method("MoveToTransform", &WaypointSequence::MoveToTransform)
         .Method("ResetSequence", &WaypointSequence::ResetSequence);
 }

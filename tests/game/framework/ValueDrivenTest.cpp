@@ -180,7 +180,11 @@ TEST_F(FovSyncTest, AMappedZeroKeepsTheLastFieldOfView) {
 }
 
 TEST_F(FovSyncTest, ItNeedsItsOwnCamera) {
-    GameObject::Create("Bare")->AddComponent<FovSync>();
+    GameObject* bare = GameObject::Create("Bare");
+    bare->AddComponent<FovSync>();
+    Camera* added = bare->GetComponent<Camera>();
+    ASSERT_NE(added, nullptr) << "adding the sync adds the camera it requires";
+    Object::DestroyImmediate(added);
     Frames(1);
     EXPECT_EQ(CountLogs(LogType::Exception, "no camera on the object"), 1);
 }
