@@ -135,6 +135,23 @@ Rect InspectorPanel::RowOf(const engine::GameObject* go) const {
     return Rect();
 }
 
+Rect InspectorPanel::ButtonOf(const engine::Component* component, const std::string& method) const {
+    for (const DrawnButton& b : buttons_)
+        if (b.component == component && b.method == method) return b.rect;
+    return Rect();
+}
+
+void InspectorPanel::DrawButton(engine::Component& component, const engine::InspectorButton& button, float x,
+                                float width) {
+    Rect r;
+    if (NextLine(button.height, r, x, width)) {
+        buttons_.push_back({&component, button.method, r});
+        if (GUI::Button(r, button.label.empty() ? button.method : button.label))
+            MetadataRegistry::PressButton(component, button.method);
+    }
+    cursor_ += 2;
+}
+
 void InspectorPanel::Update() {
     if (engine::Input::GetKeyDown(kToggleKey)) open = !open;
 }
@@ -224,6 +241,7 @@ void InspectorPanel::DrawInspector(const Rect& area) {
     top_ = area.y + 4 + kRowHeight + 2;
     bottom_ = area.yMax() - 4;
     cursor_ = 0;
+    buttons_.clear();
     if (area.Contains(PointerInGui())) inspectorScroll -= int(engine::Input::mouseScrollDelta().y);
     inspectorScroll = std::max(0, inspectorScroll);
     if (GUI::Button(Rect(area.xMax() - 54, area.y + 2, 24, 18), "^"))
@@ -255,11 +273,8 @@ void InspectorPanel::DrawComponent(engine::Component& c, float x, float width) {
     for (const engine::TypeInfo* t : chain)
         for (const engine::MethodInfo& m : t->ownMethods()) {
             if (!m.meta.button) continue;
-            const engine::InspectorButton& b = *m.meta.button;
             cursor_ += m.meta.space;
-            if (NextLine(b.height, r, x + 4, width - 4) && GUI::Button(r, b.label.empty() ? b.method : b.label))
-                MetadataRegistry::PressButton(c, b.method);
-            cursor_ += 2;
+            DrawButton(c, *m.meta.button, x + 4, width - 4);
         }
 }
 
@@ -285,10 +300,7 @@ void InspectorPanel::DrawField(engine::Component& owner, void* record, const eng
     cursor_ += meta.space;
     if (meta.button) {
         // A field that carries a button holds no data: the button stands for it.
-        if (NextLine(meta.button->height, r, x, width) &&
-            GUI::Button(r, meta.button->label.empty() ? meta.button->method : meta.button->label))
-            MetadataRegistry::PressButton(owner, meta.button->method);
-        cursor_ += 2;
+        DrawButton(owner, *meta.button, x, width);
         return;
     }
     const std::string label = NicifyFieldName(meta.name);

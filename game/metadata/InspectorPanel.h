@@ -44,6 +44,9 @@ public:
     // Where the hierarchy drew an object's row in the last frame it was
     // open, in GUI coordinates; an empty rectangle when it drew none.
     engine::Rect RowOf(const engine::GameObject* go) const;
+    // Where the inspector drew the button for `method` of `component` in the
+    // last frame it was open; an empty rectangle when it drew none.
+    engine::Rect ButtonOf(const engine::Component* component, const std::string& method) const;
 
     void Update() override;
     void OnGUI() override;
@@ -65,8 +68,18 @@ private:
     bool NextLine(float height, engine::Rect& out, float x, float width);
     void LabelWithTooltip(const engine::Rect& r, const std::string& text, const std::string& tooltip);
 
+    struct DrawnButton {
+        const engine::Component* component;
+        std::string method;
+        engine::Rect rect;
+    };
+
+    // Draws a button of `component` and presses it when clicked.
+    void DrawButton(engine::Component& component, const engine::InspectorButton& button, float x, float width);
+
     engine::Ref<engine::GameObject> selected_;
     std::vector<Row> rows_;
+    std::vector<DrawnButton> buttons_;
     // The inspector's layout in the frame being drawn.
     float top_ = 0;
     float cursor_ = 0;

@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/math/Vector3.h"
 #include "engine/input/InputDriver.h"
+#include "engine/platform/Screen.h"
 #include "engine/player/Player.h"
 #include "engine/player/PlayerOptions.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
+#include "engine/scene/SceneFile.h"
 #include "game/metadata/InspectorPanel.h"
 #include "support/PlayedScene.h"
 #include "support/TempDataFolder.h"
@@ -18,6 +22,28 @@
 namespace {
 
 using namespace engine;
+
+class PanelProbe : public MonoBehaviour {
+    ENGINE_OBJECT(PanelProbe, MonoBehaviour)
+public:
+    float slowFactor = 2;
+    bool pokeButton = false;
+    bool ghostButton = false;
+    int pokes = 0;
+
+    void Poke() { ++pokes; }
+};
+
+ENGINE_REGISTER(PanelProbe) {
+    type.Field("slowFactor", &PanelProbe::slowFactor)
+        .Range(0, 0.5f)
+        .Field("pokeButton", &PanelProbe::pokeButton)
+        .Button("Poke")
+        .Field("ghostButton", &PanelProbe::ghostButton)
+        .Button("Vanished", "Ghost")
+        .Field("pokes", &PanelProbe::pokes)
+        .Method("Poke", &PanelProbe::Poke);
+}
 
 std::optional<Value> PlayWithInspector(const std::string& input, const testing_support::TempDataFolder& data) {
     const std::string content = Assets::contentRoot().string();
@@ -95,6 +121,33 @@ TEST_F(InspectorPanelKeys, TabOpensAndClosesTheOnePanel) {
         input.Frames(1);
         EXPECT_EQ(panel.open, open);
     }
+}
+
+TEST_F(InspectorPanelKeys, DrawingKeepsAValueOutsideItsRangeAndButtonsCallTheirMethods) {
+    Screen::SetResolution(1024, 768, false);
+    GameObject* go = GameObject::Create("Probe");
+    auto* probe = go->AddComponent<PanelProbe>();
+    game::InspectorPanel& panel = game::InspectorPanel::Ensure();
+    panel.open = true;
+    panel.Select(go);
+    InputDriver input(world);
+    input.Frames(3);
+    EXPECT_EQ(probe->slowFactor, 2.0f) << "the slider shows 0.5 but leaves the field alone";
+
+    auto tap = [&](const char* method) {
+        const Rect r = panel.ButtonOf(probe, method);
+        ASSERT_GT(r.width, 0) << method << " was not drawn";
+        input.Tap(0, {r.center().x, float(Screen::height()) - r.center().y});
+        input.Frames(2);
+    };
+    tap("Poke");
+    EXPECT_EQ(probe->pokes, 1);
+    const std::string before = WriteJson(SceneFile::Dump({go->scene()}), false);
+    tap("Vanished");
+    tap("Vanished");
+    EXPECT_EQ(WriteJson(SceneFile::Dump({go->scene()}), false), before);
+    EXPECT_EQ(CountLogs(LogType::Warning, "PanelProbe has no method 'Vanished'"), 1);
+    EXPECT_EQ(probe->slowFactor, 2.0f);
 }
 
 TEST(InspectorPanelNames, FieldNamesBecomeCaptions) {
