@@ -15,6 +15,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/SceneFile.h"
+#include "game/framework/InspectorAttributes.h"
 #include "game/metadata/MetadataRegistry.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
@@ -99,6 +100,15 @@ class ModelListed : public MonoBehaviour {
     ENGINE_OBJECT(ModelListed, MonoBehaviour)
 };
 
+class ModelLimits : public MonoBehaviour {
+    ENGINE_OBJECT(ModelLimits, MonoBehaviour)
+public:
+    int steps = 0;
+    float blend = 0;
+    float plain = 0;
+    float zoom = 0;
+};
+
 class ModelSceneList : public ScriptableObject {
     ENGINE_OBJECT(ModelSceneList, ScriptableObject)
 public:
@@ -133,6 +143,16 @@ ENGINE_REGISTER(ModelRenamed) {
 }
 ENGINE_REGISTER(ModelUnlisted) { type.MenuPath("").Field("value", &ModelUnlisted::value); }
 ENGINE_REGISTER(ModelListed) { type.MenuPath("Model Tests/Listed"); }
+ENGINE_REGISTER(ModelLimits) {
+    type.Field("steps", &ModelLimits::steps)
+        .Attribute(game::ConditionalRangeAttribute(3, 64))
+        .Field("blend", &ModelLimits::blend)
+        .Attribute(game::ConditionalRangeAttribute(0.0f, 0.75f))
+        .Field("plain", &ModelLimits::plain)
+        .Range(-1, 1)
+        .Field("zoom", &ModelLimits::zoom)
+        .Attribute(game::FloatLimitsAttribute(0.1f, 20.0f));
+}
 ENGINE_REGISTER(ModelSceneList) { type.Field("scenes", &ModelSceneList::scenes).FormerNames({"sceneNames"}); }
 ENGINE_REGISTER(ModelStateSound) { type.Field("volume", &ModelStateSound::volume).FormerNames({"loudness"}); }
 
@@ -429,6 +449,31 @@ TEST_F(MetadataModel, FieldMetadataListsInheritedFieldsFirstWithNestedRecordType
     EXPECT_EQ(game::MetadataRegistry::GetFieldMetadata(*tuning->recordType)[0].formerNames,
               std::vector<std::string>{"number"});
     EXPECT_TRUE(renamed.back().runtimeState);
+}
+
+TEST_F(MetadataModel, RangesReadInTheirFloatAndIntForms) {
+    struct Case {
+        const char* field;
+        bool intRange;
+        float min;
+        float max;
+    } cases[] = {
+        {"steps", true, 3, 64},
+        {"blend", false, 0, 0.75f},
+        {"plain", false, -1, 1},
+    };
+    const auto fields = game::MetadataRegistry::GetFieldMetadata(ModelLimits::StaticType());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto f = std::find_if(fields.begin(), fields.end(), [&](const auto& m) { return m.name == c.field; });
+        ASSERT_NE(f, fields.end());
+        ASSERT_TRUE(f->range.has_value());
+        EXPECT_EQ(f->intRange, c.intRange);
+        EXPECT_EQ(*f->range, (std::pair{c.min, c.max}));
+        EXPECT_FALSE(f->floatLimits.has_value());
+    }
+    EXPECT_EQ(fields.back().floatLimits, (std::pair{0.1f, 20.0f}));
+    EXPECT_FALSE(fields.back().range.has_value());
 }
 
 }  // namespace
