@@ -35,6 +35,7 @@
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FieldLoading.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/Assets.h"
@@ -360,7 +361,8 @@ std::vector<std::shared_ptr<StateMachineBehaviour>> ReadBehaviours(const FileRea
             } else {
                 for (const auto& [key, value] : fields->asMembers()) {
                     FieldContext context(in, Place(Place(where, "fields"), key));
-                    const FieldInfo* f = type->FindField(key);
+                    auto [f, superseded] = FindFieldToLoad(*type, key, *fields);
+                    if (superseded) continue;
                     if (!f) {
                         context.Report("unknown field of " + typeName);
                         continue;

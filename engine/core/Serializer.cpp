@@ -1,6 +1,7 @@
 #include "engine/core/Serializer.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/FieldLoading.h"
 
 namespace engine {
 
@@ -41,7 +42,8 @@ Value RecordToValue(const TypeInfo& info, const void* record, SerializeContext& 
 
 void RecordFromValue(const TypeInfo& info, const Value& v, void* record, SerializeContext& c) {
     for (const auto& [key, value] : v.asMembers()) {
-        const FieldInfo* f = info.FindField(key);
+        auto [f, superseded] = FindFieldToLoad(info, key, v);
+        if (superseded) continue;
         if (!f) {
             c.Report("unknown field '" + key + "' of " + info.name());
             continue;

@@ -59,12 +59,18 @@ bool GUI::Button(const Rect& position, std::string_view text) {
     return ImGui::Button(Caption(text, id).c_str(), ImVec2(position.width, position.height));
 }
 
-void GUI::Label(const Rect& position, std::string_view text) {
+void GUI::Label(const Rect& position, std::string_view text) { Label(position, text, FontStyle::Normal); }
+
+void GUI::Label(const Rect& position, std::string_view text, FontStyle style) {
     At(position);
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->PushClipRect(Min(position), Max(position), true);
-    list->AddText(nullptr, 0.0f, Min(position), ImGui::GetColorU32(ImGuiCol_Text), text.data(),
-                  text.data() + text.size(), position.width);
+    const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+    list->AddText(nullptr, 0.0f, Min(position), colour, text.data(), text.data() + text.size(), position.width);
+    // The GUI has one font: bold is that font drawn again a pixel to the right.
+    if (style == FontStyle::Bold)
+        list->AddText(nullptr, 0.0f, ImVec2(position.x + 1, position.y), colour, text.data(), text.data() + text.size(),
+                      position.width);
     list->PopClipRect();
 }
 

@@ -17,10 +17,13 @@ namespace engine {
 
 class Texture;
 
+enum class FontStyle { Normal, Bold };
+
 class GUI {
 public:
     static bool Button(const Rect& position, std::string_view text);
     static void Label(const Rect& position, std::string_view text);
+    static void Label(const Rect& position, std::string_view text, FontStyle style);
     static void Box(const Rect& position, std::string_view text);
     static float HorizontalSlider(const Rect& position, float value, float leftValue, float rightValue);
     static bool Toggle(const Rect& position, bool value, std::string_view text);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FieldLoading.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/scene/Assets.h"
@@ -97,7 +98,8 @@ Object* LoadMaterial(const std::filesystem::path& file, std::string& error) {
     MaterialContext context(Assets::NameOf(file));
     for (const auto& [key, value] : v->asMembers()) {
         context.field = key;
-        const FieldInfo* f = type.FindField(key);
+        auto [f, superseded] = FindFieldToLoad(type, key, *v);
+        if (superseded) continue;
         if (!f) {
             context.Report("unknown field");
             continue;

@@ -16,6 +16,7 @@
 #include "engine/core/math/Random.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DeveloperOptions.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Screen.h"
 #include "engine/player/Window.h"
@@ -83,6 +84,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     quitRequested = false;
     Application::ResetQuit();
     if (options_.dataDir) Application::set_persistentDataPath(*options_.dataDir);
+    DeveloperOptions::set_inspectorAtStart(options_.inspector);
     // The log level is the process's, like stderr that it filters.
     if (options_.logLevel) Debug::set_logLevel(*options_.logLevel);
     // The generator seeded is the world's: `world_` is made, and current,

@@ -27,7 +27,7 @@ std::string PlayerOptions::Usage() {
     return "usage: ridgeway [--headless] [--no-render] [--frames N | --seconds S] [--fixed-dt S]\n"
            "                [--log-level N] [--seed N] [--scene NAME|PATH] [--dump-scene FILE]\n"
            "                [--data-dir DIR] [--input FILE] [--resolution WxH] [--dpi N]\n"
-           "                [--screenshot FILE] [--audio-out FILE]\n";
+           "                [--screenshot FILE] [--audio-out FILE] [--inspector]\n";
 }
 
 std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& args, PlayerOptions& out) {
@@ -52,6 +52,8 @@ std::optional<std::string> PlayerOptions::Parse(const std::vector<std::string>& 
         std::optional<std::string> error;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--inspector") {
+            out.inspector = true;
         } else if (a == "--no-render") {
             out.noRender = true;
         } else if (a == "--frames") {

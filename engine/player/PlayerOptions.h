@@ -33,6 +33,7 @@ struct PlayerOptions {
     std::optional<float> dpi;
     std::optional<std::string> screenshot;  // the last frame, as PNG
     std::optional<std::string> audioOut;    // the mix of the null device, as WAV
+    bool inspector = false;                 // open the development inspector at start
 
     // The frame step: the given one, or 1/60 headless; none in a window,
     // which follows the real clock.

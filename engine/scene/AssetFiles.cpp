@@ -1,5 +1,6 @@
 // Loaders of the files the scene module knows: data assets and prefabs.
 #include "engine/core/Debug.h"
+#include "engine/core/FieldLoading.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScriptableObject.h"
 #include "engine/core/Serializer.h"
@@ -61,7 +62,8 @@ Object* LoadDataAsset(const std::filesystem::path& file, std::string& error) {
         } else {
             for (const auto& [key, value] : fields->asMembers()) {
                 context.field_ = type->name() + "." + key;
-                const FieldInfo* f = type->FindField(key);
+                auto [f, superseded] = FindFieldToLoad(*type, key, *fields);
+                if (superseded) continue;
                 if (!f) {
                     context.Report("unknown field");
                     continue;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/FieldLoading.h"
 #include "engine/scene/Json.h"
 
 namespace engine {
@@ -37,8 +38,8 @@ void JsonUtility::Read(std::string_view json, const TypeInfo& type, void* owner)
     if (v->kind() != Value::Kind::Members) throw std::invalid_argument("JSON must hold an object");
     PlainContext c;
     for (const auto& [key, value] : v->asMembers()) {
-        const FieldInfo* f = type.FindField(key);
-        if (!f) continue;
+        auto [f, superseded] = FindFieldToLoad(type, key, *v);
+        if (!f || superseded) continue;
         try {
             f->set(owner, value, c);
         } catch (const ValueError& e) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FieldLoading.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/MathSerializers.h"
@@ -87,7 +88,8 @@ public:
             objectPath_ = p.objectPath;
             for (const auto& [key, value] : p.fields.asMembers()) {
                 field_ = type.name() + "." + key;
-                const FieldInfo* f = type.FindField(key);
+                auto [f, superseded] = FindFieldToLoad(type, key, p.fields);
+                if (superseded) continue;
                 if (!f) {
                     Report("unknown field");
                     continue;
@@ -247,7 +249,7 @@ private:
             if (components->kind() != Value::Kind::Array) {
                 Problem(path, "components", std::string("expected an array, found ") + components->kindName());
             } else {
-                for (const Value& c : components->asArray()) ReadComponent(c, go, path);
+                ReadComponents(components->asArray(), go, path);
             }
         }
         if (const Value* children = desc.Find("children")) {
@@ -260,20 +262,53 @@ private:
         return go;
     }
 
-    void ReadComponent(const Value& desc, GameObject* go, const std::string& path) {
-        const Value* typeName = desc.Find("type");
+    // Components are made in the order listed, except that a listed entry
+    // another one requires is made first: the requirement is then the listed
+    // component, with its fields, and not a second one added by default.
+    void ReadComponents(const Value::Array& list, GameObject* go, const std::string& path) {
+        std::vector<bool> made(list.size(), false);
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!made[i]) ReadComponent(list, i, made, go, path);
+    }
+
+    static const TypeInfo* ListedType(const Value& desc) {
+        const Value* typeName = desc.kind() == Value::Kind::Members ? desc.Find("type") : nullptr;
+        if (!typeName || typeName->kind() != Value::Kind::String) return nullptr;
+        const TypeInfo* type = TypeRegistry::Find(typeName->asString());
+        return type && type->IsSubclassOf(Component::StaticType()) && !type->IsAbstract() ? type : nullptr;
+    }
+
+    void MakeListedRequirements(const TypeInfo& type, const Value::Array& list, std::vector<bool>& made, GameObject* go,
+                                const std::string& path) {
+        for (const TypeInfo* required : type.requiredComponents()) {
+            if (go->GetComponent(*required)) continue;
+            for (size_t j = 0; j < list.size(); ++j) {
+                const TypeInfo* listed = made[j] ? nullptr : ListedType(list[j]);
+                if (listed && listed->IsSubclassOf(*required)) {
+                    ReadComponent(list, j, made, go, path);
+                    break;
+                }
+            }
+        }
+    }
+
+    void ReadComponent(const Value::Array& list, size_t index, std::vector<bool>& made, GameObject* go,
+                       const std::string& path) {
+        made[index] = true;
+        const Value& desc = list[index];
+        const Value* typeName = desc.kind() == Value::Kind::Members ? desc.Find("type") : nullptr;
         if (!typeName || typeName->kind() != Value::Kind::String) {
             Problem(path, "components", "a component needs a \"type\"");
             return;
         }
-        const TypeInfo* type = TypeRegistry::Find(typeName->asString());
-        if (!type || !type->IsSubclassOf(Component::StaticType()) || type->IsAbstract()) {
+        const TypeInfo* type = ListedType(desc);
+        if (!type) {
             Problem(path, "", "unknown component type '" + typeName->asString() + "'");
             return;
         }
         Component* c = type == &Transform::StaticType() ? go->transform() : nullptr;
         if (!c) {
-            // A required component that an earlier entry already added is that entry's.
+            MakeListedRequirements(*type, list, made, go, path);
             c = go->AddComponent(*type);
         }
         Register(desc, c, path);

@@ -120,18 +120,6 @@ public:
     int intMax = 0;
 };
 
-// The integer form of ConditionalRangeAttribute, for fields that only ever
-// take whole values, so an inspector reading it need not look at two pairs.
-class ConditionalIntRangeAttribute : public FieldConditionAttribute {
-public:
-    template <class... Condition>
-    ConditionalIntRangeAttribute(int min, int max, Condition&&... condition)
-        : FieldConditionAttribute(std::forward<Condition>(condition)...), min(min), max(max) {}
-
-    int min = 0;
-    int max = 0;
-};
-
 class FloatLimitsAttribute : public engine::MemberAttribute {
 public:
     FloatLimitsAttribute(float min, float max) : max(max), min(min) {}

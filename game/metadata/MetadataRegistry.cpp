@@ -1,6 +1,12 @@
 #include "game/metadata/MetadataRegistry.h"
 
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
 #include "engine/core/TypeMarks.h"
+#include "engine/core/World.h"
 #include "game/app/screens/InspectorMarkerAttribute.h"
 #include "game/framework/InspectorAttributes.h"
 
@@ -18,6 +24,11 @@ MemberMetadata FromMeta(const engine::MemberMeta& meta) {
     return {meta.buildSymbols, meta.deprecationMessage, meta.deprecated};
 }
 
+// The buttons of the world that named a method their component lacks.
+struct MissingButtonMethods {
+    std::set<std::pair<const engine::TypeInfo*, std::string>, std::less<>> logged;
+};
+
 FieldMetadata FromField(const engine::FieldInfo& field, const engine::TypeInfo& declaring) {
     const engine::MemberMeta& meta = field.meta;
     FieldMetadata out;
@@ -30,10 +41,6 @@ FieldMetadata FromField(const engine::FieldInfo& field, const engine::TypeInfo& 
     if (const auto* r = meta.Attribute<ConditionalRangeAttribute>()) {
         out.intRange = r->min == r->max && r->intMin != r->intMax;
         out.range = out.intRange ? std::pair{float(r->intMin), float(r->intMax)} : std::pair{r->min, r->max};
-    }
-    if (const auto* r = meta.Attribute<ConditionalIntRangeAttribute>()) {
-        out.intRange = true;
-        out.range = std::pair{float(r->min), float(r->max)};
     }
     if (const auto* l = meta.Attribute<FloatLimitsAttribute>()) out.floatLimits = std::pair{l->min, l->max};
     out.marker = meta.Attribute<InspectorMarkerAttribute>() != nullptr;
@@ -87,6 +94,32 @@ MemberMetadata MetadataRegistry::GetMemberMetadata(std::string_view typeName, st
         if (it != marks->members.end()) return FromMeta(it->second);
     }
     return {};
+}
+
+std::vector<MenuEntry> MetadataRegistry::AddComponentMenu() {
+    std::vector<MenuEntry> out;
+    for (const engine::TypeInfo* type : engine::TypeRegistry::All()) {
+        if (type->isRecord() || type->IsAbstract() || !type->IsSubclassOf(engine::Component::StaticType())) continue;
+        const std::optional<std::string>& path = type->meta().menuPath;
+        if (path && path->empty()) continue;
+        out.push_back({path ? *path : type->name(), type});
+    }
+    std::sort(out.begin(), out.end(), [](const MenuEntry& a, const MenuEntry& b) { return a.path < b.path; });
+    return out;
+}
+
+bool MetadataRegistry::PressButton(engine::Object& component, std::string_view method) {
+    const engine::TypeInfo& type = component.GetType();
+    const engine::MethodInfo* m = type.FindMethod(method, 0);
+    if (!m) {
+        auto& logged = engine::World::current().Module<MissingButtonMethods>().logged;
+        if (logged.emplace(&type, std::string(method)).second)
+            engine::Debug::LogWarning(type.name() + " has no method '" + std::string(method) + "' for its button",
+                                      &component);
+        return false;
+    }
+    engine::World::current().Guard(&component, m->name.c_str(), [&] { m->Invoke(component); });
+    return true;
 }
 
 }  // namespace game

@@ -60,6 +60,12 @@ struct MemberMetadata {
     bool deprecated = false;
 };
 
+// One place of the add-component menu.
+struct MenuEntry {
+    std::string path;
+    const engine::TypeInfo* type = nullptr;
+};
+
 class MetadataRegistry {
 public:
     // An empty record for types without metadata or not registered at all.
@@ -70,6 +76,16 @@ public:
     // A method or property of a registered type, or a static member of a
     // marked type; empty when it carries none.
     static MemberMetadata GetMemberMetadata(std::string_view typeName, std::string_view memberName);
+
+    // Every component type that can be added, by its menu path (its name
+    // when it has none), sorted by path; an empty path leaves the type out.
+    static std::vector<MenuEntry> AddComponentMenu();
+
+    // What pressing an inspector button does: calls the parameterless method
+    // of that name on the component. A component without one is left as it
+    // is, logged once per type and name in the current world; returns whether
+    // a method was called.
+    static bool PressButton(engine::Object& component, std::string_view method);
 };
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "support/TestWorld.h"
 
 using namespace engine;
-using game::ConditionalIntRangeAttribute;
 using game::ConditionalRangeAttribute;
 using game::FieldConditionAttribute;
 using game::FloatLimitsAttribute;
@@ -42,7 +41,7 @@ ENGINE_REGISTER(InspectedPart) {
         .Field("zoom", &InspectedPart::zoom)
         .Attribute(FloatLimitsAttribute(0.1f, 20.0f))
         .Field("segments", &InspectedPart::segments)
-        .Attribute(ConditionalIntRangeAttribute(3, 64, "steps", 1, 4))
+        .Attribute(ConditionalRangeAttribute(3, 64, "steps", 1, 4))
         .Method("UpdateMeshAndMaterials", &InspectedPart::UpdateMeshAndMaterials)
         .Method("CheckIntersections", &InspectedPart::CheckIntersections);
 }
@@ -102,7 +101,7 @@ TEST(InspectorAttributesTest, RangesKeepTheOtherPairAtZero) {
 TEST(InspectorAttributesTest, IntRangesTakeEveryConditionForm) {
     struct Case {
         const char* name;
-        ConditionalIntRangeAttribute range;
+        ConditionalRangeAttribute range;
         int min;
         int max;
         int kind;
@@ -111,16 +110,17 @@ TEST(InspectorAttributesTest, IntRangesTakeEveryConditionForm) {
         float floatValue;
         int intValue;
     } cases[] = {
-        {"plain", ConditionalIntRangeAttribute(1, 10000), 1, 10000, 0, "", false, 0, 0},
-        {"field only", ConditionalIntRangeAttribute(-5, 5, "enabled"), -5, 5, 1, "enabled", true, 0, 0},
-        {"bool", ConditionalIntRangeAttribute(0, 3, "enabled", 2, false), 0, 3, 1, "enabled", false, 0, 0},
-        {"float", ConditionalIntRangeAttribute(2, 9, "speed", 1, 0.5f), 2, 9, 2, "speed", false, 0.5f, 0},
-        {"int", ConditionalIntRangeAttribute(0, 100, "mode", 3, 7), 0, 100, 3, "mode", false, 0, 7},
+        {"plain", ConditionalRangeAttribute(1, 10000), 1, 10000, 0, "", false, 0, 0},
+        {"field only", ConditionalRangeAttribute(-5, 5, "enabled"), -5, 5, 1, "enabled", true, 0, 0},
+        {"bool", ConditionalRangeAttribute(0, 3, "enabled", 2, false), 0, 3, 1, "enabled", false, 0, 0},
+        {"float", ConditionalRangeAttribute(2, 9, "speed", 1, 0.5f), 2, 9, 2, "speed", false, 0.5f, 0},
+        {"int", ConditionalRangeAttribute(0, 100, "mode", 3, 7), 0, 100, 3, "mode", false, 0, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.range.min, c.min);
-        EXPECT_EQ(c.range.max, c.max);
+        EXPECT_EQ(c.range.intMin, c.min);
+        EXPECT_EQ(c.range.intMax, c.max);
+        EXPECT_EQ(c.range.max, 0.0f);
         EXPECT_EQ(c.range.conditionKind(), c.kind);
         EXPECT_EQ(c.range.conditionField(), c.field);
         EXPECT_EQ(c.range.boolValue(), c.boolValue);
@@ -143,11 +143,10 @@ TEST(InspectorAttributesTest, TheRegistryCarriesTheMetadata) {
     EXPECT_EQ(zoom->min, 0.1f);
     EXPECT_EQ(zoom->max, 20.0f);
     const auto& segmentsMeta = MetaOf("segments");
-    EXPECT_EQ(segmentsMeta.Attribute<ConditionalRangeAttribute>(), nullptr);
-    const auto* segments = segmentsMeta.Attribute<ConditionalIntRangeAttribute>();
+    const auto* segments = segmentsMeta.Attribute<ConditionalRangeAttribute>();
     ASSERT_NE(segments, nullptr);
-    EXPECT_EQ(segments->min, 3);
-    EXPECT_EQ(segments->max, 64);
+    EXPECT_EQ(segments->intMin, 3);
+    EXPECT_EQ(segments->intMax, 64);
     EXPECT_EQ(segments->conditionField(), "steps");
     EXPECT_EQ(segments->conditionKind(), FieldConditionAttribute::kInt);
     EXPECT_EQ(segments->intValue(), 4);

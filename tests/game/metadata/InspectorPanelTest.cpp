@@ -1,0 +1,164 @@
+// The development inspector, played by the real player headless with the
+// inspector open from the command line and a script that clicks in it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/math/Vector3.h"
+#include "engine/input/InputDriver.h"
+#include "engine/platform/Screen.h"
+#include "engine/player/Player.h"
+#include "engine/player/PlayerOptions.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Json.h"
+#include "engine/scene/SceneFile.h"
+#include "game/metadata/InspectorPanel.h"
+#include "support/PlayedScene.h"
+#include "support/TempDataFolder.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+
+class PanelProbe : public MonoBehaviour {
+    ENGINE_OBJECT(PanelProbe, MonoBehaviour)
+public:
+    float slowFactor = 2;
+    bool pokeButton = false;
+    bool ghostButton = false;
+    int pokes = 0;
+
+    void Poke() { ++pokes; }
+};
+
+ENGINE_REGISTER(PanelProbe) {
+    type.Field("slowFactor", &PanelProbe::slowFactor)
+        .Range(0, 0.5f)
+        .Field("pokeButton", &PanelProbe::pokeButton)
+        .Button("Poke")
+        .Field("ghostButton", &PanelProbe::ghostButton)
+        .Button("Vanished", "Ghost")
+        .Field("pokes", &PanelProbe::pokes)
+        .Method("Poke", &PanelProbe::Poke);
+}
+
+std::optional<Value> PlayWithInspector(const std::string& input, const testing_support::TempDataFolder& data) {
+    const std::string content = Assets::contentRoot().string();
+    const std::string dumpFile = data.Path("dump.json").string();
+    PlayerOptions options;
+    const auto error = PlayerOptions::Parse(
+        {"--headless", "--no-render", "--inspector", "--scene", content + "/scenes/inspector-sample.scene.json",
+         "--input", input, "--seconds", "1.5", "--data-dir", data.Path("").string(), "--dump-scene", dumpFile},
+        options);
+    EXPECT_FALSE(error) << *error;
+    if (error) return std::nullopt;
+    EXPECT_EQ(Player(options).Run(), 0);
+    auto text = ReadTextFile(dumpFile);
+    if (!text) return std::nullopt;
+    return ParseJson(*text);
+}
+
+// The script selects the hill, then its flag, raises the flag's parameter
+// by the field's "+" (0.1) and clicks "Update position from parameters".
+TEST(InspectorPanelPlayed, AnEditAndAButtonClickedOnTheHillsFlagMoveIt) {
+    const std::string content = Assets::contentRoot().string();
+    const std::string full = content + "/input/inspector-sample.input.json";
+    auto text = ReadTextFile(full);
+    ASSERT_TRUE(text);
+    auto events = ParseJson(*text);
+    ASSERT_TRUE(events);
+    // The same clicks without the last one, on the button.
+    Value::Array& list = events->asMembers()[0].second.asArray();
+    ASSERT_EQ(list.size(), 8u);
+    list.resize(6);
+    testing_support::TempDataFolder scripts;
+    const std::string withoutButton = scripts.Path("no-button.input.json").string();
+    scripts.Write("no-button.input.json", WriteJson(*events, false));
+    struct Case {
+        const char* name;
+        std::string input;
+        float x;  // of the flag, on the ridge
+    } cases[] = {
+        // Start puts the flag on the ridge where it is nearest, at 0.595 of
+        // its length; the button moves it on to 0.695.
+        {"edit, then the button", full, 2.79f},
+        {"edit only", withoutButton, 1.40f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDataFolder data;
+        auto dump = PlayWithInspector(c.input, data);
+        ASSERT_TRUE(dump);
+        const Vector3 flag = testing_support::DumpedPosition(*dump, "Flag");
+        EXPECT_NEAR(flag.x, c.x, 0.05f);
+        // The ridge runs from (-7, -3) to (2, 0) and on to (7, -2).
+        const float ridge = flag.x <= 2 ? -3 + (flag.x + 7) / 3 : -(flag.x - 2) * 0.4f;
+        EXPECT_NEAR(flag.y, ridge, 0.05f);
+        const Value* flagObject = testing_support::FindDumped(dump->Find("objects")->asArray(), "Flag");
+        EXPECT_NEAR(testing_support::DumpedFields(*flagObject, "SplineAttachedObject")->Find("parameter")->asDouble(),
+                    0.6953, 1e-3);
+        const Value* panel = testing_support::FindDumped(dump->Find("objects")->asArray(), "Inspector");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(testing_support::DumpedFields(*panel, "InspectorPanel")->Find("open")->asBool());
+    }
+}
+
+using InspectorPanelKeys = testing_support::WorldTest;
+
+TEST_F(InspectorPanelKeys, TabOpensAndClosesTheOnePanel) {
+    game::InspectorPanel& panel = game::InspectorPanel::Ensure();
+    EXPECT_EQ(&game::InspectorPanel::Ensure(), &panel);
+    EXPECT_FALSE(panel.open);
+    InputDriver input(world);
+    const bool expected[] = {true, false, true};
+    for (bool open : expected) {
+        input.KeyDown(KeyCode::Tab);
+        input.Frames(1);
+        input.KeyUp(KeyCode::Tab);
+        input.Frames(1);
+        EXPECT_EQ(panel.open, open);
+    }
+}
+
+TEST_F(InspectorPanelKeys, DrawingKeepsAValueOutsideItsRangeAndButtonsCallTheirMethods) {
+    Screen::SetResolution(1024, 768, false);
+    GameObject* go = GameObject::Create("Probe");
+    auto* probe = go->AddComponent<PanelProbe>();
+    game::InspectorPanel& panel = game::InspectorPanel::Ensure();
+    panel.open = true;
+    panel.Select(go);
+    InputDriver input(world);
+    input.Frames(3);
+    EXPECT_EQ(probe->slowFactor, 2.0f) << "the slider shows 0.5 but leaves the field alone";
+
+    auto tap = [&](const char* method) {
+        const Rect r = panel.ButtonOf(probe, method);
+        ASSERT_GT(r.width, 0) << method << " was not drawn";
+        input.Tap(0, {r.center().x, float(Screen::height()) - r.center().y});
+        input.Frames(2);
+    };
+    tap("Poke");
+    EXPECT_EQ(probe->pokes, 1);
+    const std::string before = WriteJson(SceneFile::Dump({go->scene()}), false);
+    tap("Vanished");
+    tap("Vanished");
+    EXPECT_EQ(WriteJson(SceneFile::Dump({go->scene()}), false), before);
+    EXPECT_EQ(CountLogs(LogType::Warning, "PanelProbe has no method 'Vanished'"), 1);
+    EXPECT_EQ(probe->slowFactor, 2.0f);
+}
+
+TEST(InspectorPanelNames, FieldNamesBecomeCaptions) {
+    struct Case {
+        const char* name;
+        const char* caption;
+    } cases[] = {
+        {"slowFactor", "Slow Factor"}, {"m_Speed", "Speed"},       {"uvScale", "Uv Scale"},
+        {"layer2", "Layer 2"},         {"max_value", "Max Value"}, {"x", "X"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::NicifyFieldName(c.name), c.caption) << c.name;
+}
+
+}  // namespace
