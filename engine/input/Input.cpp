@@ -21,7 +21,8 @@ namespace {
 constexpr int kMouseButtons = 7;
 constexpr int kFirstTouchFinger = 0;
 
-#ifdef TOUCH
+// An authoring build has a mouse, even for the touch platform.
+#if defined(TOUCH) && !defined(EDITOR)
 constexpr bool kTouchBuildByDefault = true;
 #else
 constexpr bool kTouchBuildByDefault = false;

@@ -5,7 +5,7 @@
 // InputInjector.h).
 //
 // Two kinds of build, chosen at run time (the default is Touch when compiled
-// with TOUCH, Desktop otherwise):
+// with TOUCH and without EDITOR, Desktop otherwise):
 // - Desktop: the mouse is real and simulates the first touch: while the left
 //   button is held, touchCount is 1 and touch 0 (finger 0) follows the mouse,
 //   Began on the press frame and Ended on the release frame. Touch events are

@@ -1,6 +1,7 @@
 #include "game/animation/AnimatorParameter.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeMarks.h"
 #include "game/framework/Exceptions.h"
 #include "game/framework/FloatToInt.h"
 #include "game/framework/debug/DebugLogger.h"
@@ -140,12 +141,10 @@ void AnimatorParameter::TrySetFloat(float v) {
     if (Found()) animator->SetFloat(parameter->nameHash(), v);
 }
 
-void AnimatorParameter::AssertType([[maybe_unused]] AnimatorControllerParameterType type) {
-#ifndef NDEBUG
+void AnimatorParameter::AssertType(AnimatorControllerParameterType type) {
     LookupIfStale();
     DebugLogger::Assert(parameter && parameter->type == type,
                         std::string("parameter '") + parameterName + "' should be of type " + TypeName(type));
-#endif
 }
 
 void AnimatorParameterSetter::OnEnable() {
@@ -154,11 +153,18 @@ void AnimatorParameterSetter::OnEnable() {
 }
 
 ENGINE_REGISTER(AnimatorParameterSetter) {
-    type.Field("parameter", &AnimatorParameterSetter::parameter)
-        .Tooltip("The animator's parameter and the value to give it")
-        .Button("SetParameter")
+    type.Field("animator", &AnimatorParameterSetter::animator)
+        .Deprecated("Use 'AnimatorParameter' instead")
+        .Field("parameterName", &AnimatorParameterSetter::parameterName)
+        .Deprecated("Use 'AnimatorParameter' instead")
+        .Field("parameterType", &AnimatorParameterSetter::parameterType)
+        .Deprecated("Use 'AnimatorParameter' instead")
+        .Field("value", &AnimatorParameterSetter::value)
+        .Deprecated("Use 'AnimatorParameter' instead")
+        .Field("eventReference", &AnimatorParameterSetter::eventReference)
+        .Deprecated("Use 'OnEvent' instead")
+        .Field("parameter", &AnimatorParameterSetter::parameter)
         .Field("OnEvent", &AnimatorParameterSetter::OnEvent)
-        .Tooltip("The event that applies the parameter")
         .Property("ParameterName", &AnimatorParameterSetter::ParameterName, &AnimatorParameterSetter::set_ParameterName)
         .Method("SetParameter", &AnimatorParameterSetter::SetParameter)
         .Method("SetBool", &AnimatorParameterSetter::SetBool)
@@ -173,5 +179,14 @@ ENGINE_REGISTER(AnimatorParameterSetter) {
 ENGINE_REGISTER_RECORD(game::AnimatorParameter, AnimatorParameter) {
     type.Field("animator", &game::AnimatorParameter::animator)
         .Field("parameterName", &game::AnimatorParameter::parameterName)
-        .Field("value", &game::AnimatorParameter::value);
+        .Field("value", &game::AnimatorParameter::value)
+        .Field("setParameterButton", &game::AnimatorParameter::setParameterButton)
+        .Button("SetParameter", "SetParameter");
 }
+
+namespace game {
+
+// Device builds never check the parameter's type.
+ENGINE_TYPE_MARKS(AnimatorParameter) { marks.Member("AssertType").buildSymbols = {"DEBUG"}; }
+
+}  // namespace game

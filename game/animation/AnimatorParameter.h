@@ -23,6 +23,9 @@ public:
     // Read as a bool (above 0) or an int (truncated toward zero) by the
     // parameter's type.
     float value = 0.0f;
+    // Holds no data: carries the inspector's "SetParameter" button, which
+    // calls that method of the component holding this parameter.
+    bool setParameterButton = false;
     // 1 when the last lookup found the parameter.
     IntValue lookupResult{0};
     bool needsLookup = false;
@@ -75,6 +78,14 @@ private:
 class AnimatorParameterSetter : public MonoBehaviour {
     ENGINE_OBJECT(AnimatorParameterSetter, MonoBehaviour)
 public:
+    // What the setter held before it used one AnimatorParameter and an
+    // EventSubscription: still read from old scenes, never used.
+    Ref<engine::Animator> animator;
+    std::string parameterName;
+    int parameterType = 3;
+    float value = 0.0f;
+    Ref<Object> eventReference;
+
     AnimatorParameter parameter;
     EventSubscription<> OnEvent;
 

@@ -66,38 +66,24 @@ void AnimatorTriggerStateBehaviour::Apply() {
 
 ENGINE_REGISTER(AnimatorParameterStateBehaviour) {
     type.Field("parameterName", &AnimatorParameterStateBehaviour::parameterName)
-        .Tooltip("The parameter's name; press Sync after changing it")
-        .Button("Sync")
         .Field("delayRange", &AnimatorParameterStateBehaviour::delayRange)
-        .Tooltip("Seconds after entering the state before the parameter is set, chosen in this range")
         .Field("applyOnExit", &AnimatorParameterStateBehaviour::applyOnExit)
-        .Tooltip("Set the parameter when the state is left before the delay has passed")
         .Field("applyTime", &AnimatorParameterStateBehaviour::applyTime)
         .RuntimeState()
         .Field("isApplied", &AnimatorParameterStateBehaviour::isApplied)
         .RuntimeState()
         .Field("parameterHash", &AnimatorParameterStateBehaviour::parameterHash)
-        .Tooltip("The hash of the parameter's name, written by Sync")
         .Method("Sync", &AnimatorParameterStateBehaviour::Sync);
 }
 
 ENGINE_REGISTER(AnimatorBoolStateBehaviour) {
-    type.Field("value", &AnimatorBoolStateBehaviour::value)
-        .Field("toggle", &AnimatorBoolStateBehaviour::toggle)
-        .Tooltip("Set the opposite of the parameter's current value");
+    type.Field("value", &AnimatorBoolStateBehaviour::value).Field("toggle", &AnimatorBoolStateBehaviour::toggle);
 }
 
-ENGINE_REGISTER(AnimatorRandomFloatStateBehaviour) {
-    type.Field("range", &AnimatorRandomFloatStateBehaviour::range).Tooltip("The value is chosen in this range");
-}
+ENGINE_REGISTER(AnimatorRandomFloatStateBehaviour) { type.Field("range", &AnimatorRandomFloatStateBehaviour::range); }
 
-ENGINE_REGISTER(AnimatorRandomIntStateBehaviour) {
-    type.Field("range", &AnimatorRandomIntStateBehaviour::range)
-        .Tooltip("The value is chosen from the whole numbers in this range, the upper bound excluded");
-}
+ENGINE_REGISTER(AnimatorRandomIntStateBehaviour) { type.Field("range", &AnimatorRandomIntStateBehaviour::range); }
 
-ENGINE_REGISTER(AnimatorTriggerStateBehaviour) {
-    type.Field("reset", &AnimatorTriggerStateBehaviour::reset).Tooltip("Reset the trigger instead of setting it");
-}
+ENGINE_REGISTER(AnimatorTriggerStateBehaviour) { type.Field("reset", &AnimatorTriggerStateBehaviour::reset); }
 
 }  // namespace game

@@ -119,7 +119,6 @@ ENGINE_REGISTER(AnimatorStateBehaviourBase) {
 
 ENGINE_REGISTER(AnimationFrameStateBehaviour) {
     type.Field("checkOnExit", &AnimationFrameStateBehaviour::checkOnExit)
-        .Tooltip("Also report the frame the last clip reached when the state is left")
         .Field("lastClip", &AnimationFrameStateBehaviour::lastClip)
         .RuntimeState()
         .Field("lastFrame", &AnimationFrameStateBehaviour::lastFrame)
@@ -128,22 +127,15 @@ ENGINE_REGISTER(AnimationFrameStateBehaviour) {
         .RuntimeState();
 }
 
-ENGINE_REGISTER(ComponentStateBehaviour) {
-    type.Field("callbackFlags", &ComponentStateBehaviour::callbackFlags)
-        .Tooltip("The state callbacks that run the action: OnEnter 1, OnUpdate 2, OnExit 4");
-}
+ENGINE_REGISTER(ComponentStateBehaviour) { type.Field("callbackFlags", &ComponentStateBehaviour::callbackFlags); }
 
 ENGINE_REGISTER(TagCheckStateBehaviour) {
     type.Field("ignoredTags", &TagCheckStateBehaviour::ignoredTags)
-        .Tooltip("Objects with one of these tags are not halted by the state")
         .Field("isActive", &TagCheckStateBehaviour::isActive)
         .RuntimeState();
 }
 
-ENGINE_REGISTER(AnimatorBoolSetter) {
-    type.Field("parameterName", &AnimatorBoolSetter::parameterName)
-        .Tooltip("The bool parameter that is true while the state plays");
-}
+ENGINE_REGISTER(AnimatorBoolSetter) { type.Field("parameterName", &AnimatorBoolSetter::parameterName); }
 
 ENGINE_REGISTER(StateEventBehaviour) {}
 

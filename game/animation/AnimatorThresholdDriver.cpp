@@ -39,14 +39,10 @@ void AnimatorThresholdDriver::Update() {
 
 ENGINE_REGISTER(AnimatorThresholdDriver) {
     type.Field("value", &AnimatorThresholdDriver::value)
-        .Tooltip("The current input value")
         .Field("threshold", &AnimatorThresholdDriver::threshold)
-        .Tooltip("The normalised value at which the animator's parameter becomes 1")
-        .Range(0, 1)
+        .Tooltip("If walking up a hill this steep, get exhausted")
         .Field("triggerLevel", &AnimatorThresholdDriver::triggerLevel)
-        .Tooltip("If walking up a hill this steep (degrees), the value is pushed to the top of its range")
         .Field("range", &AnimatorThresholdDriver::range)
-        .Tooltip("The input range the value is normalised over")
         .Field("animator", &AnimatorThresholdDriver::animator)
         .RuntimeState()
         .Field("parameterId", &AnimatorThresholdDriver::parameterId)

@@ -39,23 +39,17 @@ IEnumerator ColorFaderBase::Fade() {
 
 ENGINE_REGISTER(ColorFaderBase) {
     type.Field("duration", &ColorFaderBase::duration)
-        .Tooltip("Seconds a fade takes")
         .Field("graphic", &ColorFaderBase::graphic)
-        .Tooltip("The UI graphic that is faded")
         .Field("targetColor", &ColorFaderBase::targetColor)
-        .Tooltip("The colour at the end of a fade")
         .Field("elapsed", &ColorFaderBase::elapsed)
         .RuntimeState()
         .Field("startColor", &ColorFaderBase::startColor)
         .RuntimeState()
         .Field("fadeOnStart", &ColorFaderBase::fadeOnStart)
-        .Tooltip("Begin a fade when the component starts")
         .Field("onFinished", &ColorFaderBase::onFinished)
         .Method("BeginFade", &ColorFaderBase::BeginFade);
 }
 
-ENGINE_REGISTER(SpriteRendererColorFader) {
-    type.Field("spriteRenderer", &SpriteRendererColorFader::spriteRenderer).Tooltip("The sprite that is faded");
-}
+ENGINE_REGISTER(SpriteRendererColorFader) { type.Field("spriteRenderer", &SpriteRendererColorFader::spriteRenderer); }
 
 }  // namespace game

@@ -7,8 +7,6 @@ namespace game {
 
 void ConstantRotator::Update() { transform()->Rotate(Vector3(0.0f, 0.0f, speed * Time::deltaTime()), Space::World); }
 
-ENGINE_REGISTER(ConstantRotator) {
-    type.Field("speed", &ConstantRotator::speed).Tooltip("Degrees per second about the world z axis");
-}
+ENGINE_REGISTER(ConstantRotator) { type.Field("speed", &ConstantRotator::speed); }
 
 }  // namespace game

@@ -31,13 +31,9 @@ IEnumerator CurveFader::Fade() {
 
 ENGINE_REGISTER(CurveFader) {
     type.Field("target", &CurveFader::target)
-        .Tooltip("The colour grading that is faded; the object's own when empty")
         .Field("targetValue", &CurveFader::targetValue)
-        .Tooltip("The blend amount at the end of the fade")
         .Field("duration", &CurveFader::duration)
-        .Tooltip("Seconds the fade takes")
         .Field("curve", &CurveFader::curve)
-        .Tooltip("The fraction of the way from the start to the target, over the fraction of the duration")
         .Field("startValue", &CurveFader::startValue)
         .RuntimeState()
         .Method("StartFade", &CurveFader::StartFade);

@@ -24,7 +24,6 @@ ENGINE_REGISTER(EventRelay) {
         .Field("eventC", &EventRelay::eventC)
         .Field("eventD", &EventRelay::eventD)
         .Field("logListeners", &EventRelay::logListeners)
-        .Tooltip("Log the scene-authored listeners when asked to")
         .Method("RaiseA", &EventRelay::RaiseA)
         .Method("RaiseB", &EventRelay::RaiseB)
         .Method("RaiseC", &EventRelay::RaiseC)

@@ -10,9 +10,7 @@ void MappedZRotation::OnValue(float value) { transform()->Rotate(Vector3(0.0f, 0
 
 ENGINE_REGISTER(MappedZRotation) {
     type.Field("mapping", &MappedZRotation::mapping)
-        .Tooltip("Maps a reported value to the degrees it turns")
         .Field("valueSubscription", &MappedZRotation::valueSubscription)
-        .Tooltip("The float event whose values turn the object")
         .Method("OnValue", &MappedZRotation::OnValue);
 }
 

@@ -62,13 +62,11 @@ bool MouseTapGesture::IsPerformed() const {
 
 ENGINE_REGISTER(MouseGestureBase) {
     type.Field("duration", &MouseGestureBase::duration)
-        .Tooltip("Seconds the hint takes to fade once the gesture is made")
         .Field("downPosition", &MouseGestureBase::downPosition)
         .RuntimeState()
         .Field("moved", &MouseGestureBase::moved)
         .RuntimeState()
         .Field("graphic", &MouseGestureBase::graphic)
-        .Tooltip("The hint's graphic; the object's own when empty")
         .Field("triggered", &MouseGestureBase::triggered)
         .RuntimeState();
 }

@@ -11,8 +11,6 @@ bool ObjectList::Contains(const Object* object) const {
     return false;
 }
 
-ENGINE_REGISTER(ObjectList) {
-    type.Field("objects", &ObjectList::objects).Tooltip("The objects other components ask about");
-}
+ENGINE_REGISTER(ObjectList) { type.Field("objects", &ObjectList::objects); }
 
 }  // namespace game

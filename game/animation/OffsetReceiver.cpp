@@ -58,16 +58,12 @@ void ScaleOffsetReceiver::ApplyOffset(const Vector3& offset) {
 
 ENGINE_REGISTER(OffsetReceiverBase) {
     type.Field("source", &OffsetReceiverBase::source)
-        .Tooltip("The component whose strength pushes the object while it is active")
         .Field("direction", &OffsetReceiverBase::direction)
-        .Tooltip("The offset per unit of strength")
         .Field("factor", &OffsetReceiverBase::factor)
         .Field("intersectors", &OffsetReceiverBase::intersectors)
-        .Tooltip("The path intersectors whose crossings follow the movement")
         .Field("refreshTimer", &OffsetReceiverBase::refreshTimer)
         .RuntimeState()
-        .Field("refreshInterval", &OffsetReceiverBase::refreshInterval)
-        .Tooltip("Seconds of movement between two crossing refreshes");
+        .Field("refreshInterval", &OffsetReceiverBase::refreshInterval);
 }
 
 ENGINE_REGISTER(PositionOffsetReceiver) {
@@ -83,8 +79,7 @@ ENGINE_REGISTER(ScaleOffsetReceiver) {
         .RuntimeState()
         .Field("startScale", &ScaleOffsetReceiver::startScale)
         .RuntimeState()
-        .Field("anchor", &ScaleOffsetReceiver::anchor)
-        .Tooltip("-1 keeps the side towards the positive axes in place, +1 the other side, 0 the centre");
+        .Field("anchor", &ScaleOffsetReceiver::anchor);
 }
 
 }  // namespace game

@@ -22,11 +22,8 @@ void ScaleInAnimator::Update() {
 
 ENGINE_REGISTER(ScaleInAnimator) {
     type.Field("fromScale", &ScaleInAnimator::fromScale)
-        .Tooltip("The local scale at the start")
         .Field("toScale", &ScaleInAnimator::toScale)
-        .Tooltip("The local scale at the end")
         .Field("duration", &ScaleInAnimator::duration)
-        .Tooltip("Seconds the growth takes")
         .Field("elapsed", &ScaleInAnimator::elapsed)
         .RuntimeState()
         .Method("Restart", &ScaleInAnimator::Restart);

@@ -24,10 +24,9 @@ void SleepEvents::Update() {
 }
 
 ENGINE_REGISTER(SleepEvents) {
-    type.Field("onFellAsleep", &SleepEvents::onFellAsleep)
-        .Tooltip("The body went to sleep")
+    type.Require<Rigidbody>()
+        .Field("onFellAsleep", &SleepEvents::onFellAsleep)
         .Field("onWokeUp", &SleepEvents::onWokeUp)
-        .Tooltip("The body woke up")
         .Field("body", &SleepEvents::body)
         .RuntimeState()
         .Field("isAwake", &SleepEvents::isAwake)

@@ -53,9 +53,7 @@ void SpriteColorBlend::Update() {
 
 ENGINE_REGISTER(SpriteColorBlend) {
     type.Field("spriteRenderer", &SpriteColorBlend::spriteRenderer)
-        .Tooltip("The walker's sprite; the one on the child named \"Sprite\" when empty")
         .Field("fadeColor", &SpriteColorBlend::fadeColor)
-        .Tooltip("The colour the sprite takes at the faded ends of a hill")
         .Field("ownColor", &SpriteColorBlend::ownColor)
         .RuntimeState()
         .Field("parameterRange", &SpriteColorBlend::parameterRange)

@@ -16,11 +16,8 @@ void TagSwitcher::Start() {
 
 ENGINE_REGISTER(TagSwitcher) {
     type.Field("alternativeTag", &TagSwitcher::alternativeTag)
-        .Tooltip("The tag the object takes when the switch event fires")
         .Field("switchSubscription", &TagSwitcher::switchSubscription)
-        .Tooltip("The event that switches to the alternative tag")
         .Field("restoreSubscription", &TagSwitcher::restoreSubscription)
-        .Tooltip("The event that restores the tag the object had at start")
         .Field("originalTag", &TagSwitcher::originalTag)
         .RuntimeState()
         .Method("SwitchTag", &TagSwitcher::SwitchTag)

@@ -39,9 +39,7 @@ ENGINE_REGISTER(TwoColorBlend) {
     type.Field("colorA", &TwoColorBlend::colorA)
         .Field("colorB", &TwoColorBlend::colorB)
         .Field("graphic", &TwoColorBlend::graphic)
-        .Tooltip("The UI graphic that is tinted; the object's own when empty")
         .Field("spriteRenderer", &TwoColorBlend::spriteRenderer)
-        .Tooltip("The sprite that is tinted when there is no UI graphic; the object's own when empty")
         .Method("Blend", &TwoColorBlend::Blend);
 }
 

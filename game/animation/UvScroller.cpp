@@ -39,11 +39,8 @@ void UvScroller::Update() {
 
 ENGINE_REGISTER(UvScroller) {
     type.Field("materialIndex", &UvScroller::materialIndex)
-        .Tooltip("Which of the renderer's materials scrolls")
         .Field("scrollSpeed", &UvScroller::scrollSpeed)
-        .Tooltip("Texture widths per second; axes at 0 or below stay still")
         .Field("textureName", &UvScroller::textureName)
-        .Tooltip("The material's texture property that scrolls")
         .Field("targetRenderer", &UvScroller::targetRenderer)
         .RuntimeState()
         .Field("material", &UvScroller::material)

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/TypeMarks.h"
 #include "game/framework/Exceptions.h"
 
 namespace game {
@@ -28,6 +29,13 @@ void ArgumentCheck::RequireNotEmpty(std::string_view text, const std::string& pa
 
 void ArgumentCheck::RequireNonNegative(int value, const std::string& parameterName) {
     if (value < 0) throw ArgumentOutOfRangeError(parameterName, parameterName + " must not be negative");
+}
+
+// The checks cost nothing outside debug configurations: their calls are
+// made through GAME_IF_BUILD(kDebug, ...).
+ENGINE_TYPE_MARKS(ArgumentCheck) {
+    marks.Member("Require").buildSymbols = {"DEBUG"};
+    marks.Member("RequireNotNull").buildSymbols = {"DEBUG"};
 }
 
 }  // namespace game

@@ -64,7 +64,6 @@ void ArrivalCameraZone::OnWalkerArrived() {
 
 ENGINE_REGISTER(ArrivalCameraZone) {
     type.Field("setting", &ArrivalCameraZone::setting)
-        .Tooltip("Handed to the main camera's tagged-object toggle when the walker arrives")
         .Field("cameraToggle", &ArrivalCameraZone::cameraToggle)
         .RuntimeState()
         .Field("walker", &ArrivalCameraZone::walker)

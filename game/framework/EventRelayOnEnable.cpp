@@ -12,11 +12,8 @@ void EventRelayOnEnable::Relay() {
 
 ENGINE_REGISTER(EventRelayOnEnable) {
     type.Field("onEvent", &EventRelayOnEnable::onEvent)
-        .Tooltip("Raised when the subscribed event fires while the relay is enabled")
         .Field("subscription", &EventRelayOnEnable::subscription)
-        .Tooltip("The event to relay")
         .Field("requireActiveAndEnabled", &EventRelayOnEnable::requireActiveAndEnabled)
-        .Tooltip("Relay only while the object is also active in the hierarchy")
         .Method("Relay", &EventRelayOnEnable::Relay);
 }
 

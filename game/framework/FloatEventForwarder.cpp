@@ -17,11 +17,8 @@ void FloatEventForwarder::Update() {
 
 ENGINE_REGISTER(FloatEventForwarder) {
     type.Field("source", &FloatEventForwarder::source)
-        .Tooltip("The watched value")
         .Field("low", &FloatEventForwarder::low)
-        .Tooltip("The level the value must come back to before the sound can play again")
         .Field("high", &FloatEventForwarder::high)
-        .Tooltip("The level whose crossing plays the sound")
         .Field("armed", &FloatEventForwarder::armed)
         .RuntimeState();
 }

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
+#include "engine/core/TypeMarks.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
@@ -39,6 +42,11 @@ float HalfAxisAngle(float a, float b) {
     double angle = std::acos(double(a) / std::sqrt(double(sum)));
     return float(2.0 * angle * 57.295780181884766);
 }
+
+// Instance ids of the objects an authoring tool changed in this world.
+struct EditorChanges {
+    std::set<int> changed;
+};
 
 }  // namespace
 
@@ -273,6 +281,14 @@ bool GameUtil::MatchesStoredPath(const Component* component) {
 bool GameUtil::IsEditorOnlyObject(const Object*) { return false; }
 bool GameUtil::IsSelectedInEditor(const Object*) { return false; }
 
+void GameUtil::MarkChangedInEditor(const Object* object) {
+    if (object) engine::World::current().Module<EditorChanges>().changed.insert(object->GetInstanceID());
+}
+
+bool GameUtil::IsMarkedChangedInEditor(const Object* object) {
+    return object && engine::World::current().Module<EditorChanges>().changed.count(object->GetInstanceID()) > 0;
+}
+
 bool GameUtil::IsPowerOfTwoTexture(const engine::Texture* texture) {
     const auto& t = Required(texture, "a texture");
     return IsPowerOfTwo(t.width()) && IsPowerOfTwo(t.height());
@@ -396,6 +412,11 @@ int GameUtil::LayerMaskOf(const std::vector<std::string>& layerNames) {
         if (layer >= 0) mask |= int(1u << layer);
     }
     return mask;
+}
+
+ENGINE_TYPE_MARKS(GameUtil) {
+    marks.extensionClass = true;
+    marks.Member("MarkChangedInEditor").buildSymbols = {"EDITOR"};
 }
 
 }  // namespace game

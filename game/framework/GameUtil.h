@@ -116,6 +116,11 @@ public:
     // Editor-only questions; a player build has no editor state and answers false.
     static bool IsEditorOnlyObject(const Object* object);
     static bool IsSelectedInEditor(const Object* object);
+    // Notes the object as changed by an authoring tool, so that the tool
+    // saves it; per world. Calls are made in editor builds only
+    // (GAME_IF_BUILD(kEditor, ...)).
+    static void MarkChangedInEditor(const Object* object);
+    static bool IsMarkedChangedInEditor(const Object* object);
 
     // Whether the enum value names a member marked obsolete (the same marker
     // whose members ComponentUtil::CopyMembers skips). A value that names no

@@ -68,22 +68,13 @@ void HierarchyBuilder::HandOver(GameObject& copy) const {
 
 ENGINE_REGISTER(HierarchyBuilder) {
     type.Field("prefabs", &HierarchyBuilder::prefabs)
-        .Tooltip("The copies are made from these")
-        .Button("Spawn", "Spawn")
         .Field("randomOrder", &HierarchyBuilder::randomOrder)
-        .Tooltip("Pick prefabs at random instead of in turn")
         .Field("start", &HierarchyBuilder::start)
-        .Tooltip("One end of the chain")
         .Field("end", &HierarchyBuilder::end)
-        .Tooltip("The other end of the chain")
         .Field("count", &HierarchyBuilder::count)
-        .Tooltip("Number of copies")
         .Field("offset", &HierarchyBuilder::offset)
-        .Tooltip("Added to every copy's position")
         .Field("insets", &HierarchyBuilder::insets)
-        .Tooltip("Distance kept free at the start (x) and at the far end (y), in metres")
         .Field("copyValue", &HierarchyBuilder::copyValue)
-        .Tooltip("A material handed to each copy's renderer")
         .Field("lastIndex", &HierarchyBuilder::lastIndex)
         .RuntimeState()
         .Method("Spawn", &HierarchyBuilder::Spawn);

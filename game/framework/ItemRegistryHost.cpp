@@ -74,15 +74,10 @@ void ItemRegistryHost::Notify(Object* object) {
 
 ENGINE_REGISTER(ItemRegistryHost) {
     type.Field("registry", &ItemRegistryHost::registry)
-        .Tooltip("The host's items: member bindings and on/off states")
         .Field("references", &ItemRegistryHost::references)
-        .Tooltip("Stable ids of scene objects, matched by id in registries that inherit from this one")
         .Field("sourceKey", &ItemRegistryHost::sourceKey)
-        .Tooltip("The persistent key of the object whose registry this one inherits")
         .Field("secondKey", &ItemRegistryHost::secondKey)
-        .Tooltip("A second persistent object key")
-        .Field("editorReference", &ItemRegistryHost::editorReference)
-        .Tooltip("Kept for the editor; dropped in the player");
+        .Field("editorReference", &ItemRegistryHost::editorReference);
 }
 
 }  // namespace game

@@ -36,16 +36,26 @@ int MappingInt::Interpolate(int min, int max, float t) {
 
 ENGINE_REGISTER_RECORD(game::Mapping, Mapping) {
     type.Field("From", &game::Mapping::From)
+        .Tooltip("Input range in which parameter will be normalized")
         .Field("To", &game::Mapping::To)
+        .Tooltip("Output range to which parameter will be mapped")
         .Field("Clamp", &game::Mapping::Clamp)
+        .Tooltip("Clamp parameter to input range?")
         .Field("UseCurve", &game::Mapping::UseCurve)
-        .Field("Curve", &game::Mapping::Curve);
+        .Tooltip("Use a range mapping curve?")
+        .Field("Curve", &game::Mapping::Curve)
+        .Tooltip("The mapping curve for the parameter");
 }
 
 ENGINE_REGISTER_RECORD(game::MappingInt, MappingInt) {
     type.Field("From", &game::MappingInt::From)
+        .Tooltip("Input range in which parameter will be normalized")
         .Field("To", &game::MappingInt::To)
+        .Tooltip("Output range to which parameter will be mapped")
         .Field("Clamp", &game::MappingInt::Clamp)
+        .Tooltip("Clamp parameter to input range?")
         .Field("UseCurve", &game::MappingInt::UseCurve)
-        .Field("Curve", &game::MappingInt::Curve);
+        .Tooltip("Use a range mapping curve?")
+        .Field("Curve", &game::MappingInt::Curve)
+        .Tooltip("The mapping curve for the parameter");
 }

@@ -1,6 +1,7 @@
 #include "game/framework/PointerEventBroadcaster.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeMarks.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -52,9 +53,9 @@ void PointerEventBroadcaster::Send(PointerEventKind kind, const PointerEventData
 
 ENGINE_REGISTER(PointerEventBroadcaster) {
     type.Field("targets", &PointerEventBroadcaster::targets)
-        .Tooltip("The objects that receive the pointer messages, with their children")
-        .Field("onlyWhenHit", &PointerEventBroadcaster::onlyWhenHit)
-        .Tooltip("Send to a target only when the pointer's ray hits its collider or renderer bounds");
+        .Field("onlyWhenHit", &PointerEventBroadcaster::onlyWhenHit);
 }
+
+ENGINE_TYPE_MARKS(PointerEventKind) { marks.flagsEnum = true; }
 
 }  // namespace game

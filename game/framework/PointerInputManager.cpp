@@ -1,9 +1,11 @@
 #include "game/framework/PointerInputManager.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeMarks.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "game/framework/BuildSymbols.h"
 #include "game/framework/Dictionaries.h"
 
 namespace game {
@@ -16,12 +18,14 @@ void PointerInputManager::Awake() {
 }
 
 void PointerInputManager::Update() {
-    // Device builds read the touches; desktop builds read the mouse buttons,
-    // with which the engine also simulates the first touch.
-    if (Input::touchBuild())
-        UpdateTouches();
-    else
-        UpdateMouse();
+    // Device builds read the touches; desktop builds read the mouse buttons.
+    // An authoring build of the touch platform has both passes: there each
+    // reads only the kind of input the engine takes in, since the engine
+    // simulates each kind from the other and would feed one press twice.
+    constexpr bool bothPasses = build::kTouch && (build::kStandalone || build::kEditor);
+    const bool touchInput = Input::touchBuild();
+    GAME_IF_BUILD(kTouch, if (!bothPasses || touchInput) UpdateTouches());
+    GAME_IF_BUILD(kStandalone || kEditor, if (!bothPasses || !touchInput) UpdateMouse());
 }
 
 void PointerInputManager::UpdateTouches() {
@@ -75,13 +79,22 @@ Vector2 PointerInputManager::GetPosition(int pointerId) const {
 
 PointerRecord PointerInputManager::GetRecord(int pointerId) const { return GetValueOrDefault(records, pointerId); }
 
+// Device builds call the touch pass only; desktop and authoring builds the
+// mouse pass.
+ENGINE_TYPE_MARKS(PointerInputManager) {
+    marks.Member("UpdateTouches").buildSymbols = {"TOUCH"};
+    marks.Member("UpdateMouse").buildSymbols = {"STANDALONE", "EDITOR"};
+}
+
 ENGINE_REGISTER(PointerInputManager) {
     type.ExecutionOrder(-90)
         .Require<EventSystem>()
         .Field("mouseButtons", &PointerInputManager::mouseButtons)
         .Field("tapMaxDuration", &PointerInputManager::tapMaxDuration)
         .Field("dragThresholdDpiFactor", &PointerInputManager::dragThresholdDpiFactor)
+        .Serialized()
         .Field("minDragThresholdPixels", &PointerInputManager::minDragThresholdPixels)
+        .Serialized()
         .Method("IsPointerDown", &PointerInputManager::IsPointerDown)
         .Method("IsPointerHeld", &PointerInputManager::IsPointerHeld)
         .Method("IsPointerUp", &PointerInputManager::IsPointerUp)

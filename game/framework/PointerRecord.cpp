@@ -1,6 +1,7 @@
 #include "game/framework/PointerRecord.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeMarks.h"
 
 namespace game {
 
@@ -20,5 +21,7 @@ void PointerRecord::Update(int flags, engine::Vector2 position) {
 }
 
 float PointerRecord::Duration() const { return engine::Time::realtimeSinceStartup() - StartTime; }
+
+ENGINE_TYPE_MARKS(PointerFlags) { marks.flagsEnum = true; }
 
 }  // namespace game

@@ -12,10 +12,7 @@ void PositionMarker::OnDrawGizmos() {
 }
 
 ENGINE_REGISTER(PositionMarker) {
-    type.Field("color", &PositionMarker::color)
-        .Tooltip("The marker's colour")
-        .Field("radius", &PositionMarker::radius)
-        .Tooltip("The marker's radius, in metres");
+    type.Field("color", &PositionMarker::color).Field("radius", &PositionMarker::radius);
 }
 
 }  // namespace game

@@ -19,9 +19,15 @@ int RandomIntRange::RandomValue() const {
 }  // namespace game
 
 ENGINE_REGISTER_RECORD(game::RandomFloatRange, RandomFloatRange) {
-    type.Field("min", &game::RandomFloatRange::min).Field("max", &game::RandomFloatRange::max);
+    type.Field("min", &game::RandomFloatRange::min)
+        .Tooltip("Minimum value (inclusive)")
+        .Field("max", &game::RandomFloatRange::max)
+        .Tooltip("Maximum value (inclusive)");
 }
 
 ENGINE_REGISTER_RECORD(game::RandomIntRange, RandomIntRange) {
-    type.Field("min", &game::RandomIntRange::min).Field("max", &game::RandomIntRange::max);
+    type.Field("min", &game::RandomIntRange::min)
+        .Tooltip("Minimum value (inclusive)")
+        .Field("max", &game::RandomIntRange::max)
+        .Tooltip("Maximum value (inclusive)");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/physics/Collider.h"
 #include "game/framework/WalkerEvents.h"
 
 namespace game {
@@ -51,16 +52,14 @@ void TagFilteredTrigger::DetachController() {
 }
 
 ENGINE_REGISTER(TagFilteredTrigger) {
-    type.Field("tag", &TagFilteredTrigger::filterTag)
-        .Tooltip("Only objects with this tag count; empty counts every object")
+    type.Require<Collider>()
+        .Field("tag", &TagFilteredTrigger::filterTag)
         .Field("current", &TagFilteredTrigger::current)
         .RuntimeState()
         .Field("currentController", &TagFilteredTrigger::currentController)
         .RuntimeState()
         .Field("onEnter", &TagFilteredTrigger::onEnter)
-        .Tooltip("Raised when a counted object enters")
         .Field("onExit", &TagFilteredTrigger::onExit)
-        .Tooltip("Raised when a counted object leaves, or its character switches its collider off")
         .Method("Leave", &TagFilteredTrigger::Leave);
 }
 

@@ -26,11 +26,8 @@ void ValueLink::Update() {
 
 ENGINE_REGISTER(ValueLink) {
     type.Field("driven", &ValueLink::driven)
-        .Tooltip("The component whose value is written")
         .Field("driver", &ValueLink::driver)
-        .Tooltip("The component whose value is followed while it is active")
         .Field("factor", &ValueLink::factor)
-        .Tooltip("Scales the driver's value")
         .Field("baseValue", &ValueLink::baseValue)
         .RuntimeState()
         .Field("difference", &ValueLink::difference)

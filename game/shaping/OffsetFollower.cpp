@@ -67,15 +67,13 @@ void OffsetFollower::FollowStep() {
 
 ENGINE_REGISTER(OffsetFollower) {
     type.Field("target", &OffsetFollower::target)
-        .Tooltip("The limits of the followed handle")
         .Field("followFactor", &OffsetFollower::followFactor)
-        .Tooltip("Non-zero: follow the handle's movement scaled by this; zero: move along the line by its height")
+        .Tooltip(
+            "Node will be moved like the master, but adapted by the factor. If factor == 1 -> transformation exactly "
+            "as the master. If factor == 0 the settings below will be used")
         .Field("endLocalPosition", &OffsetFollower::endLocalPosition)
-        .Tooltip("Far end of the line, in local space")
         .Field("endIsRelative", &OffsetFollower::endIsRelative)
-        .Tooltip("Add the local position at start to the end position")
         .Field("invertRange", &OffsetFollower::invertRange)
-        .Tooltip("Run the line from the top of the handle's limits to the bottom")
         .Field("startLocalPosition", &OffsetFollower::startLocalPosition)
         .RuntimeState()
         .Field("rangeFrom", &OffsetFollower::rangeFrom)

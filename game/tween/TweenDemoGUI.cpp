@@ -153,24 +153,14 @@ void TweenTimelineDemo::Start() {
     tween = timeline;
 }
 
-ENGINE_REGISTER(TweenDemoGUI) {
-    type.Field("timeScale", &TweenDemoGUI::timeScale).Tooltip("The controlled tween's time scale").Range(0, 3);
-}
+ENGINE_REGISTER(TweenDemoGUI) { type.Field("timeScale", &TweenDemoGUI::timeScale); }
 
-ENGINE_REGISTER(ShakeTweenDemo) {
-    type.Field("target", &ShakeTweenDemo::target).Tooltip("The transform the shakes move");
-}
+ENGINE_REGISTER(ShakeTweenDemo) { type.Field("target", &ShakeTweenDemo::target); }
 
-ENGINE_REGISTER(ColorTweenDemo) {
-    type.Field("target", &ColorTweenDemo::target).Tooltip("The transform moved and coloured");
-}
+ENGINE_REGISTER(ColorTweenDemo) { type.Field("target", &ColorTweenDemo::target); }
 
-ENGINE_REGISTER(TweenSequenceDemo) {
-    type.Field("targets", &TweenSequenceDemo::targets).Tooltip("Each gets one tween of the sequence, in order");
-}
+ENGINE_REGISTER(TweenSequenceDemo) { type.Field("targets", &TweenSequenceDemo::targets); }
 
-ENGINE_REGISTER(TweenTimelineDemo) {
-    type.Field("targets", &TweenTimelineDemo::targets).Tooltip("Each gets two tweens of the timeline");
-}
+ENGINE_REGISTER(TweenTimelineDemo) { type.Field("targets", &TweenTimelineDemo::targets); }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/tween/TweenExtensions.h"
 
+#include "engine/core/TypeMarks.h"
 #include "game/tween/Tween.h"
 #include "game/tween/TweenManager.h"
 #include "game/tween/TweenSettings.h"
@@ -91,5 +92,7 @@ std::shared_ptr<Tween> TweenExtensions::ColorFrom(Material* material, const std:
                                                   const Color& color) {
     return From(material, duration, [&](TweenSettings& s) { s.AddMaterialColor(propertyName, false, color); });
 }
+
+ENGINE_TYPE_MARKS(TweenExtensions) { marks.extensionClass = true; }
 
 }  // namespace game

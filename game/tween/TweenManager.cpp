@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeMarks.h"
 #include "engine/core/World.h"
 #include "game/tween/Tween.h"
 #include "game/tween/TweenChannel.h"
@@ -297,5 +298,9 @@ std::string TweenManager::Format(std::string_view format, const std::vector<std:
 }
 
 ENGINE_REGISTER(TweenManager) {}
+
+ENGINE_TYPE_MARKS(TweenManager) {
+    for (const char* log : {"Log", "LogWarning", "LogError"}) marks.Member(log).buildSymbols = {"EDITOR"};
+}
 
 }  // namespace game

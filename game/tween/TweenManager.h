@@ -94,8 +94,9 @@ public:
     // Destroys every tween on the object, inside groups too.
     static void KillTweensWithTarget(const Object* target);
 
-    // The library's own log output, in editor builds only. "{0}", "{1}"... in
-    // the format are replaced by the arguments.
+    // The library's own log output. Calls are made in editor builds only
+    // (GAME_IF_BUILD(kEditor, ...)), so elsewhere the log level has no
+    // effect. "{0}", "{1}"... in the format are replaced by the arguments.
     template <class... A>
     static void Log(std::string_view format, const A&... args);
     template <class... A>
@@ -148,7 +149,6 @@ std::string TweenManager::FormatArgs(std::string_view format, const A&... args) 
     }
 }
 
-#if defined(EDITOR)
 template <class... A>
 void TweenManager::Log(std::string_view format, const A&... args) {
     Debug::Log(FormatArgs(format, args...));
@@ -162,14 +162,6 @@ template <class... A>
 void TweenManager::LogError(std::string_view format, const A&... args) {
     if (logLevel() == TweenLogLevel::Error) Debug::LogError(FormatArgs(format, args...));
 }
-#else
-template <class... A>
-void TweenManager::Log(std::string_view, const A&...) {}
-template <class... A>
-void TweenManager::LogWarning(std::string_view, const A&...) {}
-template <class... A>
-void TweenManager::LogError(std::string_view, const A&...) {}
-#endif
 
 }  // namespace game
 

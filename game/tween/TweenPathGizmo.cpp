@@ -14,12 +14,10 @@ void TweenPathGizmo::Draw(PathGizmoCanvas& canvas) const {
 
 ENGINE_REGISTER(TweenPathGizmo) {
     type.Field("pathName", &TweenPathGizmo::pathName)
-        .Tooltip("Name of the node file the nodes were taken from")
         .Field("color", &TweenPathGizmo::color)
         .Field("nodes", &TweenPathGizmo::nodes)
         .Field("isHidden", &TweenPathGizmo::isHidden)
-        .Field("resolution", &TweenPathGizmo::resolution)
-        .Tooltip("Lines drawn per node");
+        .Field("resolution", &TweenPathGizmo::resolution);
 }
 
 }  // namespace game

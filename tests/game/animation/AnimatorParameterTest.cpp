@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Serializer.h"
+#include "engine/scene/SceneFile.h"
 #include "game/animation/AnimatorParameter.h"
 #include "game/animation/EventRelay.h"
 #include "tests/game/animation/AnimatorFixture.h"
@@ -133,6 +134,31 @@ TEST_F(AnimatorParameterTest, RenamingOrReadingFromAFileLooksUpAgain) {
     p.value = 1;
     p.Apply();
     EXPECT_TRUE(animator->GetBool("On"));
+}
+
+// Before the setter held one AnimatorParameter it held the animator, name,
+// type and value itself: scenes of that time still load, and only the record
+// is applied.
+TEST_F(AnimatorParameterTest, ASetterWithItsOldFieldsLoadsAndAppliesItsRecord) {
+    const auto path = content.Write("scenes/old.scene.json", R"({"format": 1, "objects": [
+        {"id": "flag", "name": "Flag", "components": [
+            {"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": "params.controller.json"}}},
+            {"type": "AnimatorParameterSetter", "fields": {
+                "animator": {"ref": "flag", "component": "Animator"}, "parameterName": "Count",
+                "parameterType": 1, "value": 9, "eventReference": {"ref": "flag"},
+                "parameter": {"animator": {"ref": "flag", "component": "Animator"}, "parameterName": "Speed",
+                              "value": 0.75}}}]}]})");
+    LoadReport report;
+    std::string fatal;
+    ASSERT_TRUE(SceneFile::Load(path, world.activeScene(), report, fatal)) << fatal;
+    EXPECT_TRUE(report.ok()) << report.problems.front();
+    auto* setter = GameObject::Find("Flag")->GetComponent<AnimatorParameterSetter>();
+    ASSERT_NE(setter, nullptr);
+    EXPECT_EQ(setter->parameterType, 1) << "old data is kept, unread";
+    setter->SetParameter();
+    auto* flagAnimator = GameObject::Find("Flag")->GetComponent<Animator>();
+    EXPECT_FLOAT_EQ(flagAnimator->GetFloat("Speed"), 0.75f);
+    EXPECT_EQ(flagAnimator->GetInteger("Count"), 7) << "the old name and value are not applied";
 }
 
 TEST_F(AnimatorParameterTest, TheSetterAppliesWhenItsEventFires) {

@@ -16,8 +16,15 @@ class SleepEventsTest : public testing_support::WorldTest {
 protected:
     SleepEvents* Make(bool withBody) {
         GameObject* object = GameObject::Create("Crate");
-        if (withBody) body = object->AddComponent<Rigidbody>();
         auto* events = object->AddComponent<SleepEvents>();
+        // The events bring the body they require; a body removed later is
+        // what the events may meet without one.
+        body = object->GetComponent<Rigidbody>();
+        EXPECT_NE(body, nullptr);
+        if (!withBody) {
+            Object::DestroyImmediate(body);
+            body = nullptr;
+        }
         events->onFellAsleep.AddListener(Action<>([this] { heard += "asleep "; }));
         events->onWokeUp.AddListener(Action<>([this] { heard += "awake "; }));
         return events;

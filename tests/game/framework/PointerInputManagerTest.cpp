@@ -160,6 +160,22 @@ TEST_F(PointerInputManagerTest, TheMousePathUpdatesEveryButtonAndNeverClears) {
     EXPECT_EQ(mouse->GetPosition(-1), Vector2(210, 150));
 }
 
+// The engine simulates the mouse from the first touch and the first touch
+// from the mouse: a build with both passes must feed each press to one only.
+TEST_F(PointerInputManagerTest, APressReachesOnePassOnly) {
+    for (bool touchInput : {true, false}) {
+        SCOPED_TRACE(touchInput ? "touch input" : "mouse input");
+        World fresh;
+        Input::set_touchBuild(touchInput);
+        auto* made = GameObject::Create("EventSystem")->AddComponent<PointerInputManager>();
+        InputDriver drive(fresh, kDt);
+        drive.Down(0, {120, 80});
+        const bool touch = made->GetRecord(0).Active;
+        const bool mouse = made->GetRecord(PointerInputManager::MousePointerId(0)).Active;
+        EXPECT_NE(touch, mouse) << "one record for the press, not two";
+    }
+}
+
 TEST_F(PointerInputManagerTest, PointerIdsOfMouseButtons) {
     EXPECT_EQ(PointerInputManager::MousePointerId(0), -1);
     EXPECT_EQ(PointerInputManager::MousePointerId(2), -3);
