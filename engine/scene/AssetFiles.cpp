@@ -66,6 +66,8 @@ Object* LoadDataAsset(const std::filesystem::path& file, std::string& error) {
                     context.Report("unknown field");
                     continue;
                 }
+                // A former name gives way to the current one wherever it stands.
+                if (f->name != key && fields->Find(f->name)) continue;
                 try {
                     f->set(static_cast<Object*>(asset), value, context);
                 } catch (const ValueError& e) {
