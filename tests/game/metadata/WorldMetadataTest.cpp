@@ -194,7 +194,6 @@ const std::vector<MetadataRow>& WorldMetadataRows() {
         {"WaterSurface", "debugShowAlphaButton", Meta::Button, "EnableShowAlpha", 0, 0, "Debug Show Alpha"},
         {"WaterSurface", "hideDebugButton", Meta::Button, "DisableShowBackground", 0, 0, "Hide Debug"},
         {"WaterSurface", "touchJitter", Meta::Hidden},
-
     };
     return rows;
 }
