@@ -247,6 +247,13 @@ TEST(WorldMetadataTest, EachTypeCarriesNoMoreMetadataThanItsRows) {
           {Meta::Button, 4},
           {Meta::Hidden, 1}},
          0},
+        // The decoration meshes and their settings carry none.
+        {"ProceduralCurveMesh", {}, 0},
+        {"CurveProfileMesh", {}, 0},
+        {"CurveMeshCenterBand", {}, 0},
+        {"CurveMeshUpperBand", {}, 0},
+        {"CurveMeshSheet", {}, 0},
+        {"CurveMeshLowerBand", {}, 0},
     };
     const Meta kinds[] = {Meta::Tooltip,    Meta::Header,      Meta::Space,      Meta::Range,
                           Meta::IntRange,   Meta::FloatLimits, Meta::Marker,     Meta::Button,
