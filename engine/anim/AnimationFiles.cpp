@@ -365,6 +365,7 @@ std::vector<std::shared_ptr<StateMachineBehaviour>> ReadBehaviours(const FileRea
                         context.Report("unknown field of " + typeName);
                         continue;
                     }
+                    if (f->GivesWay(key, *fields)) continue;
                     try {
                         f->set(static_cast<engine::Object*>(b.get()), value, context);
                     } catch (const ValueError& e) {

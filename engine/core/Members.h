@@ -90,6 +90,10 @@ struct FieldInfo {
     MemberMeta meta;
 
     bool Answers(std::string_view n) const;
+    // Whether the value under `key`, one of the field's former names, gives
+    // way to one under its current name in the same `record`: the current
+    // name wins wherever it stands.
+    bool GivesWay(std::string_view key, const Value& record) const;
     bool isEvent() const { return static_cast<bool>(addListener); }
     template <class T>
     T* AddressAs(void* owner) const {

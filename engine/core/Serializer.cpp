@@ -46,8 +46,7 @@ void RecordFromValue(const TypeInfo& info, const Value& v, void* record, Seriali
             c.Report("unknown field '" + key + "' of " + info.name());
             continue;
         }
-        // A former name gives way to the current one wherever it stands.
-        if (f->name != key && v.Find(f->name)) continue;
+        if (f->GivesWay(key, v)) continue;
         try {
             f->set(record, value, c);
         } catch (const ValueError& e) {

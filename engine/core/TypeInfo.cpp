@@ -21,6 +21,10 @@ bool FieldInfo::Answers(std::string_view n) const {
     return false;
 }
 
+bool FieldInfo::GivesWay(std::string_view key, const Value& record) const {
+    return key != name && record.Find(name) != nullptr;
+}
+
 TypeInfo::TypeInfo(std::string name, const TypeInfo* base) : name_(std::move(name)), base_(base) {}
 
 bool TypeInfo::IsSubclassOf(const TypeInfo& other) const {

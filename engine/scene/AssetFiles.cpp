@@ -66,8 +66,7 @@ Object* LoadDataAsset(const std::filesystem::path& file, std::string& error) {
                     context.Report("unknown field");
                     continue;
                 }
-                // A former name gives way to the current one wherever it stands.
-                if (f->name != key && fields->Find(f->name)) continue;
+                if (f->GivesWay(key, *fields)) continue;
                 try {
                     f->set(static_cast<Object*>(asset), value, context);
                 } catch (const ValueError& e) {

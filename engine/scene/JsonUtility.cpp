@@ -39,8 +39,7 @@ void JsonUtility::Read(std::string_view json, const TypeInfo& type, void* owner)
     for (const auto& [key, value] : v->asMembers()) {
         const FieldInfo* f = type.FindField(key);
         if (!f) continue;
-        // A former name gives way to the current one wherever it stands.
-        if (f->name != key && v->Find(f->name)) continue;
+        if (f->GivesWay(key, *v)) continue;
         try {
             f->set(owner, value, c);
         } catch (const ValueError& e) {

@@ -92,8 +92,7 @@ public:
                     Report("unknown field");
                     continue;
                 }
-                // A former name gives way to the current one wherever it stands.
-                if (f->name != key && p.fields.Find(f->name)) continue;
+                if (f->GivesWay(key, p.fields)) continue;
                 try {
                     f->set(static_cast<Object*>(c), value, *this);
                 } catch (const ValueError& e) {

@@ -1,10 +1,13 @@
 // A record that holds a value under a field's former name and under its
 // current one: the current one is read, wherever the two stand in the file,
-// in scenes, prefab overrides, nested records, data assets and plain JSON.
+// in scenes, prefab overrides, nested records, data assets, the state
+// behaviours of controller files and plain JSON.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/ScriptableObject.h"
@@ -47,6 +50,14 @@ public:
 };
 
 ENGINE_REGISTER(RenamedAsset) { type.Field("count", &RenamedAsset::count).FormerNames({"total"}); }
+
+class RenamedBehaviour : public StateMachineBehaviour {
+    ENGINE_OBJECT(RenamedBehaviour, StateMachineBehaviour)
+public:
+    int count = 0;
+};
+
+ENGINE_REGISTER(RenamedBehaviour) { type.Field("count", &RenamedBehaviour::count).FormerNames({"total"}); }
 
 }  // namespace formernames
 
@@ -98,7 +109,7 @@ TEST_F(FormerFieldNameTest, SceneFieldsPrefabOverridesAndNestedRecordsPreferTheC
     }
 }
 
-TEST_F(FormerFieldNameTest, DataAssetsAndPlainJsonPreferTheCurrentName) {
+TEST_F(FormerFieldNameTest, DataAssetsStateBehavioursAndPlainJsonPreferTheCurrentName) {
     int file = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.members);
@@ -108,6 +119,14 @@ TEST_F(FormerFieldNameTest, DataAssetsAndPlainJsonPreferTheCurrentName) {
         auto* asset = Assets::Load<RenamedAsset>(name);
         ASSERT_NE(asset, nullptr);
         EXPECT_EQ(asset->count, c.expected);
+        const std::string controller = "data/renamed-" + std::to_string(file) + ".controller.json";
+        content.Write(controller, R"({"layers": [{"name": "Base", "states": [{"name": "A", "behaviours": [
+            {"type": "RenamedBehaviour", "fields": )" +
+                                      members + "}]}]}]}");
+        auto* loaded = Assets::Load<AnimatorController>(controller);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->layers.at(0).states.at(0).behaviours.size(), 1u);
+        EXPECT_EQ(static_cast<RenamedBehaviour*>(loaded->layers[0].states[0].behaviours[0].get())->count, c.expected);
         EXPECT_EQ(JsonUtility::FromJson<RenamedRecord>(members).count, c.expected);
     }
 }
