@@ -89,7 +89,8 @@ engine::IEnumerator CollisionEvents::DelayedExit(Ref<Collider> other, engine::Co
 }
 
 ENGINE_REGISTER(CollisionEvents) {
-    type.Field("tagFilter", &CollisionEvents::tagFilter)
+    type.Require<Collider>()
+        .Field("tagFilter", &CollisionEvents::tagFilter)
         .Field("collisionThreshold", &CollisionEvents::collisionThreshold)
         .Tooltip("Send 'collision' event when colliding with at least this magnitude")
         .Field("collisionTimeout", &CollisionEvents::collisionTimeout)

@@ -28,7 +28,8 @@ void DragFlick::OnDragEnded() {
 }
 
 ENGINE_REGISTER(DragFlick) {
-    type.Field("impulse", &DragFlick::impulse)
+    type.Require<Draggable>()
+        .Field("impulse", &DragFlick::impulse)
         .Field("flickWindow", &DragFlick::flickWindow)
         .Field("forcePoint", &DragFlick::forcePoint)
         .Field("draggable", &DragFlick::draggable)

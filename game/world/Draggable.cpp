@@ -239,6 +239,7 @@ ENGINE_REGISTER(Draggable) {
             "Wheter or not to keep the center for the endDragDistance calculation at the position of "
             "OnBeginDrag or to move it along with the dragged object")
         .Field("maxDragDuration", &Draggable::maxDragDuration)
+        .Hidden()
         .Field("requireWalkingEnabled", &Draggable::requireWalkingEnabled)
         .Tooltip("if true dragging wont work if walking is disabled in gameController")
         .Field("onDragStarted", &Draggable::onDragStarted)

@@ -15,7 +15,8 @@ void GravityScale::FixedUpdate() {
 }
 
 ENGINE_REGISTER(GravityScale) {
-    type.Field("factor", &GravityScale::factor)
+    type.Require<Rigidbody>()
+        .Field("factor", &GravityScale::factor)
         .Field("body", &GravityScale::body)
         .RuntimeState()
         .Field("scaledGravity", &GravityScale::scaledGravity)

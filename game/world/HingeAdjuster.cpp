@@ -56,7 +56,8 @@ void HingeAdjuster::Restore() {
 }
 
 ENGINE_REGISTER(HingeAdjuster) {
-    type.Field("hingeSettings", &HingeAdjuster::hingeSettings)
+    type.Require<SplineAttachedObject>()
+        .Field("hingeSettings", &HingeAdjuster::hingeSettings)
         .Field("splineEvents", &HingeAdjuster::splineEvents)
         .RuntimeState()
         .Field("adjusted", &HingeAdjuster::adjusted)

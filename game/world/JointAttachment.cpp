@@ -217,7 +217,8 @@ void AttachOnContact::OnTriggerEnter(Collider* other) {
 }
 
 ENGINE_REGISTER(JointAttachment) {
-    type.Field("track", &Access::track_)
+    type.Require<Rigidbody>()
+        .Field("track", &Access::track_)
         .Field("detachMass", &JointAttachment::detachMass)
         .Field("detachImpulse", &JointAttachment::detachImpulse)
         .Method("SetTrack", &JointAttachment::SetTrack)

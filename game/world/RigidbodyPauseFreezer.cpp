@@ -35,7 +35,8 @@ void RigidbodyPauseFreezer::Unfreeze() {
 }
 
 ENGINE_REGISTER(RigidbodyPauseFreezer) {
-    type.Field("body", &RigidbodyPauseFreezer::body)
+    type.Require<Rigidbody>()
+        .Field("body", &RigidbodyPauseFreezer::body)
         .RuntimeState()
         .Field("wasKinematic", &RigidbodyPauseFreezer::wasKinematic)
         .RuntimeState()

@@ -19,6 +19,7 @@ ENGINE_REGISTER(TimedForce) {
     type.Require<Rigidbody>()
         .Field("duration", &TimedForce::duration)
         .Tooltip("for how long the force should be applied")
+        .Field("startApplyingButton", &TimedForce::startApplyingButton)
         .Button("StartApplying")
         .Field("timer", &TimedForce::timer)
         .RuntimeState()

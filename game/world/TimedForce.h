@@ -10,6 +10,8 @@ class TimedForce : public ForceApplier {
     ENGINE_OBJECT(TimedForce, ForceApplier)
 public:
     float duration = 0;
+    // Carries the inspector button that starts a push; holds no game data.
+    bool startApplyingButton = false;
     // -1 while idle.
     float timer = -1;
 

@@ -28,7 +28,6 @@ ENGINE_REGISTER_RECORD(game::CurveMeshCenterBand, CurveMeshCenterBand) {
         .Field("param2", &CurveMeshCenterBand::param2)
         .Field("param3", &CurveMeshCenterBand::param3)
         .Field("segments", &CurveMeshCenterBand::segments)
-        .Tooltip("Columns of quads across the width; at least 1")
         .Field("height", &CurveMeshCenterBand::height);
 }
 
@@ -36,7 +35,6 @@ ENGINE_REGISTER_RECORD(game::CurveMeshUpperBand, CurveMeshUpperBand) {
     type.Field("texture", &CurveMeshUpperBand::texture)
         .Field("color", &CurveMeshUpperBand::color)
         .Field("segments", &CurveMeshUpperBand::segments)
-        .Tooltip("Columns of quads across the width; 0 leaves the band out")
         .Field("height", &CurveMeshUpperBand::height);
 }
 
@@ -44,15 +42,11 @@ ENGINE_REGISTER_RECORD(game::CurveMeshSheet, CurveMeshSheet) {
     type.Field("texture", &CurveMeshSheet::texture)
         .Field("color", &CurveMeshSheet::color)
         .Field("columns", &CurveMeshSheet::columns)
-        .Tooltip("At least 1")
         .Field("rows", &CurveMeshSheet::rows)
-        .Tooltip("At least 2")
         .Field("extraLength", &CurveMeshSheet::extraLength)
         .Field("width", &CurveMeshSheet::width)
         .Field("offset", &CurveMeshSheet::offset)
-        .Tooltip("x: horizontal shift, y: base length")
         .Field("angle", &CurveMeshSheet::angle)
-        .Tooltip("Radians")
         .Field("lean", &CurveMeshSheet::lean)
         .Field("vStart", &CurveMeshSheet::vStart)
         .Field("flip", &CurveMeshSheet::flip)
@@ -62,9 +56,7 @@ ENGINE_REGISTER_RECORD(game::CurveMeshSheet, CurveMeshSheet) {
 }
 
 ENGINE_REGISTER_RECORD(game::CurveMeshLowerBand, CurveMeshLowerBand) {
-    type.Field("segments", &CurveMeshLowerBand::segments)
-        .Tooltip("Columns of quads across the width; at least 1")
-        .Field("height", &CurveMeshLowerBand::height);
+    type.Field("segments", &CurveMeshLowerBand::segments).Field("height", &CurveMeshLowerBand::height);
 }
 
 ENGINE_REGISTER_RECORD(game::CurveMeshShaders, CurveMeshShaders) {

@@ -29,6 +29,7 @@ struct CurveMeshCenterBand {
     float param1 = 0.1f;
     float param2 = 0.5f;
     float param3 = 1.0f;
+    // Columns of quads across the width; at least 1.
     int segments = 60;
     float height = 2.0f;
 };
@@ -36,6 +37,7 @@ struct CurveMeshCenterBand {
 struct CurveMeshUpperBand {
     Ref<Texture> texture;
     Color32 color;
+    // Columns of quads across the width; 0 leaves the band out.
     int segments = 30;
     float height = 3.0f;
 };
@@ -43,6 +45,7 @@ struct CurveMeshUpperBand {
 struct CurveMeshSheet {
     Ref<Texture> texture;
     Color32 color;
+    // At least 1 column and 2 rows.
     int columns = 20;
     int rows = 8;
     float extraLength = 4.0f;
@@ -60,6 +63,7 @@ struct CurveMeshSheet {
 };
 
 struct CurveMeshLowerBand {
+    // Columns of quads across the width; at least 1.
     int segments = 60;
     float height = 5.0f;
 };

@@ -22,19 +22,28 @@ public:
     // The most vertices one mesh may have, so that 16-bit indices name them all.
     static constexpr int kMaxVertices = 65535;
 
+    // Of each strip.
     float width = 5.0f;
     CurveMeshShading shading;
+    // Texture, colour, three values, segments and height of the strips.
     CurveMeshCenterBand band;
+    // Thickness profile of the front layer.
     AnimationCurve profileCurve;
+    // Depth of the back layer per curve unit, its profile, and its distance
+    // in z behind the front layer.
     float hangScale = 1.5f;
     AnimationCurve hangCurve;
     float layerGap = 0.001f;
     Color tintA{0, 0, 0, 0};
     Color tintB{0, 0, 0, 0};
+    // A strip's placement value to the number in its texture coordinates.
     AnimationCurve sizeCurve;
+    // A uniform random number to a strip's vertical placement value.
     AnimationCurve distributionCurve;
+    // Of the front and the back layer.
     Ref<Shader> shaderA;
     Ref<Shader> shaderB;
+    // Local x, y, centred: where the strips are scattered.
     Vector2 area{40.0f, 40.0f};
     int count = 5;
     int seed = 1337;

@@ -116,6 +116,7 @@ ENGINE_REGISTER(PooledObject) {
     type.Field("width", &PooledObject::width)
         .Field("visibleWidth", &PooledObject::visibleWidth)
         .Field("kind", &PooledObject::kind)
+        .Field("calculateFromBoundsButton", &PooledObject::calculateFromBoundsButton)
         .Button("CalculateFromBounds")
         .Method("CalculateFromBounds", &PooledObject::CalculateFromBounds);
 }

@@ -25,6 +25,8 @@ public:
     float width = 0;
     float visibleWidth = 0;
     PooledObjectKind kind = PooledObjectKind::Ground;
+    // Carries the inspector button that measures the piece; holds no game data.
+    bool calculateFromBoundsButton = false;
 
     // The right edge used to place the next piece after this one.
     float PlacementEdge() const;

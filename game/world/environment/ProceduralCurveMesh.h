@@ -28,8 +28,11 @@ public:
     // The most vertices one mesh may have, so that 16-bit indices name them all.
     static constexpr int kMaxVertices = 65535;
 
+    // Of every band, centred on local x = 0.
     float width = 5.0f;
+    // Base z of the bands.
     float depthOffset = -0.01f;
+    // Builds only the centre band, with one material.
     bool singleMaterial = false;
     CurveMeshShading shading;
     CurveMeshCenterBand centerBand;

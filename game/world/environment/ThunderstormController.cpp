@@ -20,9 +20,7 @@ void ThunderstormController::Update() {
     RearmTimer();
 }
 
-void ThunderstormController::RearmTimer() {
-    nextStrikeTime = engine::Time::time() + engine::Random::Range(strikeInterval.x, strikeInterval.y);
-}
+void ThunderstormController::RearmTimer() { nextStrikeTime = engine::Time::time() + strikeInterval.RandomValue(); }
 
 void ThunderstormController::Strike() {
     if (!startPoint || !endPoint) {
@@ -88,24 +86,42 @@ ENGINE_REGISTER(ThunderstormController) {
         .Field("fullscreenFlash", &ThunderstormController::fullscreenFlash)
         .Tooltip("Fullscreen Flash - optional, leave null if you don't want it")
         .Field("intenseProbability", &ThunderstormController::intenseProbability)
+        .Range(0, 1)
+        .Tooltip(
+            "Probability (0-1) of an intense lightning bolt that hits really close. Intense lightning has increased "
+            "brightness and louder thunder compared to normal lightning, and the thunder sounds plays a lot sooner.")
         .Field("anywhereProbability", &ThunderstormController::anywhereProbability)
+        .Range(0, 1)
+        .Tooltip(
+            "Probability that a lightning, that is not intense, will appear anywhere on screen (horizontaly) and not "
+            "at the start point.")
         .Field("strikeInterval", &ThunderstormController::strikeInterval)
         .Tooltip("Random interval between strikes.")
         .Field("startPoint", &ThunderstormController::startPoint)
         .Tooltip(
-            "start point. z value of this is the closest a ligthning can be to the camera, e.g. when it is "
-            "intense")
+            "start point. z value of this is the closest a ligthning can be to the camera, e.g. when it is intense")
         .Field("endPoint", &ThunderstormController::endPoint)
         .Field("farDistance", &ThunderstormController::farDistance)
         .Tooltip("How far less intense lightnings will be from the start point")
         .Field("shortenFactor", &ThunderstormController::shortenFactor)
         .Tooltip("less intense lightnings are shorter. in percentage of (end-start).magnitude.")
         .Field("forkednessRange", &ThunderstormController::forkednessRange)
+        .Tooltip("Forkedness of lightning determined by intensity. Will overwrite value in LightningBoltScript")
         .Field("trunkWidthFactorRange", &ThunderstormController::trunkWidthFactorRange)
+        .Tooltip(
+            "Forkedness of lightning determined by intensity. Will be multiplied with values of LightningBoltScript")
         .Field("thunderDelayRange", &ThunderstormController::thunderDelayRange)
+        .Tooltip(
+            "How late after a lightning a thunder is played. Determined by intensity. Intense lighnings will play "
+            "thunder sooner (that is at Minimum of range)")
         .Field("thunderVolumeRange", &ThunderstormController::thunderVolumeRange)
+        .Tooltip("Volume of thunder determined by intensity")
         .Field("normalThunder", &ThunderstormController::normalThunder)
+        .Tooltip(
+            "Sounds to play for normal thunder. One will be chosen at random for each lightning strike. Depending on "
+            "intensity, some normal lightning may not play a thunder sound.")
         .Field("intenseThunder", &ThunderstormController::intenseThunder)
+        .Tooltip("Sounds to play for intense thunder. One will be chosen at random for each lightning strike.")
         .Field("manualOnly", &ThunderstormController::manualOnly);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/framework/Common.h"
+#include "game/framework/RandomRange.h"
 #include "game/world/environment/LightningBoltScript.h"
 
 namespace game {
@@ -26,7 +27,7 @@ public:
     Ref<ParticleSystem> fullscreenFlash;
     float intenseProbability = 0.2f;
     float anywhereProbability = 0.3f;
-    Vector2 strikeInterval{10, 25};
+    RandomFloatRange strikeInterval{10, 25};
     Ref<Transform> startPoint;
     Ref<Transform> endPoint;
     float farDistance = 20;

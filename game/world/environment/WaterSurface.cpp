@@ -20,6 +20,7 @@
 #include "game/framework/Exceptions.h"
 #include "game/framework/GameController.h"
 #include "game/framework/GameUtil.h"
+#include "game/framework/InspectorAttributes.h"
 #include "game/framework/PointerInputManager.h"
 #include "game/framework/ShaderIds.h"
 #include "game/world/environment/SplashSound.h"
@@ -575,28 +576,50 @@ ENGINE_REGISTER_RECORD(game::WaterColorSettings, WaterColorSettings) {
 namespace game {
 
 ENGINE_REGISTER(WaterSurface) {
-    type.Field("size", &WaterSurface::size)
+    type.ExecuteInEditMode()
+        .Field("size", &WaterSurface::size)
         .Field("resolutionOffsetX", &WaterSurface::resolutionOffsetX)
         .Field("resolutionOffsetY", &WaterSurface::resolutionOffsetY)
         .Field("resolutionX", &WaterSurface::resolutionX)
         .Field("resolutionY", &WaterSurface::resolutionY)
         .Field("texelScaleX", &WaterSurface::texelScaleX)
+        .Serialized()
+        .Range(0, 10)
         .Field("texelScaleY", &WaterSurface::texelScaleY)
+        .Serialized()
+        .Range(0, 10)
         .Field("topBandFraction", &WaterSurface::topBandFraction)
+        .Serialized()
+        .Range(0, 1)
         .Field("colors", &WaterSurface::colors)
         .Field("surfaceShader", &WaterSurface::surfaceShader)
+        .Serialized()
         .Field("backShader", &WaterSurface::backShader)
-        .Button("CreateSeperateMaterials", "Force Material Update")
+        .Serialized()
         .Field("simulationShader", &WaterSurface::simulationShader)
+        .Serialized()
         .Field("clearShader", &WaterSurface::clearShader)
+        .Serialized()
         .Field("simulationFactors", &WaterSurface::simulationFactors)
-        .Button("EnableShowBackground", "Debug Show Background")
+        .Serialized()
+        .Attribute(FloatLimitsAttribute(0, 1))
         .Field("splashSpread", &WaterSurface::splashSpread)
+        .Serialized()
         .Field("splashPrefab", &WaterSurface::splashPrefab)
+        .Serialized()
+        .Field("forceMaterialUpdateButton", &WaterSurface::forceMaterialUpdateButton)
+        .Space(20)
+        .Button("CreateSeperateMaterials", "Force Material Update")
+        .Field("debugShowBackgroundButton", &WaterSurface::debugShowBackgroundButton)
+        .Space(10)
+        .Button("EnableShowBackground", "Debug Show Background")
+        .Field("debugShowAlphaButton", &WaterSurface::debugShowAlphaButton)
         .Button("EnableShowAlpha", "Debug Show Alpha")
+        .Field("hideDebugButton", &WaterSurface::hideDebugButton)
+        .Button("DisableShowBackground", "Hide Debug")
         .Field("touchRadius", &WaterSurface::touchRadius)
         .Field("touchJitter", &WaterSurface::touchJitter)
-        .Button("DisableShowBackground", "Hide Debug")
+        .Hidden()
         .Method("ResetSimulation", &WaterSurface::ResetSimulation)
         .Method("Refresh", &WaterSurface::Refresh)
         .Method("CreateSeperateMaterials", &WaterSurface::CreateSeperateMaterials)

@@ -93,6 +93,11 @@ public:
     Vector2 simulationFactors{0, 1};
     float splashSpread = 20.0f;
     Ref<GameObject> splashPrefab;
+    // Each carries one inspector button; they hold no game data.
+    bool forceMaterialUpdateButton = false;
+    bool debugShowBackgroundButton = false;
+    bool debugShowAlphaButton = false;
+    bool hideDebugButton = false;
     float touchRadius = 0.8f;
     float touchJitter = 0;
 

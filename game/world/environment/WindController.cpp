@@ -70,7 +70,8 @@ void WindController::OnDrawGizmos() {
 }
 
 ENGINE_REGISTER(WindController) {
-    type.Field("pauseTime", &WindController::pauseTime)
+    type.Require<Camera>()
+        .Field("pauseTime", &WindController::pauseTime)
         .Tooltip("time of the wind pause after/before wind interval")
         .Range(1, 60)
         .Field("pauseVariance", &WindController::pauseVariance)
@@ -83,18 +84,22 @@ ENGINE_REGISTER(WindController) {
         .Tooltip("time variance for the wind duration")
         .Range(1, 60)
         .Field("windEnabled", &WindController::windEnabled)
+        .Space(10)
         .Field("strengthRange", &WindController::strengthRange)
+        .Space(10)
         .Tooltip("strength variance of the wind force")
         .Field("strengthPremultiplied", &WindController::strengthPremultiplied)
         .Tooltip("wheter or not you are suppliying a strength range that is already multiplied with 60")
         .Field("flutterFrequency", &WindController::flutterFrequency)
         .Field("gustCurve", &WindController::gustCurve)
         .Field("directionMax", &WindController::directionMax)
+        .Space(10)
         .Tooltip("direction variance of the wind force - if randomized max/min are not used")
         .Field("directionMin", &WindController::directionMin)
         .Field("randomDirection", &WindController::randomDirection)
         .FormerNames({"randomizeDirection"})
         .Field("delayScale", &WindController::delayScale)
+        .Space(10)
         .Tooltip("scales the delay for each wind listener")
         .Range(0, 1);
 }

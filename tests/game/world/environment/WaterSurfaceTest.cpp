@@ -22,6 +22,7 @@
 #include "game/framework/GameController.h"
 #include "game/framework/PointerInputManager.h"
 #include "game/framework/ShaderIds.h"
+#include "game/metadata/MetadataRegistry.h"
 #include "game/world/environment/WaterMarker.h"
 #include "game/world/environment/WaterShaders.h"
 #include "game/world/environment/WaterSurface.h"
@@ -185,28 +186,40 @@ TEST_F(WaterSurfaceTest, SetUpTheWaterBuildsItsMeshesAndAdvancesTheFieldEveryFra
     EXPECT_EQ(water->extraRenderers.size(), 6u * 3u) << "every splash's particle renderers";
 }
 
+// The buttons are pressed as an inspector presses them: found by their
+// label, their method called through the registry by name.
 TEST_F(WaterSurfaceTest, TheInspectorButtonsMakeTheMaterialPairAndSwitchTheDebugViews) {
     WaterSurface* water = MakeWater();
     water->surfaceShader = Ref(game::WaterShaders::Surface());
     water->backShader = Ref(game::WaterShaders::Back());
-    water->CreateSeperateMaterials();
+    const auto fields = game::MetadataRegistry::GetFieldMetadata(WaterSurface::StaticType());
+    auto press = [&](const std::string& label) {
+        for (const auto& f : fields)
+            if (f.button && f.button->label == label) {
+                const MethodInfo* method = WaterSurface::StaticType().FindMethod(f.button->method, 0);
+                ASSERT_NE(method, nullptr) << label;
+                method->Invoke(*water);
+                return;
+            }
+        ADD_FAILURE() << "no button " << label;
+    };
+    press("Force Material Update");
     ASSERT_EQ(water->materials.size(), 2u);
     EXPECT_EQ(water->materials[0]->shader(), game::WaterShaders::Surface());
     EXPECT_EQ(water->materials[1]->shader(), game::WaterShaders::Back());
     EXPECT_EQ(water->GetComponent<MeshRenderer>()->sharedMaterials, water->materials);
     EXPECT_EQ(water->materials[1]->GetColor(game::ShaderIds::Get(49)), water->colors.colorA);
     struct Step {
-        void (WaterSurface::*button)();
+        const char* button;
         bool alpha, background;
     };
-    const Step steps[] = {{&WaterSurface::EnableShowAlpha, true, false},
-                          {&WaterSurface::EnableShowBackground, false, true},
-                          {&WaterSurface::DisableShowBackground, false, false}};
+    const Step steps[] = {
+        {"Debug Show Alpha", true, false}, {"Debug Show Background", false, true}, {"Hide Debug", false, false}};
     for (const Step& step : steps) {
-        (water->*step.button)();
+        press(step.button);
         for (const auto& m : water->materials) {
-            EXPECT_EQ(m->IsKeywordEnabled(WaterSurface::kShowAlphaKeyword), step.alpha);
-            EXPECT_EQ(m->IsKeywordEnabled(WaterSurface::kShowBackgroundKeyword), step.background);
+            EXPECT_EQ(m->IsKeywordEnabled(WaterSurface::kShowAlphaKeyword), step.alpha) << step.button;
+            EXPECT_EQ(m->IsKeywordEnabled(WaterSurface::kShowBackgroundKeyword), step.background) << step.button;
         }
     }
     Frames(2);
