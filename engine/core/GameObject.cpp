@@ -65,7 +65,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
         Debug::LogWarning("a game object has exactly one Transform", this);
         return transform_;
     }
-    for (const TypeInfo* required : type.requiredComponents())
+    for (const TypeInfo* required : type.allRequiredComponents())
         if (!GetComponent(*required))
             AddComponent(required->IsAbstract() && required->defaultImplementation()
                              ? *required->defaultImplementation()

@@ -1,5 +1,6 @@
 #include "engine/core/TypeInfo.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -32,6 +33,13 @@ bool TypeInfo::IsSubclassOf(const TypeInfo& other) const {
 std::unique_ptr<Object> TypeInfo::Create() const {
     if (!factory_) throw std::logic_error("type " + name_ + " cannot be created");
     return factory_();
+}
+
+std::vector<const TypeInfo*> TypeInfo::allRequiredComponents() const {
+    std::vector<const TypeInfo*> out = base_ ? base_->allRequiredComponents() : std::vector<const TypeInfo*>{};
+    for (const TypeInfo* r : required_)
+        if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+    return out;
 }
 
 std::vector<const FieldInfo*> TypeInfo::fields() const {

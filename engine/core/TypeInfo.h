@@ -34,7 +34,10 @@ public:
 
     int executionOrder() const { return executionOrder_; }
     bool executeInEditMode() const { return executeInEditMode_; }
+    // As declared on this type.
     const std::vector<const TypeInfo*>& requiredComponents() const { return required_; }
+    // What adding the type requires: its bases' requirements first, each once.
+    std::vector<const TypeInfo*> allRequiredComponents() const;
     // What adding an abstract type as a required component adds instead.
     const TypeInfo* defaultImplementation() const {
         return defaultImplementation_ ? &defaultImplementation_() : nullptr;

@@ -280,7 +280,7 @@ private:
 
     void MakeListedRequirements(const TypeInfo& type, const Value::Array& list, std::vector<bool>& made, GameObject* go,
                                 const std::string& path) {
-        for (const TypeInfo* required : type.requiredComponents()) {
+        for (const TypeInfo* required : type.allRequiredComponents()) {
             if (go->GetComponent(*required)) continue;
             for (size_t j = 0; j < list.size(); ++j) {
                 const TypeInfo* listed = made[j] ? nullptr : ListedType(list[j]);

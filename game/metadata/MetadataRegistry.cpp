@@ -63,7 +63,7 @@ ComponentMetadata MetadataRegistry::GetComponentMetadata(const engine::TypeInfo&
     ComponentMetadata out;
     const engine::MemberMeta& meta = type.meta();
     out.menuPath = meta.menuPath;
-    out.requiredComponents = type.requiredComponents();
+    out.requiredComponents = type.allRequiredComponents();
     out.executeInEditMode = type.executeInEditMode();
     out.deprecated = meta.deprecated;
     out.deprecationMessage = meta.deprecationMessage;

@@ -19,6 +19,7 @@ namespace game {
 struct ComponentMetadata {
     // No path: listed under the type's name; an empty path: not listed.
     std::optional<std::string> menuPath;
+    // Its bases' requirements first, then its own.
     std::vector<const engine::TypeInfo*> requiredComponents;
     bool executeInEditMode = false;
     std::string deprecationMessage;

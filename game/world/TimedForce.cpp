@@ -15,9 +15,7 @@ void TimedForce::Update() {
 }
 
 ENGINE_REGISTER(TimedForce) {
-    // The engine does not carry a base's requirements over.
-    type.Require<Rigidbody>()
-        .Field("duration", &TimedForce::duration)
+    type.Field("duration", &TimedForce::duration)
         .Tooltip("for how long the force should be applied")
         .Field("startApplyingButton", &TimedForce::startApplyingButton)
         .Button("StartApplying")

@@ -62,6 +62,10 @@ class Requirer : public MonoBehaviour {
     ENGINE_OBJECT(Requirer, MonoBehaviour)
 };
 
+class DerivedRequirer : public Requirer {
+    ENGINE_OBJECT(DerivedRequirer, Requirer)
+};
+
 class DisablesSelfInAwake : public MonoBehaviour {
     ENGINE_OBJECT(DisablesSelfInAwake, MonoBehaviour)
 public:
@@ -78,6 +82,7 @@ ENGINE_REGISTER(SilentProbe) {}
 ENGINE_REGISTER(ThrowingProbe) {}
 ENGINE_REGISTER(Counter) {}
 ENGINE_REGISTER(Requirer) { type.Require<Counter>(); }
+ENGINE_REGISTER(DerivedRequirer) { type.Require<LifeProbe>(); }
 ENGINE_REGISTER(DisablesSelfInAwake) {}
 
 using Lifecycle = testing_support::WorldTest;
@@ -247,6 +252,14 @@ TEST_F(Lifecycle, RequiredComponentsAreAddedFirst) {
     EXPECT_NE(dynamic_cast<Counter*>(a->components()[1].get()), nullptr);
     a->AddComponent<Requirer>();
     EXPECT_EQ(a->GetComponents<Counter>().size(), 1u) << "a present requirement is not added again";
+}
+
+TEST_F(Lifecycle, ASubclassNeedsWhatItsBaseRequiresBeforeItsOwn) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<DerivedRequirer>();
+    ASSERT_EQ(a->components().size(), 4u);
+    EXPECT_NE(dynamic_cast<Counter*>(a->components()[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<LifeProbe*>(a->components()[2].get()), nullptr);
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
