@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "game/framework/Common.h"
 #include "game/framework/EventSubscription.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/framework/IntValue.h"
 
 namespace game {
@@ -25,7 +26,7 @@ public:
     float value = 0.0f;
     // Holds no data: carries the inspector's "SetParameter" button, which
     // calls that method of the component holding this parameter.
-    bool setParameterButton = false;
+    InspectorButtonSlot setParameterButton;
     // 1 when the last lookup found the parameter.
     IntValue lookupResult{0};
     bool needsLookup = false;

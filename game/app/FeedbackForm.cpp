@@ -162,13 +162,10 @@ ENGINE_REGISTER(FeedbackForm) {
         .Field("state", &FeedbackForm::state)
         .Field("submitButton", &FeedbackForm::submitButton)
         .Button("Submit")
-        .RuntimeState()
         .Field("googleFormButton", &FeedbackForm::googleFormButton)
         .Button("SubmitGoogleForm", "Submit")
-        .RuntimeState()
         .Field("openResponseButton", &FeedbackForm::openResponseButton)
         .Button("OpenResponse", "Open Response File")
-        .RuntimeState()
         .Method("Submit", &FeedbackForm::Submit)
         .Method("OpenResponse", &FeedbackForm::OpenResponse);
 }

@@ -13,6 +13,7 @@
 #include "engine/platform/WebClient.h"
 #include "engine/ui/Text.h"
 #include "game/framework/Common.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/framework/IntValue.h"
 #include "game/framework/Singleton.h"
 
@@ -33,9 +34,9 @@ public:
     IntValue state{0};
     // Carry the inspector's buttons; they hold nothing. The second "Submit"
     // is an older form's and names a method this form does not have.
-    bool submitButton = false;
-    bool googleFormButton = false;
-    bool openResponseButton = false;
+    InspectorButtonSlot submitButton;
+    InspectorButtonSlot googleFormButton;
+    InspectorButtonSlot openResponseButton;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -16,6 +16,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/math/Color.h"
 #include "game/framework/FovSync.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/walkers/Followers.h"
 #include "game/walkers/MoveOnSpline.h"
 #include "game/walkers/WaypointSequence.h"
@@ -58,8 +59,8 @@ public:
     Event<> onSequenceStarted;
     Event<> onSequenceFinished;
     // Carry the inspector's two "StartAnimation" buttons; they hold nothing.
-    bool startAnimationButton = false;
-    bool startAnimationNoPausesButton = false;
+    InspectorButtonSlot startAnimationButton;
+    InspectorButtonSlot startAnimationNoPausesButton;
 
     const int stateParamA = Animator::StringToHash(kParamNameA);
     const int stateParamB = Animator::StringToHash(kParamNameB);

@@ -28,9 +28,7 @@ void SettingToggleButton::Toggle() {
 
 ENGINE_REGISTER(SettingToggleButton) {
     type.Field("setting", &SettingToggleButton::setting)
-        .Tooltip("2: audio, 3: haptics")
         .Field("offIcon", &SettingToggleButton::offIcon)
-        .Tooltip("Shown while the setting is off")
         .Field("isOn", &SettingToggleButton::isOn)
         .RuntimeState()
         .Method("Toggle", &SettingToggleButton::Toggle);

@@ -67,7 +67,6 @@ ENGINE_REGISTER(BeatQuantizedSource) {
         .FormerNames({"keepPlaying"})
         .Field("playButton", &BeatQuantizedSource::playButton)
         .Button("Play")
-        .RuntimeState()
         .Field("playOnAwake", &BeatQuantizedSource::playOnAwake)
         .RuntimeState()
         .Field("source", &BeatQuantizedSource::source)

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/audio/IAudioPlayer.h"
 #include "game/framework/Common.h"
+#include "game/framework/InspectorButtonSlot.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ public:
     int barDivision = 1;
     bool continuePlaying = false;
     // Carries the inspector's "Play" button; holds nothing.
-    bool playButton = false;
+    InspectorButtonSlot playButton;
     bool playOnAwake = false;
     Ref<AudioSource> source;
     // 0 for an immediate start.

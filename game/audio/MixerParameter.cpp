@@ -91,10 +91,8 @@ ENGINE_REGISTER(MixerParameter) {
         .Field("autoReset", &MixerParameter::autoReset)
         .Field("applyButton", &MixerParameter::applyButton)
         .Button("Apply")
-        .RuntimeState()
         .Field("resetButton", &MixerParameter::resetButton)
         .Button("ResetParameter")
-        .RuntimeState()
         .Field("initialValue", &MixerParameter::initialValue)
         .RuntimeState()
         .Method("Apply", &MixerParameter::Apply)
@@ -109,7 +107,6 @@ ENGINE_REGISTER(MixerParameterFader) {
         .Field("curve", &MixerParameterFader::curve)
         .Field("fadeButton", &MixerParameterFader::fadeButton)
         .Button("StartFade")
-        .RuntimeState()
         .Method("StartFade", &MixerParameterFader::Apply)
         .Method("FadeTo", &MixerParameterFader::FadeTo)
         .Method("FadeFrom", &MixerParameterFader::FadeFrom);

@@ -9,6 +9,7 @@
 #include "engine/core/math/AnimationCurve.h"
 #include "game/framework/Common.h"
 #include "game/framework/EventSubscription.h"
+#include "game/framework/InspectorButtonSlot.h"
 
 namespace game {
 
@@ -21,8 +22,8 @@ public:
     EventSubscription<> applyEvent;
     bool autoReset = true;
     // Carry the inspector's "Apply" and "ResetParameter" buttons; hold nothing.
-    bool applyButton = false;
-    bool resetButton = false;
+    InspectorButtonSlot applyButton;
+    InspectorButtonSlot resetButton;
     float initialValue = 0;
 
     // 0 when the mixer does not expose the name.
@@ -45,7 +46,7 @@ public:
     bool inDecibels = false;
     AnimationCurve curve = AnimationCurve::Linear(0, 0, 1, 1);
     // Carries the inspector's "StartFade" button, which calls Apply; holds nothing.
-    bool fadeButton = false;
+    InspectorButtonSlot fadeButton;
 
     // Fades from the present value to storedValue.
     void Apply() override;

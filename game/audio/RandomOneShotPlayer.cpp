@@ -85,7 +85,6 @@ ENGINE_REGISTER(RandomOneShotPlayer) {
         .Field("clips", &RandomOneShotPlayer::clips)
         .Field("playRandomButton", &RandomOneShotPlayer::playRandomButton)
         .Button("PlayRandom")
-        .RuntimeState()
         .Field("source", &RandomOneShotPlayer::source)
         .RuntimeState()
         .Field("lastIndex", &RandomOneShotPlayer::lastIndex)

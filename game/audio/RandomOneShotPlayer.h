@@ -12,6 +12,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/audio/IAudioPlayer.h"
 #include "game/framework/Common.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/walkers/IClipSetPlayer.h"
 
 namespace game {
@@ -23,7 +24,7 @@ public:
     bool repeatFirstPick = false;
     std::vector<Ref<AudioClip>> clips;
     // Carries the inspector's "PlayRandom" button; holds nothing.
-    bool playRandomButton = false;
+    InspectorButtonSlot playRandomButton;
     Ref<AudioSource> source;
     int lastIndex = -1;
     // When the longest running one-shot ends, in Time.time.

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/camera/CameraController.h"
 #include "game/framework/IAnimatedWalker.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/walkers/MoveOnSpline.h"
 
 namespace game {
@@ -37,7 +38,7 @@ public:
     // Seconds from the start of the camera move to the character's departure.
     float characterDelay = 2.0f;
     // Carries the inspector button of DefaultCharacterTargets; holds no data.
-    bool defaultCharacterTargetsButton = false;
+    InspectorButtonSlot defaultCharacterTargetsButton;
     Ref<Transform> rightCharacterGoal;
     Ref<Transform> leftCharacterGoal;
     Event<> onCameraMove;

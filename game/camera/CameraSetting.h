@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/render/Camera.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/framework/RegisteredBehaviour.h"
 #include "game/splines/Spline.h"
 #include "game/walkers/MoveOnSpline.h"
@@ -30,8 +31,8 @@ public:
     // Listed in the level report of time per shot.
     bool includeInAnalytics = true;
     // Carry the inspector buttons of SetCameraPosition and SetTargetPosition; hold no data.
-    bool setCameraPositionButton = false;
-    bool setTargetPositionButton = false;
+    InspectorButtonSlot setCameraPositionButton;
+    InspectorButtonSlot setTargetPositionButton;
 
     // The game camera while playing, the main camera otherwise.
     static Camera* CurrentCamera();
@@ -69,8 +70,8 @@ class TargetedCameraSetting : public CameraSetting {
 public:
     Ref<CameraSetting> other;
     // Carry the inspector buttons of AlignWithOther and ToggleCamera; hold no data.
-    bool alignWithOtherButton = false;
-    bool toggleCameraButton = false;
+    InspectorButtonSlot alignWithOtherButton;
+    InspectorButtonSlot toggleCameraButton;
 
     // The base move, and the camera also takes the shot's rotation.
     void MoveCameraHere() override;

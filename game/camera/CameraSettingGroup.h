@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "game/camera/CameraSetting.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/framework/Singleton.h"
 #include "game/walkers/DistanceActivator.h"
 
@@ -22,7 +23,7 @@ public:
     // Leave the objects waiting for the player's approach alone.
     bool skipActivation = false;
     // Carries the inspector button of SetToFirst; holds no data.
-    bool setToFirstButton = false;
+    InspectorButtonSlot setToFirstButton;
 
     void Start() override;
     // A copy: callers may keep or change it.

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/framework/Common.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/framework/Mapping.h"
 
 namespace game {
@@ -24,7 +25,7 @@ public:
     Mapping strengthToSecond{0.0f, 15.0f, 0.0f, 0.0f};
     std::vector<Ref<Material>> materials;
     // Carries the inspector button of GetStrengthRange; holds no data.
-    bool getStrengthRangeButton = false;
+    InspectorButtonSlot getStrengthRangeButton;
 
     void Start() override;
     // A wind to the left (negative x) turns the second value over; x = 0

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/framework/Common.h"
-#include "game/splines/InspectorButtonSlot.h"
+#include "game/framework/InspectorButtonSlot.h"
 
 namespace game {
 

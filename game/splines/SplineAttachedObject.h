@@ -9,7 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "game/framework/Common.h"
-#include "game/splines/InspectorButtonSlot.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/splines/SplinePosition.h"
 
 namespace game {

@@ -27,8 +27,8 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "game/framework/Common.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/splines/Color32Serializer.h"
-#include "game/splines/InspectorButtonSlot.h"
 #include "game/splines/MeshBuilder.h"
 #include "game/splines/SplineMeshUpdate.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "game/framework/Common.h"
+#include "game/framework/InspectorButtonSlot.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ public:
     // Seconds between target changes.
     Vector2 intervalRange{2.0f, 4.0f};
     // Carries the inspector button that takes the present height as the base; holds no data.
-    bool useCurrentPositionButton = false;
+    InspectorButtonSlot useCurrentPositionButton;
     float nextChangeTime = 0.0f;
     float targetHeight = 0.0f;
     int side = 1;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/math/AnimationCurve.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/walkers/MoveOnSpline.h"
 
 namespace game {
@@ -37,7 +38,7 @@ public:
     AnimationCurve decelerationCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     float lockDistance = 7.0f;
     // Carries the inspector button that reruns CheckIntersections; holds no data.
-    bool checkIntersectionsButton = false;
+    InspectorButtonSlot checkIntersectionsButton;
     Ref<SplineAttachedObject> target;
     float targetDecelerationDistance = 15.0f;
     bool listenToController = true;

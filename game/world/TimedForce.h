@@ -2,6 +2,7 @@
 // `duration` seconds: once a frame, not scaled by the frame's length.
 #pragma once
 
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/world/ForceApplier.h"
 
 namespace game {
@@ -11,7 +12,7 @@ class TimedForce : public ForceApplier {
 public:
     float duration = 0;
     // Carries the inspector button that starts a push; holds no game data.
-    bool startApplyingButton = false;
+    InspectorButtonSlot startApplyingButton;
     // -1 while idle.
     float timer = -1;
 

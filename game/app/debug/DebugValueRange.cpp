@@ -38,7 +38,6 @@ ENGINE_REGISTER(DebugValueRange) {
         .Field("hasRange", &DebugValueRange::hasRange)
         .Field("resetRangeButton", &DebugValueRange::resetRangeButton)
         .Button("ResetRange")
-        .RuntimeState()
         .Method("ResetRange", &DebugValueRange::ResetRange);
 }
 

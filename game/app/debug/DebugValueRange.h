@@ -4,6 +4,7 @@
 
 #include "engine/core/MathSerializers.h"
 #include "game/framework/Common.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/framework/MemberReference.h"
 #include "game/framework/ObservedValue.h"
 
@@ -18,7 +19,7 @@ public:
     Vector2 range;
     bool hasRange = false;
     // Carries the inspector's "ResetRange" button; holds nothing.
-    bool resetRangeButton = false;
+    InspectorButtonSlot resetRangeButton;
 
     // The source's value when one is set, else 0.
     float Value() const override;

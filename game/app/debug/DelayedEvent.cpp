@@ -41,7 +41,6 @@ ENGINE_REGISTER(DelayedEvent) {
         .Field("onElapsed", &DelayedEvent::onElapsed)
         .Field("startDelayButton", &DelayedEvent::startDelayButton)
         .Button("StartDelay")
-        .RuntimeState()
         .Method("StartDelay", &DelayedEvent::StartDelay)
         .Method("OnTriggerEvent", &DelayedEvent::OnTriggerEvent);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/MathSerializers.h"
 #include "game/framework/Common.h"
 #include "game/framework/EventSubscription.h"
+#include "game/framework/InspectorButtonSlot.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ public:
     EventSubscription<> trigger;
     Event<> onElapsed;
     // Carries the inspector's "StartDelay" button; holds nothing.
-    bool startDelayButton = false;
+    InspectorButtonSlot startDelayButton;
 
     // Run-time state: the running wait.
     Coroutine running;

@@ -12,6 +12,7 @@
 #include "engine/core/MathSerializers.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/Common.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/framework/RegisteredBehaviour.h"
 #include "game/framework/Singleton.h"
 
@@ -26,7 +27,7 @@ public:
     float visibleWidth = 0;
     PooledObjectKind kind = PooledObjectKind::Ground;
     // Carries the inspector button that measures the piece; holds no game data.
-    bool calculateFromBoundsButton = false;
+    InspectorButtonSlot calculateFromBoundsButton;
 
     // The right edge used to place the next piece after this one.
     float PlacementEdge() const;

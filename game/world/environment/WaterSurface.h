@@ -35,6 +35,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "game/framework/Common.h"
+#include "game/framework/InspectorButtonSlot.h"
 #include "game/framework/PointerRecord.h"
 #include "game/splines/MeshBuilder.h"
 
@@ -94,10 +95,10 @@ public:
     float splashSpread = 20.0f;
     Ref<GameObject> splashPrefab;
     // Each carries one inspector button; they hold no game data.
-    bool forceMaterialUpdateButton = false;
-    bool debugShowBackgroundButton = false;
-    bool debugShowAlphaButton = false;
-    bool hideDebugButton = false;
+    InspectorButtonSlot forceMaterialUpdateButton;
+    InspectorButtonSlot debugShowBackgroundButton;
+    InspectorButtonSlot debugShowAlphaButton;
+    InspectorButtonSlot hideDebugButton;
     float touchRadius = 0.8f;
     float touchJitter = 0;
 
