@@ -4,10 +4,13 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/gui/internal/GuiFrame.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -52,7 +55,39 @@ std::string Next(bool inLine = true) {
     return f.NextControl();
 }
 
+// The rectangles the GUI claimed for the pointer, in GUI coordinates, by
+// frame: those of the frame being drawn and of the one before.
+struct PointerClaims {
+    int frame = -1;
+    std::vector<Rect> current;
+    std::vector<Rect> previous;
+
+    void Advance(int now) {
+        if (frame == now) return;
+        previous = frame == now - 1 ? std::move(current) : std::vector<Rect>{};
+        current.clear();
+        frame = now;
+    }
+};
+
 }  // namespace
+
+void GUI::CapturePointer(const Rect& position) {
+    PointerClaims& claims = World::current().Module<PointerClaims>();
+    claims.Advance(Time::frameCount());
+    claims.current.push_back(position);
+}
+
+bool GUI::IsPointerCaptured(Vector2 screenPosition) {
+    PointerClaims* claims = World::current().FindModule<PointerClaims>();
+    if (!claims) return false;
+    claims->Advance(Time::frameCount());
+    const Vector2 gui(screenPosition.x, float(Screen::height()) - screenPosition.y);
+    for (const auto* list : {&claims->current, &claims->previous})
+        for (const Rect& r : *list)
+            if (r.Contains(gui)) return true;
+    return false;
+}
 
 bool GUI::Button(const Rect& position, std::string_view text) {
     std::string id = At(position);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/math/Rect.h"
+#include "engine/core/math/Vector2.h"
 
 namespace engine {
 
@@ -29,6 +30,15 @@ public:
     static bool Toggle(const Rect& position, bool value, std::string_view text);
     // The whole texture stretched over the rectangle.
     static void DrawTexture(const Rect& position, Texture* image);
+
+    // Claims a rectangle of this frame's GUI for the pointer, so that a press
+    // there belongs to the GUI and not to the scene underneath. A claim holds
+    // until the end of the next frame: a panel that stops drawing stops
+    // claiming.
+    static void CapturePointer(const Rect& position);
+    // Whether a screen position (pixels from the lower left corner, as Input
+    // gives them) lies in a rectangle claimed this frame or the last.
+    static bool IsPointerCaptured(Vector2 screenPosition);
 };
 
 // Controls placed one after another: downwards, or rightwards between

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/TypeMarks.h"
+#include "engine/gui/GUI.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
@@ -53,6 +54,11 @@ void PointerInputManager::UpdateMouse() {
 
 PointerRecord PointerInputManager::UpdatePointer(int pointerId, bool began, bool pressed, bool ended,
                                                  Vector2 screenPosition) {
+    if (began && GUI::IsPointerCaptured(screenPosition)) guiPointers_.insert(pointerId);
+    if (guiPointers_.count(pointerId)) {
+        if (!pressed) guiPointers_.erase(pointerId);
+        return PointerRecord();
+    }
     PointerRecord record = GetOrAddValue(records, pointerId);
     int flags = PointerRecord::MakeFlags(began, pressed, ended);
     if (began)

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -63,6 +64,11 @@ public:
     static int MouseButtonOf(int pointerId) { return ~pointerId; }
     static bool IsMousePointer(int pointerId) { return pointerId < 0; }
     static bool IsTouchPointer(int pointerId) { return pointerId >= 0; }
+
+private:
+    // Pointers pressed on a rectangle the immediate GUI claimed: theirs until
+    // released, so a click on a panel never reaches the scene beneath it.
+    std::unordered_set<int> guiPointers_;
 };
 
 }  // namespace game

@@ -160,8 +160,12 @@ void InspectorPanel::OnGUI() {
     if (!open) return;
     tooltip_.clear();
     const float height = float(engine::Screen::height()) - 2 * kMargin;
-    DrawHierarchy(Rect(kMargin, kMargin, kHierarchyWidth, height));
-    DrawInspector(Rect(2 * kMargin + kHierarchyWidth, kMargin, kInspectorWidth, height));
+    const Rect hierarchy(kMargin, kMargin, kHierarchyWidth, height);
+    const Rect inspector(2 * kMargin + kHierarchyWidth, kMargin, kInspectorWidth, height);
+    GUI::CapturePointer(hierarchy);
+    GUI::CapturePointer(inspector);
+    DrawHierarchy(hierarchy);
+    DrawInspector(inspector);
     if (!tooltip_.empty()) {
         // Drawn last, so it lies over the fields below the pointer.
         engine::Vector2 at = PointerInGui();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/math/Vector3.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputDriver.h"
 #include "engine/platform/Screen.h"
 #include "engine/player/Player.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/SceneFile.h"
+#include "game/framework/PointerInputManager.h"
 #include "game/metadata/InspectorPanel.h"
 #include "support/PlayedScene.h"
 #include "support/TempDataFolder.h"
@@ -148,6 +150,37 @@ TEST_F(InspectorPanelKeys, DrawingKeepsAValueOutsideItsRangeAndButtonsCallTheirM
     EXPECT_EQ(WriteJson(SceneFile::Dump({go->scene()}), false), before);
     EXPECT_EQ(CountLogs(LogType::Warning, "PanelProbe has no method 'Vanished'"), 1);
     EXPECT_EQ(probe->slowFactor, 2.0f);
+}
+
+TEST_F(InspectorPanelKeys, APressOnTheOpenPanelNeverReachesTheSceneBeneath) {
+    Screen::SetResolution(1024, 768, false);
+    Input::set_touchBuild(true);
+    auto* pointers = GameObject::Create("EventSystem")->AddComponent<game::PointerInputManager>();
+    int downs = 0;
+    pointers->PointerDown += game::PointerEventHandler([&](game::PointerRecord) { ++downs; });
+    game::InspectorPanel& panel = game::InspectorPanel::Ensure();
+    InputDriver input(world);
+    const Vector2 onPanel(100, 400), besidePanel(900, 400);
+    struct Case {
+        const char* name;
+        bool open;
+        Vector2 at;
+        int downs;
+    };
+    const Case cases[] = {
+        {"on the open panel", true, onPanel, 0},
+        {"beside the open panel", true, besidePanel, 1},
+        {"where the panel was, once closed", false, onPanel, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.open = c.open;
+        input.Frames(2);
+        downs = 0;
+        input.Tap(0, c.at);
+        input.Frames(2);
+        EXPECT_EQ(downs, c.downs);
+    }
 }
 
 TEST(InspectorPanelNames, FieldNamesBecomeCaptions) {
