@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/TypeInfo.h"
 #include "game/metadata/MetadataRegistry.h"
 
@@ -185,6 +186,27 @@ inline int CountFieldsWith(const char* typeName, Meta kind) {
         }
     }
     return n;
+}
+
+// What the inspector does on a click: read the button a field carries and
+// call its method by name on the same component. False when the button's
+// method is missing (or, failing the test, when no field carries one).
+inline bool PressButtonOf(engine::Object& component, const std::string& field) {
+    const auto meta = FieldMetadataOf(component.GetType(), field);
+    if (!meta || !meta->button) {
+        ADD_FAILURE() << component.GetType().name() << "." << field << " carries no button";
+        return false;
+    }
+    return game::MetadataRegistry::PressButton(component, meta->button->method);
+}
+
+// The same for the first button drawn with `label`.
+inline bool PressButtonLabelled(engine::Object& component, const std::string& label) {
+    for (const auto& f : game::MetadataRegistry::GetFieldMetadata(component.GetType()))
+        if (f.button && f.button->label == label)
+            return game::MetadataRegistry::PressButton(component, f.button->method);
+    ADD_FAILURE() << component.GetType().name() << " has no button " << label;
+    return false;
 }
 
 // Each subsystem's expected table, defined beside its test.

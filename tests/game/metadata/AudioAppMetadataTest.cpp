@@ -298,20 +298,6 @@ TEST_F(ShippedSampleTest, TheScreensSampleHoldsOneTextForItsFrameRateDisplay) {
     EXPECT_EQ(hud->gameObject()->GetComponents<GUIText>().size(), 1u);
 }
 
-// What an inspector does on a click: read the field's button and invoke its
-// method by name on the same component. False when the method is missing.
-bool PressButton(Component& component, const std::string& field) {
-    const auto meta = testing_support::FieldMetadataOf(component.GetType(), field);
-    if (!meta || !meta->button) {
-        ADD_FAILURE() << component.GetType().name() << "." << field << " carries no button";
-        return false;
-    }
-    const MethodInfo* method = component.GetType().FindMethod(meta->button->method, 0);
-    if (!method) return false;
-    method->Invoke(component);
-    return true;
-}
-
 TEST_F(AudioAppMetadataWorldTest, TheFormsTwoSubmitButtonsCallDifferentMethods) {
     const auto submit = testing_support::FieldMetadataOf(game::FeedbackForm::StaticType(), "submitButton");
     const auto older = testing_support::FieldMetadataOf(game::FeedbackForm::StaticType(), "googleFormButton");
@@ -324,7 +310,7 @@ TEST_F(AudioAppMetadataWorldTest, TheFormsTwoSubmitButtonsCallDifferentMethods) 
     go->SetActive(false);
     auto* form = go->AddComponent<game::FeedbackForm>();
     form->defaultContext = "kept";
-    EXPECT_FALSE(PressButton(*form, "googleFormButton")) << "names a method the form lacks";
+    EXPECT_FALSE(testing_support::PressButtonOf(*form, "googleFormButton")) << "names a method the form lacks";
     EXPECT_EQ(form->state.value, 0);
     EXPECT_EQ(form->defaultContext, "kept");
 }
@@ -334,14 +320,14 @@ TEST_F(AudioAppMetadataWorldTest, ButtonsCallTheirMethodsByName) {
     auto* range = holder->AddComponent<game::DebugValueRange>();
     range->range = Vector2(1, 2);
     range->hasRange = true;
-    EXPECT_TRUE(PressButton(*range, "resetRangeButton"));
+    EXPECT_TRUE(testing_support::PressButtonOf(*range, "resetRangeButton"));
     EXPECT_EQ(range->range, Vector2(0, 0)) << "starts again from the unbound source's 0";
 
     auto* delayed = holder->AddComponent<game::DelayedEvent>();
     delayed->delay = 0.1f;
     int elapsed = 0;
     delayed->onElapsed.AddListener(Action<>([&elapsed] { ++elapsed; }));
-    EXPECT_TRUE(PressButton(*delayed, "startDelayButton"));
+    EXPECT_TRUE(testing_support::PressButtonOf(*delayed, "startDelayButton"));
     Frames(12);
     EXPECT_EQ(elapsed, 1);
 
@@ -352,17 +338,17 @@ TEST_F(AudioAppMetadataWorldTest, ButtonsCallTheirMethodsByName) {
     animator->set_enabled(false);
     animator->speed = 0;
     sequence->sequenceAnimator = Ref(animator);
-    EXPECT_TRUE(PressButton(*sequence, "startAnimationNoPausesButton"));
+    EXPECT_TRUE(testing_support::PressButtonOf(*sequence, "startAnimationNoPausesButton"));
     EXPECT_TRUE(animator->enabled());
     EXPECT_EQ(animator->speed, 1.0f);
     sequence->PauseSequence();
     EXPECT_EQ(animator->speed, 1.0f) << "runs through the pauses its clips ask for";
-    EXPECT_TRUE(PressButton(*sequence, "startAnimationButton"));
+    EXPECT_TRUE(testing_support::PressButtonOf(*sequence, "startAnimationButton"));
     sequence->PauseSequence();
     EXPECT_EQ(animator->speed, 0.0f) << "stops where its clips pause";
 
     sequence->sequenceAnimator = Ref<Animator>();
-    EXPECT_TRUE(PressButton(*sequence, "startAnimationButton"));
+    EXPECT_TRUE(testing_support::PressButtonOf(*sequence, "startAnimationButton"));
     EXPECT_EQ(CountLogs(LogType::Warning, "no sequence animator"), 1) << "reported, not thrown";
 }
 
@@ -380,7 +366,7 @@ TEST(AudioAppMetadataMixer, TheFadersStartFadeButtonFadesToTheStoredValue) {
     fader->storedValue = -20.0f;
     fader->duration = 0.5f;
     rig.Frames(1);
-    EXPECT_TRUE(PressButton(*fader, "fadeButton"));
+    EXPECT_TRUE(testing_support::PressButtonOf(*fader, "fadeButton"));
     EXPECT_TRUE(fader->IsFading());
     rig.Frames(60);
     EXPECT_FALSE(fader->IsFading());

@@ -376,17 +376,6 @@ TEST(SplineMetadataFormerNames, OldScenesLoadIntoTheCurrentFields) {
     }
 }
 
-// What the inspector does when its button is pressed: find the method the
-// button names and invoke it by name on the component being edited.
-void Press(Object& component, const std::string& label) {
-    for (const auto& f : game::MetadataRegistry::GetFieldMetadata(component.GetType())) {
-        if (!f.button || f.button->label != label) continue;
-        if (const MethodInfo* m = component.GetType().FindMethod(f.button->method)) m->Invoke(component);
-        return;
-    }
-    ADD_FAILURE() << "no button " << label;
-}
-
 TEST_F(SplineMetadataWorld, TheBinderButtonCopiesTheParentHill) {
     GameObject* parent = Object("Hill");
     auto* from = parent->AddComponent<game::SplineMeshHill>();
@@ -399,7 +388,7 @@ TEST_F(SplineMetadataWorld, TheBinderButtonCopiesTheParentHill) {
     binder->copySize = true;
     auto* own = part->GetComponent<game::SplineMeshHill>();
     ASSERT_NE(own, nullptr);
-    Press(*binder, "Sync parameters to parent.SplineMeshHill");
+    EXPECT_TRUE(testing_support::PressButtonLabelled(*binder, "Sync parameters to parent.SplineMeshHill"));
     EXPECT_FLOAT_EQ(own->rangeStart, 0.25f);
     EXPECT_FLOAT_EQ(own->rangeEnd, 0.75f);
     EXPECT_EQ(own->size, Vector2(3, 4));
@@ -417,7 +406,7 @@ TEST_F(SplineMetadataWorld, TheAttachedObjectButtonPlacesItOnItsSpline) {
     attached->set_Spline(spline);
     attached->parameter = 0.5f;
     walker->transform()->set_position(Vector3(-5, -5, 0));
-    Press(*attached, "Update position from parameters");
+    EXPECT_TRUE(testing_support::PressButtonLabelled(*attached, "Update position from parameters"));
     EXPECT_NEAR(walker->transform()->position().x, 2.0f, 1e-3f);
     EXPECT_NEAR(walker->transform()->position().y, 1.0f, 1e-3f);
 }

@@ -339,22 +339,12 @@ TEST(WorldMetadataTest, EveryButtonNamesAMethodTheRegistryCalls) {
     EXPECT_EQ(buttons, 7);
 }
 
-const game::FieldMetadata& ButtonLabelled(const TypeInfo& type, const std::string& label,
-                                          std::vector<game::FieldMetadata>& fields) {
-    fields = game::MetadataRegistry::GetFieldMetadata(type);
-    for (const auto& f : fields)
-        if (f.button && f.button->label == label) return f;
-    throw std::runtime_error(type.name() + " has no button " + label);
-}
-
 TEST_F(WorldRequirementsTest, PressingTheTimedForceButtonStartsThePush) {
     GameObject* go = GameObject::Create("Pusher");
     auto* force = go->AddComponent<game::TimedForce>();
     force->duration = 1;
-    std::vector<game::FieldMetadata> fields;
-    const auto& button = ButtonLabelled(game::TimedForce::StaticType(), "StartApplying", fields);
     ASSERT_FALSE(force->IsApplying());
-    force->GetType().FindMethod(button.button->method, 0)->Invoke(*force);
+    EXPECT_TRUE(testing_support::PressButtonLabelled(*force, "StartApplying"));
     EXPECT_TRUE(force->IsApplying());
 }
 
