@@ -127,6 +127,8 @@ InspectorPanel& InspectorPanel::Ensure() {
 void InspectorPanel::Select(engine::GameObject* go) {
     selected_ = engine::Ref(go);
     inspectorScroll = 0;
+    addMenuOpen_ = false;
+    menuFolder_.clear();
 }
 
 Rect InspectorPanel::RowOf(const engine::GameObject* go) const {
@@ -139,6 +141,22 @@ Rect InspectorPanel::ButtonOf(const engine::Component* component, const std::str
     for (const DrawnButton& b : buttons_)
         if (b.component == component && b.method == method) return b.rect;
     return Rect();
+}
+
+Rect InspectorPanel::ControlOf(const engine::Component* component, const std::string& key) const {
+    for (const DrawnControl& c : controls_)
+        if (c.component == component && c.key == key) return c.rect;
+    return Rect();
+}
+
+Rect InspectorPanel::AddComponentButton() const { return ControlOf(nullptr, "Add Component"); }
+
+Rect InspectorPanel::MenuItemOf(const std::string& path) const { return ControlOf(nullptr, "menu/" + path); }
+
+bool InspectorPanel::ControlButton(const engine::Component* component, std::string key, const Rect& r,
+                                   std::string_view caption) {
+    controls_.push_back({component, std::move(key), r});
+    return GUI::Button(r, caption);
 }
 
 void InspectorPanel::DrawButton(engine::Component& component, const engine::InspectorButton& button, float x,
@@ -246,6 +264,7 @@ void InspectorPanel::DrawInspector(const Rect& area) {
     bottom_ = area.yMax() - 4;
     cursor_ = 0;
     buttons_.clear();
+    controls_.clear();
     if (area.Contains(PointerInGui())) inspectorScroll -= int(engine::Input::mouseScrollDelta().y);
     inspectorScroll = std::max(0, inspectorScroll);
     if (GUI::Button(Rect(area.xMax() - 54, area.y + 2, 24, 18), "^"))
@@ -260,6 +279,58 @@ void InspectorPanel::DrawInspector(const Rect& area) {
         GUI::Label(r, go->name() + "   (" + go->tag() + ", layer " + std::to_string(go->layer()) + ")",
                    engine::FontStyle::Bold);
     for (const auto& c : go->components()) DrawComponent(*c, area.x + 6, area.width - 12);
+    cursor_ += 10;
+    if (NextLine(kRowHeight + 2, r, area.x + 6, area.width - 12) &&
+        ControlButton(nullptr, "Add Component", Rect(r.center().x - 90, r.y, 180, kRowHeight),
+                      addMenuOpen_ ? "Close" : "Add Component")) {
+        addMenuOpen_ = !addMenuOpen_;
+        menuFolder_.clear();
+    }
+    if (addMenuOpen_) DrawAddComponentMenu(*go, area.x + 6, area.width - 12);
+}
+
+void InspectorPanel::DrawAddComponentMenu(engine::GameObject& go, float x, float width) {
+    struct Item {
+        std::string path;
+        std::string caption;
+        const engine::TypeInfo* type = nullptr;  // none for a folder
+    };
+    std::vector<Item> folders, types;
+    const std::string prefix = menuFolder_.empty() ? "" : menuFolder_ + "/";
+    for (const MenuEntry& e : MetadataRegistry::AddComponentMenu()) {
+        if (e.path.compare(0, prefix.size(), prefix) != 0) continue;
+        const size_t slash = e.path.find('/', prefix.size());
+        if (slash == std::string::npos) {
+            types.push_back({e.path, e.path.substr(prefix.size()), e.type});
+            continue;
+        }
+        std::string folder = e.path.substr(0, slash);
+        if (folders.empty() || folders.back().path != folder)
+            folders.push_back({folder, folder.substr(prefix.size()) + "  >", nullptr});
+    }
+    Rect r;
+    const float inset = 40;
+    if (!menuFolder_.empty() && NextLine(kRowHeight, r, x + inset, width - 2 * inset)) {
+        if (ControlButton(nullptr, "menu/..", Rect(r.x, r.y, r.width, r.height - 2), "<  " + menuFolder_)) {
+            const size_t slash = menuFolder_.rfind('/');
+            menuFolder_ = slash == std::string::npos ? "" : menuFolder_.substr(0, slash);
+        }
+    }
+    const engine::TypeInfo* chosen = nullptr;
+    for (const std::vector<Item>* list : {&folders, &types})
+        for (const Item& item : *list) {
+            if (!NextLine(kRowHeight, r, x + inset, width - 2 * inset)) continue;
+            if (!ControlButton(nullptr, "menu/" + item.path, Rect(r.x, r.y, r.width, r.height - 2), item.caption))
+                continue;
+            if (item.type)
+                chosen = item.type;
+            else
+                menuFolder_ = item.path;
+        }
+    if (!chosen) return;
+    addMenuOpen_ = false;
+    menuFolder_.clear();
+    engine::World::current().Guard(&go, "AddComponent", [&] { go.AddComponent(*chosen); });
 }
 
 void InspectorPanel::DrawComponent(engine::Component& c, float x, float width) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -47,6 +48,11 @@ public:
     // Where the inspector drew the button for `method` of `component` in the
     // last frame it was open; an empty rectangle when it drew none.
     engine::Rect ButtonOf(const engine::Component* component, const std::string& method) const;
+    // Where the inspector drew its "Add Component" button, and the entry of
+    // the open add-component menu for a folder or type path ("SuperSplines",
+    // "SuperSplines/Spline", "SplineIntersector"; ".." for the way back up).
+    engine::Rect AddComponentButton() const;
+    engine::Rect MenuItemOf(const std::string& path) const;
 
     void Update() override;
     void OnGUI() override;
@@ -76,10 +82,27 @@ private:
 
     // Draws a button of `component` and presses it when clicked.
     void DrawButton(engine::Component& component, const engine::InspectorButton& button, float x, float width);
+    // The add-component menu, one folder at a time; choosing a type adds it
+    // (and what it requires) to `go`.
+    void DrawAddComponentMenu(engine::GameObject& go, float x, float width);
+
+    struct DrawnControl {
+        const engine::Component* component;
+        std::string key;
+        engine::Rect rect;
+    };
+    engine::Rect ControlOf(const engine::Component* component, const std::string& key) const;
+    // Draws a button and remembers where, for ControlOf.
+    bool ControlButton(const engine::Component* component, std::string key, const engine::Rect& r,
+                       std::string_view caption);
 
     engine::Ref<engine::GameObject> selected_;
     std::vector<Row> rows_;
     std::vector<DrawnButton> buttons_;
+    std::vector<DrawnControl> controls_;
+    bool addMenuOpen_ = false;
+    // The folder of the add-component menu being shown; empty at the top.
+    std::string menuFolder_;
     // The inspector's layout in the frame being drawn.
     float top_ = 0;
     float cursor_ = 0;

@@ -2,7 +2,9 @@
 // inspector open from the command line and a script that clicks in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
@@ -17,6 +19,8 @@
 #include "engine/scene/SceneFile.h"
 #include "game/framework/PointerInputManager.h"
 #include "game/metadata/InspectorPanel.h"
+#include "game/pathnet/SplineIntersector.h"
+#include "game/splines/Spline.h"
 #include "support/PlayedScene.h"
 #include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
@@ -150,6 +154,73 @@ TEST_F(InspectorPanelKeys, DrawingKeepsAValueOutsideItsRangeAndButtonsCallTheirM
     EXPECT_EQ(WriteJson(SceneFile::Dump({go->scene()}), false), before);
     EXPECT_EQ(CountLogs(LogType::Warning, "PanelProbe has no method 'Vanished'"), 1);
     EXPECT_EQ(probe->slowFactor, 2.0f);
+}
+
+// Clicks on what the open panel drew, as a player's pointer would.
+class InspectorPanelClicks : public testing_support::WorldTest {
+protected:
+    InspectorPanelClicks() {
+        Screen::SetResolution(1024, 768, false);
+        panel.open = true;
+        input.Frames(1);
+    }
+
+    void Click(const Rect& r) {
+        ASSERT_GT(r.width, 0) << "nothing was drawn there";
+        input.Tap(0, {r.center().x, float(Screen::height()) - r.center().y});
+        input.Frames(2);
+    }
+
+    // Scrolls the inspector down until the menu entry is on screen.
+    Rect ScrolledTo(const std::string& path) {
+        for (panel.inspectorScroll = 0; panel.inspectorScroll < 3000; panel.inspectorScroll += 20) {
+            input.Frames(1);
+            if (panel.MenuItemOf(path).width > 0) return panel.MenuItemOf(path);
+        }
+        return Rect();
+    }
+
+    game::InspectorPanel& panel = game::InspectorPanel::Ensure();
+    InputDriver input{world};
+};
+
+TEST_F(InspectorPanelClicks, TheAddComponentMenuAddsATypeWithWhatItRequires) {
+    GameObject* go = GameObject::Create("Crossing");
+    panel.Select(go);
+    input.Frames(1);
+    EXPECT_EQ(panel.MenuItemOf("SplineIntersector").width, 0) << "the menu is closed until asked for";
+    Click(panel.AddComponentButton());
+    Click(ScrolledTo("SplineIntersector"));
+
+    auto* intersector = go->GetComponent<game::SplineIntersector>();
+    ASSERT_NE(intersector, nullptr);
+    auto* spline = go->GetComponent<game::Spline>();
+    ASSERT_NE(spline, nullptr) << "the intersector requires its spline";
+    EXPECT_EQ(go->GetComponents<game::Spline>().size(), 1u);
+    // The requirement is added first.
+    std::vector<const Component*> order;
+    for (const auto& c : go->components()) order.push_back(c.get());
+    EXPECT_LT(std::find(order.begin(), order.end(), spline), std::find(order.begin(), order.end(), intersector));
+    input.Frames(1);
+    EXPECT_EQ(panel.MenuItemOf("SplineIntersector").width, 0) << "choosing closes the menu";
+}
+
+TEST_F(InspectorPanelClicks, MenuPathsAreFoldersToOpenAndLeave) {
+    GameObject* go = GameObject::Create("Ridge");
+    panel.Select(go);
+    input.Frames(1);
+    Click(panel.AddComponentButton());
+    EXPECT_EQ(panel.MenuItemOf("SuperSplines/Spline").width, 0) << "a folder's types wait inside it";
+    EXPECT_EQ(ScrolledTo("Spline").width, 0) << "a type with a path is not listed under its name";
+    Click(ScrolledTo("SuperSplines"));
+    EXPECT_GT(ScrolledTo("SuperSplines/Other").width, 0);
+    EXPECT_EQ(ScrolledTo("SuperSplines/Other/Branching Spline").width, 0);
+    Click(ScrolledTo(".."));
+    EXPECT_GT(ScrolledTo("Deprecated").width, 0) << "back at the top";
+    Click(ScrolledTo("SuperSplines"));
+    Click(ScrolledTo("SuperSplines/Spline"));
+    EXPECT_NE(go->GetComponent<game::Spline>(), nullptr);
+    EXPECT_EQ(go->components().size(), 2u) << "a transform and the spline";
 }
 
 TEST_F(InspectorPanelKeys, APressOnTheOpenPanelNeverReachesTheSceneBeneath) {
