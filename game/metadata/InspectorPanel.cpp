@@ -129,6 +129,7 @@ void InspectorPanel::Select(engine::GameObject* go) {
     inspectorScroll = 0;
     addMenuOpen_ = false;
     menuFolder_.clear();
+    notice_.clear();
 }
 
 Rect InspectorPanel::RowOf(const engine::GameObject* go) const {
@@ -152,6 +153,8 @@ Rect InspectorPanel::ControlOf(const engine::Component* component, const std::st
 Rect InspectorPanel::AddComponentButton() const { return ControlOf(nullptr, "Add Component"); }
 
 Rect InspectorPanel::MenuItemOf(const std::string& path) const { return ControlOf(nullptr, "menu/" + path); }
+
+Rect InspectorPanel::RemoveButtonOf(const engine::Component* component) const { return ControlOf(component, "Remove"); }
 
 bool InspectorPanel::ControlButton(const engine::Component* component, std::string key, const Rect& r,
                                    std::string_view caption) {
@@ -278,7 +281,8 @@ void InspectorPanel::DrawInspector(const Rect& area) {
     if (NextLine(kRowHeight, r, area.x + 6, area.width - 12))
         GUI::Label(r, go->name() + "   (" + go->tag() + ", layer " + std::to_string(go->layer()) + ")",
                    engine::FontStyle::Bold);
-    for (const auto& c : go->components()) DrawComponent(*c, area.x + 6, area.width - 12);
+    for (const auto& c : go->components())
+        if (!c->IsDestroying()) DrawComponent(*c, area.x + 6, area.width - 12);
     cursor_ += 10;
     if (NextLine(kRowHeight + 2, r, area.x + 6, area.width - 12) &&
         ControlButton(nullptr, "Add Component", Rect(r.center().x - 90, r.y, 180, kRowHeight),
@@ -330,6 +334,7 @@ void InspectorPanel::DrawAddComponentMenu(engine::GameObject& go, float x, float
     if (!chosen) return;
     addMenuOpen_ = false;
     menuFolder_.clear();
+    notice_.clear();
     engine::World::current().Guard(&go, "AddComponent", [&] { go.AddComponent(*chosen); });
 }
 
@@ -340,7 +345,20 @@ void InspectorPanel::DrawComponent(engine::Component& c, float x, float width) {
     if (NextLine(kRowHeight, r, x, width)) {
         GUI::Box(r, "");
         GUI::Label(Rect(r.x + 4, r.y + 2, r.width - 8, r.height), type.name(), engine::FontStyle::Bold);
+        // An object keeps its transform for as long as it lives.
+        if (!type.IsSubclassOf(engine::Transform::StaticType()) &&
+            ControlButton(&c, "Remove", Rect(r.xMax() - 66, r.y + 2, 62, r.height - 4), "Remove")) {
+            if (const engine::Component* needs = MetadataRegistry::RequiredBy(c)) {
+                notice_ = "Cannot remove " + type.name() + ": " + needs->GetType().name() + " requires it.";
+                noticeFor_ = &c;
+            } else {
+                notice_.clear();
+                engine::Object::Destroy(&c);
+            }
+        }
     }
+    if (!notice_.empty() && noticeFor_ == &c && NextLine(kRowHeight, r, x, width))
+        GUI::Label(Rect(r.x + 4, r.y + 2, r.width - 8, r.height), notice_);
     DrawFields(c, static_cast<engine::Object*>(&c), type, x + 4, width - 4);
     // Buttons the registration put on methods rather than on fields.
     std::vector<const engine::TypeInfo*> chain;

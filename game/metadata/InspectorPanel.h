@@ -53,6 +53,10 @@ public:
     // "SuperSplines/Spline", "SplineIntersector"; ".." for the way back up).
     engine::Rect AddComponentButton() const;
     engine::Rect MenuItemOf(const std::string& path) const;
+    // Where the inspector drew the "Remove" button on a component's caption.
+    engine::Rect RemoveButtonOf(const engine::Component* component) const;
+    // Why the last removal asked for did not happen; empty when it did.
+    const std::string& notice() const { return notice_; }
 
     void Update() override;
     void OnGUI() override;
@@ -103,6 +107,10 @@ private:
     bool addMenuOpen_ = false;
     // The folder of the add-component menu being shown; empty at the top.
     std::string menuFolder_;
+    std::string notice_;
+    // The component whose caption the notice is drawn under; compared, never
+    // read, since it may be gone.
+    const engine::Component* noticeFor_ = nullptr;
     // The inspector's layout in the frame being drawn.
     float top_ = 0;
     float cursor_ = 0;

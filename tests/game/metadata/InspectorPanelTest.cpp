@@ -29,6 +29,19 @@ namespace {
 
 using namespace engine;
 
+class PanelBaseProbe : public MonoBehaviour {
+    ENGINE_OBJECT(PanelBaseProbe, MonoBehaviour)
+};
+class PanelDerivedProbe : public PanelBaseProbe {
+    ENGINE_OBJECT(PanelDerivedProbe, PanelBaseProbe)
+};
+class PanelNeedsBase : public MonoBehaviour {
+    ENGINE_OBJECT(PanelNeedsBase, MonoBehaviour)
+};
+ENGINE_REGISTER(PanelBaseProbe) {}
+ENGINE_REGISTER(PanelDerivedProbe) {}
+ENGINE_REGISTER(PanelNeedsBase) { type.Require<PanelBaseProbe>(); }
+
 class PanelProbe : public MonoBehaviour {
     ENGINE_OBJECT(PanelProbe, MonoBehaviour)
 public:
@@ -221,6 +234,57 @@ TEST_F(InspectorPanelClicks, MenuPathsAreFoldersToOpenAndLeave) {
     Click(ScrolledTo("SuperSplines/Spline"));
     EXPECT_NE(go->GetComponent<game::Spline>(), nullptr);
     EXPECT_EQ(go->components().size(), 2u) << "a transform and the spline";
+}
+
+TEST_F(InspectorPanelClicks, ARequiredComponentStaysWhileWhatRequiresItIsPresent) {
+    GameObject* go = GameObject::Create("Crossing");
+    auto* intersector = go->AddComponent<game::SplineIntersector>();
+    auto* spline = go->GetComponent<game::Spline>();
+    ASSERT_NE(spline, nullptr);
+    panel.Select(go);
+    input.Frames(1);
+    EXPECT_EQ(panel.RemoveButtonOf(go->transform()).width, 0) << "an object keeps its transform";
+    Click(panel.RemoveButtonOf(spline));
+    EXPECT_EQ(go->GetComponent<game::Spline>(), spline);
+    EXPECT_EQ(panel.notice(), "Cannot remove Spline: SplineIntersector requires it.");
+    Click(panel.RemoveButtonOf(intersector));
+    EXPECT_EQ(go->GetComponent<game::SplineIntersector>(), nullptr);
+    EXPECT_EQ(panel.notice(), "");
+    Click(panel.RemoveButtonOf(spline));
+    EXPECT_EQ(go->GetComponent<game::Spline>(), nullptr);
+    EXPECT_EQ(go->components().size(), 1u);
+}
+
+TEST_F(InspectorPanelKeys, AComponentMayGoUnlessWhatStaysRequiresItsType) {
+    enum Kind { Base, Derived, Needs };
+    struct Case {
+        const char* name;
+        std::vector<Kind> present;
+        size_t removed;
+        int leaving;  // a component destroyed already, or -1
+        int blocker;  // the component that keeps it, or -1
+    } cases[] = {
+        {"a subclass stands for the type required", {Derived, Needs}, 0, -1, 1},
+        {"another of the type stays", {Base, Derived, Needs}, 1, -1, -1},
+        {"nothing requires it", {Derived}, 0, -1, -1},
+        {"what required it is on its way out", {Derived, Needs}, 0, 1, -1},
+        {"what it requires itself may not go first", {Base, Needs}, 0, -1, 1},
+        {"the one requiring may always go", {Base, Needs}, 1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create(c.name);
+        std::vector<Component*> made;
+        for (Kind k : c.present) {
+            if (k == Base) made.push_back(go->AddComponent<PanelBaseProbe>());
+            if (k == Derived) made.push_back(go->AddComponent<PanelDerivedProbe>());
+            if (k == Needs) made.push_back(go->AddComponent<PanelNeedsBase>());
+        }
+        ASSERT_EQ(go->components().size(), c.present.size() + 1) << "nothing was added beside them";
+        if (c.leaving >= 0) Object::Destroy(made[size_t(c.leaving)]);
+        const Component* expected = c.blocker >= 0 ? made[size_t(c.blocker)] : nullptr;
+        EXPECT_EQ(game::MetadataRegistry::RequiredBy(*made[c.removed]), expected);
+    }
 }
 
 TEST_F(InspectorPanelKeys, APressOnTheOpenPanelNeverReachesTheSceneBeneath) {
