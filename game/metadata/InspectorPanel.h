@@ -55,6 +55,11 @@ public:
     engine::Rect MenuItemOf(const std::string& path) const;
     // Where the inspector drew the "Remove" button on a component's caption.
     engine::Rect RemoveButtonOf(const engine::Component* component) const;
+    // Where the inspector drew a control of a field's value: "-" and "+" of
+    // a number, "x-", "x+" ... "a+" of a vector's or colour's parts, "<" and
+    // ">" of an enum.
+    engine::Rect FieldControlOf(const engine::Component* component, const std::string& field,
+                                const std::string& control) const;
     // Why the last removal asked for did not happen; empty when it did.
     const std::string& notice() const { return notice_; }
 
@@ -73,7 +78,17 @@ private:
     void DrawFields(engine::Component& owner, void* record, const engine::TypeInfo& type, float x, float width);
     void DrawField(engine::Component& owner, void* record, const engine::FieldInfo& info, const FieldMetadata& meta,
                    float x, float width);
-    void DrawValue(void* record, const engine::FieldInfo& info, const FieldMetadata& meta, const engine::Rect& r);
+    void DrawValue(engine::Component& owner, void* record, const engine::FieldInfo& info, const FieldMetadata& meta,
+                   const engine::Rect& r);
+    // A vector's or colour's parts (`parts` names them: "xyz", "rgba"), one
+    // line each.
+    void DrawVector(engine::Component& owner, void* record, const engine::FieldInfo& info, const FieldMetadata& meta,
+                    std::string_view parts, float x, float width);
+    // A number as a slider when the field has a range, else with "-" and
+    // "+" by `step` (named `part` + "-" and "+"); true when the author
+    // changed it, into `next`.
+    bool EditNumber(const engine::Component& owner, const std::string& field, const std::string& part,
+                    const FieldMetadata& meta, double now, double step, const engine::Rect& r, double& next);
     // The next line of the inspector, or none when it is scrolled off.
     bool NextLine(float height, engine::Rect& out, float x, float width);
     void LabelWithTooltip(const engine::Rect& r, const std::string& text, const std::string& tooltip);

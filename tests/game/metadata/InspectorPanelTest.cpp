@@ -25,9 +25,15 @@
 #include "support/TempDataFolder.h"
 #include "support/TestWorld.h"
 
+namespace inspectorpaneltest {
+enum class Gait { Walk, Trot, Gallop, Amble };
+}
+ENGINE_ENUM(inspectorpaneltest::Gait, {"Walk", 0}, {"Trot", 1}, {"Gallop", 2}, {"Amble", 3, true})
+
 namespace {
 
 using namespace engine;
+using inspectorpaneltest::Gait;
 
 class PanelBaseProbe : public MonoBehaviour {
     ENGINE_OBJECT(PanelBaseProbe, MonoBehaviour)
@@ -41,6 +47,22 @@ class PanelNeedsBase : public MonoBehaviour {
 ENGINE_REGISTER(PanelBaseProbe) {}
 ENGINE_REGISTER(PanelDerivedProbe) {}
 ENGINE_REGISTER(PanelNeedsBase) { type.Require<PanelBaseProbe>(); }
+
+class PanelEditProbe : public MonoBehaviour {
+    ENGINE_OBJECT(PanelEditProbe, MonoBehaviour)
+public:
+    Gait gait = Gait::Walk;
+    Vector3 offset{1, 2, 3};
+    Color tint{0.5f, 0.5f, 0.5f, 1};
+    float speed = 1;
+};
+ENGINE_REGISTER(PanelEditProbe) {
+    type.Field("gait", &PanelEditProbe::gait)
+        .Field("offset", &PanelEditProbe::offset)
+        .Field("tint", &PanelEditProbe::tint)
+        .Range(0, 1)
+        .Field("speed", &PanelEditProbe::speed);
+}
 
 class PanelProbe : public MonoBehaviour {
     ENGINE_OBJECT(PanelProbe, MonoBehaviour)
@@ -285,6 +307,49 @@ TEST_F(InspectorPanelKeys, AComponentMayGoUnlessWhatStaysRequiresItsType) {
         const Component* expected = c.blocker >= 0 ? made[size_t(c.blocker)] : nullptr;
         EXPECT_EQ(game::MetadataRegistry::RequiredBy(*made[c.removed]), expected);
     }
+}
+
+TEST_F(InspectorPanelClicks, EnumsCycleThroughTheirNamesAndVectorsStepByPart) {
+    GameObject* go = GameObject::Create("Editable");
+    auto* probe = go->AddComponent<PanelEditProbe>();
+    panel.Select(go);
+    input.Frames(1);
+    struct Step {
+        Gait from;
+        const char* control;
+        Gait to;
+    } steps[] = {
+        {Gait::Walk, ">", Gait::Trot},
+        {Gait::Trot, ">", Gait::Gallop},
+        // The member kept for old files is not offered.
+        {Gait::Gallop, ">", Gait::Walk},
+        {Gait::Walk, "<", Gait::Gallop},
+        {Gait::Amble, ">", Gait::Walk},
+        {Gait::Amble, "<", Gait::Gallop},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(int(s.from));
+        probe->gait = s.from;
+        input.Frames(1);
+        Click(panel.FieldControlOf(probe, "gait", s.control));
+        EXPECT_EQ(probe->gait, s.to) << s.control;
+    }
+
+    Click(panel.FieldControlOf(probe, "offset", "y+"));
+    Click(panel.FieldControlOf(probe, "offset", "z-"));
+    EXPECT_NEAR(probe->offset.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(probe->offset.y, 2.1f, 1e-5f);
+    EXPECT_NEAR(probe->offset.z, 2.9f, 1e-5f);
+    Click(panel.FieldControlOf(probe, "speed", "+"));
+    EXPECT_NEAR(probe->speed, 1.1f, 1e-5f);
+
+    // A colour with a range has a slider per part, which leaves a value
+    // outside the range as it is until it is moved.
+    EXPECT_EQ(panel.FieldControlOf(probe, "tint", "g+").width, 0);
+    probe->tint.g = 2;
+    input.Frames(3);
+    EXPECT_EQ(probe->tint.g, 2.0f);
+    EXPECT_EQ(probe->tint.r, 0.5f);
 }
 
 TEST_F(InspectorPanelKeys, APressOnTheOpenPanelNeverReachesTheSceneBeneath) {
