@@ -16,6 +16,7 @@ namespace engine {
 
 class SerializeContext;
 class TypeInfo;
+struct EnumInfo;
 
 // Base of the game's own inspector attributes (conditional ranges and the
 // like), kept on a member beside the engine's.
@@ -84,6 +85,8 @@ struct FieldInfo {
     std::function<void(void* owner, uint64_t key)> removeListener;
     // For event fields: the event's arguments, in order.
     std::vector<EventArgument> eventArguments;
+    // Set for fields of a named enum: its members, for an inspector to offer.
+    const EnumInfo& (*enumInfo)() = nullptr;
     // State the component writes while it runs and no author sets: saved
     // scenes and the inspector leave it out, code and scene dumps still see it.
     bool runtimeState = false;

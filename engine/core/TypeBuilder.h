@@ -164,6 +164,7 @@ public:
             Serializer<V>::FromValue(v, detail::Owner<T>(self)->*member, c);
         };
         f.address = [member](void* self) -> void* { return &(detail::Owner<T>(self)->*member); };
+        if constexpr (NamedEnum<V>) f.enumInfo = &EnumTraits<V>::Info;
         if constexpr (detail::EventTraits<V>::value) {
             f.addListener = [member](void* self, std::function<void(const Value::Array&)> fn, const Object* owner) {
                 return (detail::Owner<T>(self)->*member).AddValueListener(std::move(fn), owner);

@@ -13,6 +13,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Vector2.h"
+#include "engine/core/math/Vector3.h"
+#include "engine/core/math/Vector4.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeveloperOptions.h"
@@ -96,6 +100,28 @@ bool IsFloat(const engine::FieldInfo& f) {
     return f.cppType && (*f.cppType == typeid(float) || *f.cppType == typeid(double));
 }
 
+// The parts of a vector or colour field, by the letters an author reads.
+std::string_view VectorParts(const engine::FieldInfo& f) {
+    if (!f.cppType) return {};
+    if (*f.cppType == typeid(engine::Vector2)) return "xy";
+    if (*f.cppType == typeid(engine::Vector3)) return "xyz";
+    if (*f.cppType == typeid(engine::Vector4)) return "xyzw";
+    if (*f.cppType == typeid(engine::Color)) return "rgba";
+    return {};
+}
+
+std::string FieldKey(const std::string& field, const std::string& control) { return "field/" + field + "/" + control; }
+
+// Writes through the field's setter; a value the field refuses leaves it as
+// it was.
+void Write(void* record, const engine::FieldInfo& info, const engine::Value& v) {
+    engine::SerializeContext plain;
+    try {
+        info.set(record, v, plain);
+    } catch (const engine::ValueError&) {
+    }
+}
+
 }  // namespace
 
 std::string NicifyFieldName(const std::string& name) {
@@ -127,6 +153,9 @@ InspectorPanel& InspectorPanel::Ensure() {
 void InspectorPanel::Select(engine::GameObject* go) {
     selected_ = engine::Ref(go);
     inspectorScroll = 0;
+    addMenuOpen_ = false;
+    menuFolder_.clear();
+    notice_.clear();
 }
 
 Rect InspectorPanel::RowOf(const engine::GameObject* go) const {
@@ -139,6 +168,29 @@ Rect InspectorPanel::ButtonOf(const engine::Component* component, const std::str
     for (const DrawnButton& b : buttons_)
         if (b.component == component && b.method == method) return b.rect;
     return Rect();
+}
+
+Rect InspectorPanel::ControlOf(const engine::Component* component, const std::string& key) const {
+    for (const DrawnControl& c : controls_)
+        if (c.component == component && c.key == key) return c.rect;
+    return Rect();
+}
+
+Rect InspectorPanel::AddComponentButton() const { return ControlOf(nullptr, "Add Component"); }
+
+Rect InspectorPanel::MenuItemOf(const std::string& path) const { return ControlOf(nullptr, "menu/" + path); }
+
+Rect InspectorPanel::FieldControlOf(const engine::Component* component, const std::string& field,
+                                    const std::string& control) const {
+    return ControlOf(component, FieldKey(field, control));
+}
+
+Rect InspectorPanel::RemoveButtonOf(const engine::Component* component) const { return ControlOf(component, "Remove"); }
+
+bool InspectorPanel::ControlButton(const engine::Component* component, std::string key, const Rect& r,
+                                   std::string_view caption) {
+    controls_.push_back({component, std::move(key), r});
+    return GUI::Button(r, caption);
 }
 
 void InspectorPanel::DrawButton(engine::Component& component, const engine::InspectorButton& button, float x,
@@ -246,6 +298,7 @@ void InspectorPanel::DrawInspector(const Rect& area) {
     bottom_ = area.yMax() - 4;
     cursor_ = 0;
     buttons_.clear();
+    controls_.clear();
     if (area.Contains(PointerInGui())) inspectorScroll -= int(engine::Input::mouseScrollDelta().y);
     inspectorScroll = std::max(0, inspectorScroll);
     if (GUI::Button(Rect(area.xMax() - 54, area.y + 2, 24, 18), "^"))
@@ -259,7 +312,61 @@ void InspectorPanel::DrawInspector(const Rect& area) {
     if (NextLine(kRowHeight, r, area.x + 6, area.width - 12))
         GUI::Label(r, go->name() + "   (" + go->tag() + ", layer " + std::to_string(go->layer()) + ")",
                    engine::FontStyle::Bold);
-    for (const auto& c : go->components()) DrawComponent(*c, area.x + 6, area.width - 12);
+    for (const auto& c : go->components())
+        if (!c->IsDestroying()) DrawComponent(*c, area.x + 6, area.width - 12);
+    cursor_ += 10;
+    if (NextLine(kRowHeight + 2, r, area.x + 6, area.width - 12) &&
+        ControlButton(nullptr, "Add Component", Rect(r.center().x - 90, r.y, 180, kRowHeight),
+                      addMenuOpen_ ? "Close" : "Add Component")) {
+        addMenuOpen_ = !addMenuOpen_;
+        menuFolder_.clear();
+    }
+    if (addMenuOpen_) DrawAddComponentMenu(*go, area.x + 6, area.width - 12);
+}
+
+void InspectorPanel::DrawAddComponentMenu(engine::GameObject& go, float x, float width) {
+    struct Item {
+        std::string path;
+        std::string caption;
+        const engine::TypeInfo* type = nullptr;  // none for a folder
+    };
+    std::vector<Item> folders, types;
+    const std::string prefix = menuFolder_.empty() ? "" : menuFolder_ + "/";
+    for (const MenuEntry& e : MetadataRegistry::AddComponentMenu()) {
+        if (e.path.compare(0, prefix.size(), prefix) != 0) continue;
+        const size_t slash = e.path.find('/', prefix.size());
+        if (slash == std::string::npos) {
+            types.push_back({e.path, e.path.substr(prefix.size()), e.type});
+            continue;
+        }
+        std::string folder = e.path.substr(0, slash);
+        if (folders.empty() || folders.back().path != folder)
+            folders.push_back({folder, folder.substr(prefix.size()) + "  >", nullptr});
+    }
+    Rect r;
+    const float inset = 40;
+    if (!menuFolder_.empty() && NextLine(kRowHeight, r, x + inset, width - 2 * inset)) {
+        if (ControlButton(nullptr, "menu/..", Rect(r.x, r.y, r.width, r.height - 2), "<  " + menuFolder_)) {
+            const size_t slash = menuFolder_.rfind('/');
+            menuFolder_ = slash == std::string::npos ? "" : menuFolder_.substr(0, slash);
+        }
+    }
+    const engine::TypeInfo* chosen = nullptr;
+    for (const std::vector<Item>* list : {&folders, &types})
+        for (const Item& item : *list) {
+            if (!NextLine(kRowHeight, r, x + inset, width - 2 * inset)) continue;
+            if (!ControlButton(nullptr, "menu/" + item.path, Rect(r.x, r.y, r.width, r.height - 2), item.caption))
+                continue;
+            if (item.type)
+                chosen = item.type;
+            else
+                menuFolder_ = item.path;
+        }
+    if (!chosen) return;
+    addMenuOpen_ = false;
+    menuFolder_.clear();
+    notice_.clear();
+    engine::World::current().Guard(&go, "AddComponent", [&] { go.AddComponent(*chosen); });
 }
 
 void InspectorPanel::DrawComponent(engine::Component& c, float x, float width) {
@@ -269,7 +376,20 @@ void InspectorPanel::DrawComponent(engine::Component& c, float x, float width) {
     if (NextLine(kRowHeight, r, x, width)) {
         GUI::Box(r, "");
         GUI::Label(Rect(r.x + 4, r.y + 2, r.width - 8, r.height), type.name(), engine::FontStyle::Bold);
+        // An object keeps its transform for as long as it lives.
+        if (!type.IsSubclassOf(engine::Transform::StaticType()) &&
+            ControlButton(&c, "Remove", Rect(r.xMax() - 66, r.y + 2, 62, r.height - 4), "Remove")) {
+            if (const engine::Component* needs = MetadataRegistry::RequiredBy(c)) {
+                notice_ = "Cannot remove " + type.name() + ": " + needs->GetType().name() + " requires it.";
+                noticeFor_ = &c;
+            } else {
+                notice_.clear();
+                engine::Object::Destroy(&c);
+            }
+        }
     }
+    if (!notice_.empty() && noticeFor_ == &c && NextLine(kRowHeight, r, x, width))
+        GUI::Label(Rect(r.x + 4, r.y + 2, r.width - 8, r.height), notice_);
     DrawFields(c, static_cast<engine::Object*>(&c), type, x + 4, width - 4);
     // Buttons the registration put on methods rather than on fields.
     std::vector<const engine::TypeInfo*> chain;
@@ -313,47 +433,101 @@ void InspectorPanel::DrawField(engine::Component& owner, void* record, const eng
         DrawFields(owner, info.address(record), *meta.recordType, x + kIndent, width - kIndent);
         return;
     }
+    engine::SerializeContext plain;
+    if (const std::string_view parts = VectorParts(info); !parts.empty()) {
+        if (NextLine(kRowHeight, r, x, width)) {
+            LabelWithTooltip(Rect(r.x, r.y, kLabelWidth, r.height), label, meta.tooltip);
+            GUI::Label(Rect(r.x + kLabelWidth, r.y + 2, r.width - kLabelWidth, r.height),
+                       ValueText(info.get(record, plain)));
+        }
+        DrawVector(owner, record, info, meta, parts, x + kIndent, width - kIndent);
+        return;
+    }
     if (!NextLine(kRowHeight, r, x, width)) return;
     LabelWithTooltip(Rect(r.x, r.y, kLabelWidth, r.height), label, meta.tooltip);
-    DrawValue(record, info, meta, Rect(r.x + kLabelWidth, r.y, r.width - kLabelWidth, r.height - 2));
+    DrawValue(owner, record, info, meta, Rect(r.x + kLabelWidth, r.y, r.width - kLabelWidth, r.height - 2));
 }
 
-void InspectorPanel::DrawValue(void* record, const engine::FieldInfo& info, const FieldMetadata& meta, const Rect& r) {
-    engine::SerializeContext plain;
-    const engine::Value value = info.get(record, plain);
-    auto write = [&](const engine::Value& v) {
-        try {
-            info.set(record, v, plain);
-        } catch (const engine::ValueError&) {
-            // The field refuses the value; it keeps the one it has.
-        }
-    };
-    if (meta.range && value.isNumber()) {
+bool InspectorPanel::EditNumber(const engine::Component& owner, const std::string& field, const std::string& part,
+                                const FieldMetadata& meta, double now, double step, const Rect& r, double& next) {
+    if (meta.range) {
         const auto [min, max] = *meta.range;
         // Clamped in the slider only: the field keeps its value until the
         // slider is moved.
-        const float shown = std::clamp(value.asFloat(), min, max);
+        const float shown = std::clamp(float(now), min, max);
         const float moved = GUI::HorizontalSlider(Rect(r.x, r.y + 3, r.width - 64, r.height - 6), shown, min, max);
-        GUI::Label(Rect(r.xMax() - 58, r.y + 2, 58, r.height), ValueText(value));
-        if (moved != shown)
-            write(IsInt(info) || meta.intRange ? engine::Value(int(std::lround(moved))) : engine::Value(moved));
+        GUI::Label(Rect(r.xMax() - 58, r.y + 2, 58, r.height), NumberText(now));
+        next = moved;
+        return moved != shown;
+    }
+    GUI::Label(Rect(r.x, r.y + 2, r.width - 56, r.height), NumberText(now));
+    next = now;
+    if (ControlButton(&owner, FieldKey(field, part + "-"), Rect(r.xMax() - 52, r.y, 24, r.height), "-")) next -= step;
+    if (ControlButton(&owner, FieldKey(field, part + "+"), Rect(r.xMax() - 26, r.y, 24, r.height), "+")) next += step;
+    return next != now;
+}
+
+void InspectorPanel::DrawVector(engine::Component& owner, void* record, const engine::FieldInfo& info,
+                                const FieldMetadata& meta, std::string_view parts, float x, float width) {
+    engine::SerializeContext plain;
+    const engine::Value value = info.get(record, plain);
+    if (value.kind() != engine::Value::Kind::Array || value.asArray().size() != parts.size()) return;
+    // Colours live in 0..1, where a tenth is a coarse step.
+    const double step = parts == "rgba" ? 0.05 : 0.1;
+    const float labelWidth = kLabelWidth - kIndent;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Rect r;
+        if (!NextLine(kRowHeight, r, x, width)) continue;
+        const std::string part(1, char(std::toupper(static_cast<unsigned char>(parts[i]))));
+        GUI::Label(Rect(r.x, r.y + 2, labelWidth, 16), part);
+        const double now = value.asArray()[i].asDouble();
+        double next = now;
+        if (EditNumber(owner, meta.name, std::string(1, parts[i]), meta, now, step,
+                       Rect(r.x + labelWidth, r.y, r.width - labelWidth, r.height - 2), next)) {
+            engine::Value::Array changed = value.asArray();
+            changed[i] = engine::Value(next);
+            Write(record, info, engine::Value(std::move(changed)));
+        }
+    }
+}
+
+void InspectorPanel::DrawValue(engine::Component& owner, void* record, const engine::FieldInfo& info,
+                               const FieldMetadata& meta, const Rect& r) {
+    engine::SerializeContext plain;
+    const engine::Value value = info.get(record, plain);
+    const bool isName = value.kind() == engine::Value::Kind::String;
+    if (info.enumInfo && (isName || value.isNumber())) {
+        // Members kept only for old files are not offered.
+        std::vector<const engine::EnumMember*> members;
+        for (const engine::EnumMember& m : info.enumInfo().members)
+            if (!m.obsolete) members.push_back(&m);
+        const int count = int(members.size());
+        int at = -1;
+        for (int i = 0; i < count; ++i)
+            if (isName ? members[size_t(i)]->name == value.asString() : members[size_t(i)]->value == value.asInt())
+                at = i;
+        GUI::Label(Rect(r.x + 30, r.y + 2, r.width - 60, r.height), isName ? value.asString() : ValueText(value));
+        int next = at;
+        if (count > 0 && ControlButton(&owner, FieldKey(meta.name, "<"), Rect(r.x, r.y, 24, r.height), "<"))
+            next = at < 0 ? count - 1 : (at + count - 1) % count;
+        if (count > 0 && ControlButton(&owner, FieldKey(meta.name, ">"), Rect(r.xMax() - 26, r.y, 24, r.height), ">"))
+            next = at < 0 ? 0 : (at + 1) % count;
+        if (next != at) Write(record, info, engine::Value(members[size_t(next)]->name));
         return;
     }
     if (value.kind() == engine::Value::Kind::Bool) {
         const bool now = GUI::Toggle(Rect(r.x, r.y, r.height, r.height), value.asBool(), "");
-        if (now != value.asBool()) write(engine::Value(now));
+        if (now != value.asBool()) Write(record, info, engine::Value(now));
         return;
     }
-    if (value.isNumber() && (IsInt(info) || IsFloat(info))) {
-        GUI::Label(Rect(r.x, r.y + 2, r.width - 56, r.height), ValueText(value));
-        const double step = IsInt(info) ? 1.0 : 0.1;
-        double next = value.asDouble();
-        if (GUI::Button(Rect(r.xMax() - 52, r.y, 24, r.height), "-")) next -= step;
-        if (GUI::Button(Rect(r.xMax() - 26, r.y, 24, r.height), "+")) next += step;
-        if (next != value.asDouble())
-            write(IsInt(info) ? engine::Value(int64_t(std::llround(next))) : engine::Value(next));
+    const bool isInt = IsInt(info) || meta.intRange;
+    if (value.isNumber() && (meta.range || IsInt(info) || IsFloat(info))) {
+        double next = 0;
+        if (EditNumber(owner, meta.name, "", meta, value.asDouble(), IsInt(info) ? 1.0 : 0.1, r, next))
+            Write(record, info, isInt ? engine::Value(int64_t(std::llround(next))) : engine::Value(next));
         return;
     }
+    // Texts are shown only: the immediate GUI has no text field.
     GUI::Label(Rect(r.x, r.y + 2, r.width, r.height), ValueText(value));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeMarks.h"
 #include "engine/core/World.h"
 #include "game/app/screens/InspectorMarkerAttribute.h"
@@ -106,6 +107,24 @@ std::vector<MenuEntry> MetadataRegistry::AddComponentMenu() {
     }
     std::sort(out.begin(), out.end(), [](const MenuEntry& a, const MenuEntry& b) { return a.path < b.path; });
     return out;
+}
+
+const engine::Component* MetadataRegistry::RequiredBy(const engine::Component& component) {
+    const engine::GameObject* go = component.gameObject();
+    if (!go) return nullptr;
+    // Components already on their way out neither need nor stand in for one.
+    auto staying = [&](const engine::Component* c) { return c != &component && !c->IsDestroying(); };
+    for (const auto& other : go->components()) {
+        if (!staying(other.get())) continue;
+        for (const engine::TypeInfo* required : other->GetType().allRequiredComponents()) {
+            if (!component.GetType().IsSubclassOf(*required)) continue;
+            const bool another = std::any_of(go->components().begin(), go->components().end(), [&](const auto& c) {
+                return staying(c.get()) && c->GetType().IsSubclassOf(*required);
+            });
+            if (!another) return other.get();
+        }
+    }
+    return nullptr;
 }
 
 bool MetadataRegistry::PressButton(engine::Object& component, std::string_view method) {

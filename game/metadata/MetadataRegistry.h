@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Members.h"
 #include "engine/core/TypeInfo.h"
 
@@ -81,6 +82,12 @@ public:
     // Every component type that can be added, by its menu path (its name
     // when it has none), sorted by path; an empty path leaves the type out.
     static std::vector<MenuEntry> AddComponentMenu();
+
+    // The editor's rule for taking a component off its object: the
+    // component that needs it to stay, one whose type requires a type that
+    // `component` is (a subclass counts) while no other component of the
+    // object is of that type; none when it may go.
+    static const engine::Component* RequiredBy(const engine::Component& component);
 
     // What pressing an inspector button does: calls the parameterless method
     // of that name on the component. A component without one is left as it

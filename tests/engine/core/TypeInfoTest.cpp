@@ -10,6 +10,11 @@
 using namespace engine;
 
 namespace typeinfotest {
+enum class Heading { North, East, South, West };
+}
+ENGINE_ENUM(typeinfotest::Heading, {"North", 0}, {"East", 1}, {"South", 2}, {"West", 3})
+
+namespace typeinfotest {
 
 class Gauge : public MonoBehaviour {
     ENGINE_OBJECT(Gauge, MonoBehaviour)
@@ -38,6 +43,15 @@ ENGINE_REGISTER(Gauge) {
 ENGINE_REGISTER(DialGauge) {
     type.Field("ticks", &DialGauge::ticks).Field("lastTick", &DialGauge::lastTick).RuntimeState();
 }
+
+class Compass : public MonoBehaviour {
+    ENGINE_OBJECT(Compass, MonoBehaviour)
+public:
+    Heading heading = Heading::North;
+    int turns = 0;
+};
+
+ENGINE_REGISTER(Compass) { type.Field("heading", &Compass::heading).Field("turns", &Compass::turns); }
 
 namespace {
 
@@ -83,6 +97,17 @@ TEST(TypeInfo, RuntimeStateMarksFieldsOnly) {
         TypeBuilder<Gauge> builder(info);
         EXPECT_THROW(c.describe(builder), std::logic_error);
     }
+}
+
+TEST(TypeInfo, AnEnumFieldKnowsItsMembersForAnInspector) {
+    const TypeInfo& type = Compass::StaticType();
+    const FieldInfo* heading = type.FindField("heading");
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(heading->enumInfo, nullptr);
+    std::vector<std::string> names;
+    for (const EnumMember& m : heading->enumInfo().members) names.push_back(m.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"North", "East", "South", "West"}));
+    EXPECT_EQ(type.FindField("turns")->enumInfo, nullptr);
 }
 
 }  // namespace
