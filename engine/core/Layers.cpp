@@ -15,6 +15,7 @@ LayerNames EngineNames() { return {"Default", "TransparentFX", "Ignore Raycast",
 
 struct WorldLayers {
     LayerNames names = EngineNames();
+    uint64_t revision = 0;
 };
 
 // A world that has named no layer reads the engine's names.
@@ -47,7 +48,14 @@ int32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 
 void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= 32) throw std::out_of_range("layer must be 0..31");
-    World::current().Module<WorldLayers>().names[size_t(layer)] = std::move(name);
+    WorldLayers& layers = World::current().Module<WorldLayers>();
+    layers.names[size_t(layer)] = std::move(name);
+    ++layers.revision;
+}
+
+uint64_t LayerMask::NamesRevision() {
+    const WorldLayers* layers = World::exists() ? World::current().FindModule<WorldLayers>() : nullptr;
+    return layers ? layers->revision : 0;
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ struct LayerMask {
     static int32_t GetMask(std::initializer_list<std::string_view> names);
     // Names a layer in the current world.
     static void SetLayerName(int layer, std::string name);
+    // How many times the current world has named a layer (0 with no world):
+    // a mask made from names stays right while this reads the same.
+    static uint64_t NamesRevision();
 };
 
 }  // namespace engine

@@ -41,6 +41,15 @@ void Intersection::set_Spline(game::Spline*) { throw NotSupportedError(kNoSpline
 
 void Intersection::set_Parameter(float) { throw NotSupportedError(kNoParameterChange); }
 
+Vector3 Intersection::Position() const {
+    const game::Spline* s = Spline();
+    const uint64_t stamp = s ? s->ShapeStamp() : 0;
+    if (stamp != 0 && stamp == positionStamp_) return position_;
+    position_ = SplinePosition::Position();
+    positionStamp_ = stamp;
+    return position_;
+}
+
 std::shared_ptr<Intersection> Intersection::GetOther() const {
     std::shared_ptr<Intersection> partner = other.lock();
     return partner && partner->stored_ ? partner : nullptr;

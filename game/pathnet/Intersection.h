@@ -33,6 +33,9 @@ public:
     // A node never moves: both throw NotSupportedError.
     void set_Spline(game::Spline* value) override;
     void set_Parameter(float value) override;
+    // Kept between calls while the spline's shape stamp holds: the route
+    // finder asks every node for its place several times a search.
+    Vector3 Position() const override;
 
     int GetKind() const { return kind; }
     void set_Kind(int value) { kind = value; }
@@ -94,6 +97,8 @@ private:
     std::vector<std::weak_ptr<Intersection>> neighbours;
     bool stored_ = false;
     bool neighboursBuilt_ = false;
+    mutable uint64_t positionStamp_ = 0;
+    mutable Vector3 position_;
 };
 
 }  // namespace game

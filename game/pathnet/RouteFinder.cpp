@@ -122,9 +122,9 @@ bool RouteFinder::IsBlockedBetween(const ISplinePosition& a, const ISplinePositi
 }
 
 RouteSearchNode* RouteFinder::NodeFor(const std::shared_ptr<Intersection>& node, bool& added) {
-    if (RouteSearchNode** known = nodeMap.Find(node.get())) {
+    if (auto known = nodeIndex_.find(node.get()); known != nodeIndex_.end()) {
         added = false;
-        return *known;
+        return known->second;
     }
     added = true;
     searchNodes_.push_back(std::make_shared<RouteSearchNode>(node));
@@ -137,7 +137,9 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
         throw NullReferenceError("a route search needs a walker on a spline: " + GameUtil::Describe(this));
     auto start = std::make_shared<RouteSearchNode>(TemporaryNode(w->Spline(), w->Parameter()));
     searchNodes_.push_back(start);
-    nodeMap.Clear();
+    nodeIndex_.clear();
+    lastGraph.clear();
+    openCount_ = 0;
     queue_.clear();
     opened_ = 0;
     Explore(start.get());
@@ -154,8 +156,6 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
             targets.push_back(u.get());
         }
     }
-    lastGraph.clear();
-    for (const auto& [key, node] : nodeMap) lastGraph.push_back(node->shared_from_this());
     if (targets.empty()) return {};
 
     SearchNodeList result;
@@ -163,7 +163,7 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
         for (RouteSearchNode* t : targets) result.push_back(t->shared_from_this());
     start->cost = 0.0f;
     Offer(start.get());
-    while (!nodeMap.empty()) {
+    while (openCount_ > 0) {
         RouteSearchNode* h = PickCheapest();
         if (!h) {
             // Nothing open can be reached at a finite cost: the targets still
@@ -177,9 +177,10 @@ RouteFinder::SearchNodeList RouteFinder::Search(const SearchNodeList& candidates
             if (collectAll) result.push_back(h->shared_from_this());
             if (targets.empty()) return result;
         }
-        nodeMap.Remove(h->node.get());
+        h->open = false;
+        --openCount_;
         for (RouteSearchNode* next : h->neighbours) {
-            if (!nodeMap.ContainsKey(next->node.get())) continue;
+            if (!next->open) continue;
             const float c = h->cost + h->node->GetCost(next->node.get());
             if (c < next->cost) {
                 next->cost = c;
@@ -212,9 +213,9 @@ bool RouteFinder::LinkReverse(RouteSearchNode* node) {
     bool linked = false;
     const auto& neighbours = node->node->GetNeighbours(false, raycastVisibility);
     for (const std::shared_ptr<Intersection>& x : neighbours) {
-        RouteSearchNode** w = nodeMap.Find(x.get());
-        if (w && !IsBlockedBetween(*node, **w)) {
-            (*w)->neighbours.push_back(node);
+        auto w = nodeIndex_.find(x.get());
+        if (w != nodeIndex_.end() && !IsBlockedBetween(*node, *w->second)) {
+            w->second->neighbours.push_back(node);
             linked = true;
         }
     }
@@ -223,7 +224,11 @@ bool RouteFinder::LinkReverse(RouteSearchNode* node) {
 }
 
 void RouteFinder::Open(RouteSearchNode* node) {
-    if (nodeMap.Add(node->node.get(), node)) node->openOrder = opened_++;
+    if (!nodeIndex_.emplace(node->node.get(), node).second) return;
+    node->openOrder = opened_++;
+    node->open = true;
+    ++openCount_;
+    lastGraph.push_back(node->shared_from_this());
 }
 
 namespace {
@@ -245,8 +250,7 @@ RouteSearchNode* RouteFinder::PickCheapest() {
         const QueueEntry top = queue_.back();
         queue_.pop_back();
         RouteSearchNode* node = top.node;
-        if (top.cost == node->cost && node->cost < Mathf::Infinity && nodeMap.ContainsKey(node->node.get()))
-            return node;
+        if (top.cost == node->cost && node->cost < Mathf::Infinity && node->open) return node;
     }
     return nullptr;
 }

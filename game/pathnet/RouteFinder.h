@@ -9,10 +9,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "game/framework/Common.h"
-#include "game/framework/InsertionOrderedMap.h"
 #include "game/pathnet/Intersection.h"
 #include "game/pathnet/Intersector.h"
 #include "game/pathnet/RouteWaypoint.h"
@@ -38,6 +38,8 @@ public:
     // When the node was opened in its search: of equal costs, the node opened
     // first is taken first.
     size_t openOrder = 0;
+    // Opened in its search and not yet taken as the cheapest.
+    bool open = false;
 
     game::Spline* Spline() const override { return node->Spline(); }
     float Parameter() const override { return node->Parameter(); }
@@ -105,7 +107,7 @@ private:
     SearchNodeList Search(const SearchNodeList& candidates, bool collectAll);
     void Explore(RouteSearchNode* node);
     bool LinkReverse(RouteSearchNode* node);
-    // Opens a node (adds it to nodeMap) in this search.
+    // Opens a node (adds it to nodeIndex_ and lastGraph) in this search.
     void Open(RouteSearchNode* node);
     // Offers a node whose cost fell to the cheapest-first queue.
     void Offer(RouteSearchNode* node);
@@ -118,8 +120,10 @@ private:
     static std::shared_ptr<Intersection> TemporaryNode(game::Spline* spline, float parameter);
 
     std::shared_ptr<Route> route = std::make_shared<Route>();
-    // The open nodes of the search, by node identity.
-    InsertionOrderedMap<const Intersection*, RouteSearchNode*> nodeMap;
+    // Every node opened in the search, by node identity; a node stays here
+    // once taken, and its `open` flag says whether it still waits.
+    std::unordered_map<const Intersection*, RouteSearchNode*> nodeIndex_;
+    size_t openCount_ = 0;
     std::vector<const ISplinePosition*> blocked;
     struct QueueEntry {
         float cost;

@@ -480,8 +480,11 @@ bool Spline::RefreshQueryCache() const {
         c.controls[size_t(i)] = interpolator->ControlPositions(*this, i, IsClosedLoop(), liveNodes);
     c.gridValid = false;
     c.valid = true;
+    c.stamp = NextSplineRevision();
     return true;
 }
+
+uint64_t Spline::ShapeStamp() const { return RefreshQueryCache() ? cache_.stamp : 0; }
 
 Vector3 Spline::SamplePosition(float p, bool cached, size_t& hint) const {
     if (!cached) return GetPositionOnSpline(p);

@@ -112,6 +112,12 @@ public:
     // The number of the last successful rebuild, from the series that also
     // numbers node changes; differs from a remembered one after any rebuild.
     uint64_t Revision() const { return revision_; }
+    // A number that stays the same exactly while everything a position on
+    // the spline depends on reads as it did (nodes, their places and
+    // tensions, modes, the length table), and is never given to another
+    // shape of any spline; 0 while positions cannot be kept (no nodes, a
+    // destroyed node). Lets callers keep positions they evaluated.
+    uint64_t ShapeStamp() const;
     std::vector<SplineNode*> SplineNodes() const;
     // In Bezier mode the knots (every third live node); otherwise all live nodes.
     std::vector<SplineNode*> KnotNodes() const;
@@ -200,6 +206,7 @@ private:
     struct QueryCache {
         bool valid = false;
         uint64_t revision = 0;
+        uint64_t stamp = 0;
         const SplineInterpolator* interpolator = nullptr;
         bool closed = false;
         TangentMode tangentMode = TangentMode::Raw;

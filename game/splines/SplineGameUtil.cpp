@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/framework/Exceptions.h"
@@ -82,6 +84,28 @@ const std::vector<std::string>& SplineGameUtil::SightLayers() {
     return layers;
 }
 
+namespace {
+// Every sight ray needs the mask of the sight layers; names are rarely set
+// after a level starts, so the mask is made again only when they were.
+struct SightMaskState {
+    bool valid = false;
+    uint64_t revision = 0;
+    int32_t mask = 0;
+};
+
+int32_t SightMask() {
+    if (!World::exists()) return GameUtil::LayerMaskOf(SplineGameUtil::SightLayers());
+    SightMaskState& state = World::current().Module<SightMaskState>();
+    const uint64_t revision = LayerMask::NamesRevision();
+    if (!state.valid || state.revision != revision) {
+        state.mask = GameUtil::LayerMaskOf(SplineGameUtil::SightLayers());
+        state.revision = revision;
+        state.valid = true;
+    }
+    return state.mask;
+}
+}  // namespace
+
 bool SplineGameUtil::HasLineOfSight(const Camera* camera, const ISplinePosition* target) {
     return HasLineOfSightTo(camera, target, RequiredTarget(target).Position());
 }
@@ -93,7 +117,7 @@ bool SplineGameUtil::HasLineOfSightTo(const Camera* camera, const ISplinePositio
     const Vector3 v = point - origin;
     if (v.z <= 0.0f) return false;
     const float distance = v.magnitude();
-    const int32_t mask = GameUtil::LayerMaskOf(SightLayers());
+    const int32_t mask = SightMask();
     for (const RaycastHit& hit :
          Physics::RaycastAll(origin, v / distance, distance, mask, QueryTriggerInteraction::Ignore)) {
         const Collider* collider = hit.collider();

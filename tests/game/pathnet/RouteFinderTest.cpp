@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PathNetFixture.h"
 #include "engine/core/TypeBuilder.h"
@@ -224,6 +225,76 @@ TEST_F(RouteFinderTest, ABlockedPlaceOnACrossingClosesItAlongItsSpline) {
     finder->Unblock(&beforeLeft);
     EXPECT_TRUE(finder->FindRouteTo(On(upper, 0.5f)));
     EXPECT_EQ(Splines(*finder->GetRoute()), "Ground > Right > Upper");
+}
+
+TEST_F(RouteFinderTest, APlanAfterAChangeIsTheOneAFreshFinderMakes) {
+    // Nodes keep their places between plans; each change below must reach
+    // the next plan of a finder that planned before it.
+    SplineIntersector* far = MakePath({"Far", {{-2, -1}, {-1, 5}}, 2.0f});
+    Settle();
+    SplinePosition blocker = On(ground, 0.0f);
+    Transform* rightNode = rightClimb->spline->nodes[1]->transform();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a climb's top moved without a rebuild",
+         [&] {
+             rightNode->set_localPosition({6.0f, 5.0f, 0.0f});
+         }},
+        {"the crossings rebuilt after it", [&] { Frames(1); }},
+        {"the whole climb moved",
+         [&] {
+             rightClimb->transform()->set_position({-1.0f, 0.0f, 0.0f});
+             Frames(1);
+         }},
+        {"a blocked place before the right climb",
+         [&] {
+             blocker = On(ground, CrossingsWith(ground, rightClimb).at(0) - 0.01f);
+             finder->Block(&blocker);
+         }},
+        {"the block lifted", [&] { finder->Unblock(&blocker); }},
+        {"the camera moved",
+         [&] {
+             camera->transform()->set_position({1.0f, 0.5f, -12.0f});
+         }},
+        {"an occluder before the deeper path",
+         [&] {
+             MakeOccluder({-1.5f, 0.0f, 1.0f}, {3.0f, 12.0f, 0.2f});
+         }},
+    };
+    const SplinePosition target = On(upper, 0.5f);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(finder->FindRouteTo(On(far, 0.5f))) << c.name;
+        c.change();
+        const bool found = finder->FindRouteTo(target);
+        for (const auto& node : finder->LastGraph())
+            EXPECT_EQ(node->Position(), node->Spline()->GetPositionOnSpline(node->Parameter()))
+                << c.name << ": " << node->node->ToString();
+        GameObject* go = GameObject::Create("Fresh walker");
+        auto* freshWalker = go->AddComponent<RouteTestWalker>();
+        auto* fresh = go->AddComponent<RouteFinder>();
+        freshWalker->SetSplineAndParameter(walker->Spline(), walker->Parameter());
+        if (finder->IsBlocked(&blocker)) fresh->Block(&blocker);
+        ASSERT_EQ(fresh->FindRouteTo(target), found) << c.name;
+        const Route& route = *finder->GetRoute();
+        const Route& expected = *fresh->GetRoute();
+        EXPECT_EQ(Splines(route), Splines(expected)) << c.name;
+        ASSERT_EQ(route.size(), expected.size()) << c.name;
+        for (auto a = route.begin(), b = expected.begin(); a != route.end(); ++a, ++b) {
+            EXPECT_EQ((*a)->Parameter(), (*b)->Parameter()) << c.name;
+            EXPECT_EQ((*a)->Position(), (*b)->Position()) << c.name;
+        }
+        RouteFinder::SearchNodeList mine, theirs;
+        ASSERT_EQ(finder->SearchFromCandidates({target}, mine, false),
+                  fresh->SearchFromCandidates({target}, theirs, false))
+            << c.name;
+        if (!mine.empty()) {
+            EXPECT_EQ(mine.front()->cost, theirs.front()->cost) << c.name;
+        }
+        Object::DestroyImmediate(go);
+    }
 }
 
 TEST_F(RouteFinderTest, OneWayPathsRestrictStepsBetweenNodesButNotTheLastStep) {

@@ -67,5 +67,25 @@ TEST_F(SplineGameUtilTest, LineOfSightPassesOnlyTheTargetsOwnColliders) {
     EXPECT_THROW(SplineGameUtil::HasLineOfSightTo(camera, nullptr, {}), game::NullReferenceError);
 }
 
+TEST_F(SplineGameUtilTest, SightFollowsLayerNamesChangedBetweenRays) {
+    Intersector* path = MakePath({"Path", {{-1, 0}, {1, 0}}});
+    Settle();
+    const SplinePosition target(path->spline.get(), 0.5f);
+    MakeOccluder({0, 0, -2}, {1, 1, 0.2f});
+    struct Case {
+        const char* name;
+        const char* occluderLayerName;
+        bool seen;
+    } cases[] = {
+        {"on the occluder layer", "Occluder", false},
+        {"its layer renamed", "Scenery", true},
+        {"named back", "Occluder", false},
+    };
+    for (const Case& c : cases) {
+        LayerMask::SetLayerName(kOccluderLayer, c.occluderLayerName);
+        EXPECT_EQ(SplineGameUtil::HasLineOfSight(camera, &target), c.seen) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace pathnet_test

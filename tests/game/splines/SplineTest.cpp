@@ -336,6 +336,62 @@ TEST_F(SplineTest, ClosestPointFollowsNodesChangedSinceTheLastSearch) {
     EXPECT_NEAR(after, best, 0.0101f);
 }
 
+TEST_F(SplineTest, TheShapeStampChangesWithEverythingAPositionReads) {
+    // Callers keep positions while the stamp holds, so every change that can
+    // move a position must give a new one, and nothing else may.
+    Spline* spline = MakeSpline({{0, 0, 0}, {5, 5, 0}, {10, 0, 0}, {15, 5, 0}});
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool changes;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a node moved without a rebuild",
+         [&] {
+             Node(spline, 1)->set_Position({5, 6, 0});
+         },
+         true},
+        {"the node moved back",
+         [&] {
+             Node(spline, 1)->set_Position({5, 5, 0});
+         },
+         true},
+        {"the spline's tension", [&] { spline->tension = 1.5f; }, true},
+        {"a node's tension", [&] { Node(spline, 2)->tension = 0.5f; }, true},
+        {"node tensions turned on", [&] { spline->useNodeTension = true; }, true},
+        {"the tangent mode", [&] { spline->tangentMode = Spline::TangentMode::NodeForward; }, true},
+        {"a node turned while tangents follow nodes",
+         [&] {
+             Node(spline, 1)->transform()->set_rotation(Quaternion::Euler(Vector3{0, 30, 0}));
+         },
+         true},
+        {"a rebuild", [&] { spline->UpdateSpline(); }, true},
+        {"the whole path moved",
+         [&] {
+             spline->transform()->set_position({0, 1, 0});
+         },
+         true},
+        {"nothing again", [] {}, false},
+    };
+    uint64_t stamp = spline->ShapeStamp();
+    ASSERT_NE(stamp, 0u);
+    for (const Case& c : cases) {
+        const Vector3 before = spline->GetPositionOnSpline(0.4f);
+        c.change();
+        const uint64_t now = spline->ShapeStamp();
+        EXPECT_EQ(now != stamp, c.changes) << c.name;
+        if (!c.changes) {
+            EXPECT_EQ(spline->GetPositionOnSpline(0.4f), before) << c.name;
+        }
+        EXPECT_EQ(spline->ShapeStamp(), now) << c.name << ": a second read changes nothing";
+        stamp = now;
+    }
+    Spline* other = MakeSpline({{0, 0, 0}, {5, 5, 0}, {10, 0, 0}, {15, 5, 0}});
+    EXPECT_NE(other->ShapeStamp(), spline->ShapeStamp()) << "no two splines share a stamp";
+    Spline* empty = MakeSpline(std::vector<Vector3>{});
+    EXPECT_EQ(empty->ShapeStamp(), 0u);
+}
+
 TEST_F(SplineTest, ClosestPointTiesKeepTheSmallerParameter) {
     Spline* spline = MakeSpline({{0, 0, 0}, {10, 0, 0}}, Mode::Linear);
     // Zero near x = 3 and near x = 7, one elsewhere.
