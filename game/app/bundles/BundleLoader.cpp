@@ -190,10 +190,7 @@ void BundleDownloadOperation::FinishDownload() {
     request_.reset();
 }
 
-BundleAssetLoad::BundleAssetLoad(std::string bundleName, std::string assetName, const engine::TypeInfo& type)
-    : bundleName_(std::move(bundleName)), assetName_(std::move(assetName)), type_(type) {}
-
-bool BundleAssetLoad::Update() {
+bool BundleWaitingLoad::Update() {
     if (done_) return false;
     std::shared_ptr<LoadedBundle> bundle = BundleLoader::GetLoadedBundle(bundleName_, error_);
     if (!error_.empty()) {
@@ -207,26 +204,19 @@ bool BundleAssetLoad::Update() {
     return false;
 }
 
+BundleAssetLoad::BundleAssetLoad(std::string bundleName, std::string assetName, const engine::TypeInfo& type)
+    : BundleWaitingLoad(std::move(bundleName)), assetName_(std::move(assetName)), type_(type) {}
+
 void BundleAssetLoad::Start(const std::shared_ptr<LoadedBundle>& bundle) {
     asset_ = bundle->bundle->LoadAsset(assetName_, type_, error_);
     if (!asset_) Log(engine::LogType::Error, error_);
 }
 
-bool BundleManifestLoad::Update() {
-    if (done_) return false;
-    std::shared_ptr<LoadedBundle> bundle = BundleLoader::GetLoadedBundle(bundleName_, error_);
-    if (!error_.empty()) {
-        Log(engine::LogType::Error, error_);
-        done_ = true;
-        return false;
-    }
-    if (!bundle) return true;
+void BundleManifestLoad::Start(const std::shared_ptr<LoadedBundle>& bundle) {
     if (std::shared_ptr<AssetBundleManifest> manifest = bundle->bundle->LoadManifest(error_))
         State().manifest = std::move(manifest);
     else
         Log(engine::LogType::Error, error_);
-    done_ = true;
-    return false;
 }
 
 BundleSceneLoad::BundleSceneLoad(std::string bundleName, std::string sceneName, bool additive)

@@ -54,40 +54,48 @@ private:
     bool finished_ = false;
 };
 
-class BundleAssetLoad : public BundleOperation {
+// A load that waits for its bundle, then does its work on it once.
+class BundleWaitingLoad : public BundleOperation {
+public:
+    bool Update() final;
+    bool isDone() const override { return done_; }
+    const std::string& error() const { return error_; }
+
+protected:
+    explicit BundleWaitingLoad(std::string bundleName) : bundleName_(std::move(bundleName)) {}
+    // Reports a failure through error_ and the log.
+    virtual void Start(const std::shared_ptr<LoadedBundle>& bundle) = 0;
+
+    const std::string bundleName_;
+    std::string error_;
+
+private:
+    bool done_ = false;
+};
+
+class BundleAssetLoad : public BundleWaitingLoad {
 public:
     BundleAssetLoad(std::string bundleName, std::string assetName, const engine::TypeInfo& type);
-    bool Update() override;
-    bool isDone() const override { return done_; }
     engine::Object* asset() const { return asset_; }
     template <class T>
     T* GetAsset() const {
         return dynamic_cast<T*>(asset_);
     }
-    const std::string& error() const { return error_; }
 
 protected:
-    virtual void Start(const std::shared_ptr<LoadedBundle>& bundle);
+    void Start(const std::shared_ptr<LoadedBundle>& bundle) override;
 
-    const std::string bundleName_;
     const std::string assetName_;
     const engine::TypeInfo& type_;
     engine::Object* asset_ = nullptr;
-    std::string error_;
-    bool done_ = false;
 };
 
-class BundleManifestLoad : public BundleOperation {
+class BundleManifestLoad : public BundleWaitingLoad {
 public:
-    explicit BundleManifestLoad(std::string bundleName) : bundleName_(std::move(bundleName)) {}
-    bool Update() override;
-    bool isDone() const override { return done_; }
-    const std::string& error() const { return error_; }
+    explicit BundleManifestLoad(std::string bundleName) : BundleWaitingLoad(std::move(bundleName)) {}
 
-private:
-    const std::string bundleName_;
-    std::string error_;
-    bool done_ = false;
+protected:
+    void Start(const std::shared_ptr<LoadedBundle>& bundle) override;
 };
 
 class BundleSceneLoad : public BundleOperation {
