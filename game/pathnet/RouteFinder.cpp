@@ -244,6 +244,7 @@ void RouteFinder::Open(uint32_t id) {
     cost_[id] = Mathf::Infinity;
     previous_[id] = kNone;
     firstLink_[id] = kNone;
+    queueSlot_[id] = kNone;
     openOrder_[id] = uint32_t(lastGraph_.size());
     ++openCount_;
     lastGraph_.push_back(NodeAt(id).get());
@@ -316,7 +317,7 @@ void RouteFinder::Explore(uint32_t start) {
         const uint32_t from = frame.id;
         const uint32_t x = frame.steps[frame.taken++];
         Intersector* owner = network_[x].owner;
-        if (!owner || !owner->AllowsComponent(this)) continue;
+        if (!owner || (!owner->allowedTag.empty() && !owner->AllowsComponent(this))) continue;
         const bool added = !IsOpened(x);
         const Intersection& p = *network_[x].node;
         if (IsBlockedBetween(*NodeAt(from), p)) continue;
@@ -377,6 +378,7 @@ RouteFinder::SearchNodeList RouteFinder::Search(const std::vector<std::shared_pt
     previous_.resize(std::max(previous_.size(), count));
     openOrder_.resize(std::max(openOrder_.size(), count));
     firstLink_.resize(std::max(firstLink_.size(), count));
+    queueSlot_.resize(std::max(queueSlot_.size(), count));
     if (sightStamp_.size() < network_.size()) sightStamp_.resize(network_.size(), 0u);
     sight_.resize(std::max(sight_.size(), network_.size()));
 
@@ -449,26 +451,51 @@ std::vector<RouteFinder::GraphEdge> RouteFinder::LastGraphEdges() const {
 }
 
 namespace {
-// The heap's order: std heaps keep the greatest on top, so the entry that
-// must come out first compares greatest.
-bool ComesLater(const auto& a, const auto& b) {
-    return a.cost > b.cost || (a.cost == b.cost && a.openOrder > b.openOrder);
+bool ComesFirst(const auto& a, const auto& b) {
+    return a.cost < b.cost || (a.cost == b.cost && a.openOrder < b.openOrder);
 }
+constexpr size_t kQueueWays = 4;
 }  // namespace
 
+void RouteFinder::PutInQueue(size_t slot, const QueueEntry& entry) {
+    queue_[slot] = entry;
+    queueSlot_[entry.id] = int32_t(slot);
+}
+
 void RouteFinder::Offer(uint32_t id) {
-    queue_.push_back({cost_[id], openOrder_[id], id});
-    std::push_heap(queue_.begin(), queue_.end(), ComesLater<QueueEntry, QueueEntry>);
+    const QueueEntry entry{cost_[id], openOrder_[id], id};
+    size_t slot = queueSlot_[id] == kNone ? queue_.size() : size_t(queueSlot_[id]);
+    if (slot == queue_.size()) queue_.push_back(entry);
+    while (slot > 0) {
+        const size_t parent = (slot - 1) / kQueueWays;
+        if (!ComesFirst(entry, queue_[parent])) break;
+        PutInQueue(slot, queue_[parent]);
+        slot = parent;
+    }
+    PutInQueue(slot, entry);
 }
 
 int32_t RouteFinder::PickCheapest() {
-    while (!queue_.empty()) {
-        std::pop_heap(queue_.begin(), queue_.end(), ComesLater<QueueEntry, QueueEntry>);
-        const QueueEntry top = queue_.back();
-        queue_.pop_back();
-        if (top.cost == cost_[top.id] && cost_[top.id] < Mathf::Infinity && open_[top.id]) return int32_t(top.id);
+    if (queue_.empty()) return kNone;
+    const uint32_t top = queue_.front().id;
+    queueSlot_[top] = kNone;
+    const QueueEntry last = queue_.back();
+    queue_.pop_back();
+    if (!queue_.empty()) {
+        size_t slot = 0;
+        for (;;) {
+            const size_t child = slot * kQueueWays + 1;
+            if (child >= queue_.size()) break;
+            size_t best = child;
+            for (size_t c = child + 1; c < std::min(child + kQueueWays, queue_.size()); ++c)
+                if (ComesFirst(queue_[c], queue_[best])) best = c;
+            if (!ComesFirst(queue_[best], last)) break;
+            PutInQueue(slot, queue_[best]);
+            slot = best;
+        }
+        PutInQueue(slot, last);
     }
-    return kNone;
+    return int32_t(top);
 }
 
 Route RouteFinder::BuildRoute(const RouteSearchNode& node) {

@@ -191,6 +191,7 @@ private:
     bool LinkReverse(uint32_t id);
     bool PairVisible(uint32_t id);
     bool SightOfPair(uint32_t id) const;
+    // Puts a node whose cost fell into the heap, or moves it up.
     void Offer(uint32_t id);
     // The open node of least finite cost, earliest opened among equals;
     // kNone when none is finite.
@@ -232,9 +233,12 @@ private:
         uint32_t openOrder;
         uint32_t id;
     };
-    // A binary heap of offers, cheapest first; an offer whose node has been
-    // closed or has become cheaper since is skipped when it surfaces.
+    // A four-way heap of the open nodes with a finite cost, cheapest first
+    // and earliest opened among equals; each node is in it at most once, at
+    // the slot queueSlot_ names, and moves up when its cost falls.
     std::vector<QueueEntry> queue_;
+    std::vector<int32_t> queueSlot_;
+    void PutInQueue(size_t slot, const QueueEntry& entry);
     std::vector<const Intersection*> lastGraph_;
     std::vector<std::shared_ptr<Intersection>> scratch_;
     std::vector<Frame> stack_;
