@@ -357,11 +357,9 @@ RouteFinder::SearchNodeList RouteFinder::Search(const std::vector<std::shared_pt
     temporaries_.clear();
     openCount_ = 0;
     if (!NetworkHolds()) ForgetNetwork();
+    // This search's temporary nodes go; network nodes keep their places.
     places_.resize(network_.size());
-    if (BlockOf(start->GetIntersector()) == kNone) {
-        places_.resize(network_.size());
-        TakeIn(start->GetIntersector());
-    }
+    if (BlockOf(start->GetIntersector()) == kNone) TakeIn(start->GetIntersector());
 
     if (++searchStamp_ == 0) {
         std::fill(opened_.begin(), opened_.end(), 0u);
@@ -389,10 +387,11 @@ RouteFinder::SearchNodeList RouteFinder::Search(const std::vector<std::shared_pt
         const uint32_t u = startId + 1 + k;
         const Intersection& target = *NodeAt(u);
         if (IsOffScreen(target)) continue;
-        bool separated = false;
-        for (int32_t l = firstLink_[startId]; l != kNone && !separated; l = links_[size_t(l)].next)
-            separated = SplinePositionExtensions::IsBetween(*NodeAt(links_[size_t(l)].to), *start, target);
-        if (target.GetIntersector() == start->GetIntersector() && !separated && !IsBlockedBetween(*start, target)) {
+        // On the walker's own path and with no step of the walker's between.
+        bool direct = target.GetIntersector() == start->GetIntersector();
+        for (int32_t l = firstLink_[startId]; l != kNone && direct; l = links_[size_t(l)].next)
+            direct = !SplinePositionExtensions::IsBetween(*NodeAt(links_[size_t(l)].to), *start, target);
+        if (direct && !IsBlockedBetween(*start, target)) {
             Link(startId, u);
             Open(u);
             targets.push_back(u);
