@@ -223,15 +223,19 @@ uint32_t RouteFinder::AddTemporary(std::shared_ptr<Intersection> node) {
 RouteFinder::Place RouteFinder::PlaceOf(const Intersection& node) {
     Place place;
     place.spline = node.Spline();
-    place.position = node.Position();
-    place.distance = place.spline ? node.Distance() : 0.0f;
     place.owner = node.GetIntersector();
+    // A node whose spline has gone has no place: whatever asks for it asks
+    // the node itself, and fails as the node does.
+    if (!place.spline) return place;
+    place.position = node.Position();
+    place.distance = node.Distance();
     return place;
 }
 
 float RouteFinder::Cost(uint32_t from, uint32_t to) const {
     const Place& a = places_[from];
     const Place& b = places_[to];
+    if (!a.spline || !b.spline) return NodeAt(from)->GetCost(NodeAt(to).get());
     if (a.spline != b.spline) return Vector3::Distance(a.position, b.position);
     if (!a.owner) throw NullReferenceError("the path network node " + NodeAt(from)->ToString() + " has no intersector");
     return std::fabs(a.distance - b.distance) / a.owner->GetAccelerationFactor() * a.owner->GetCostFactor();
@@ -284,8 +288,14 @@ RouteFinder::Frame RouteFinder::FrameFor(uint32_t id) {
     Frame frame{id, {0, 0, 0}, 0, 0};
     if (id < network_.size()) {
         const NetworkNode& n = network_[id];
-        if (n.partner != kNone && (!raycastVisibility || !n.deep || PairVisible(id)))
-            frame.steps[frame.count++] = uint32_t(n.partner);
+        if (n.partner != kNone) {
+            bool across = !raycastVisibility;
+            if (!across && (!places_[id].spline || !places_[size_t(n.partner)].spline))
+                across = std::fabs(n.node->GetDepthDelta()) < Intersection::kSameDepth || n.node->IsPairVisible();
+            else if (!across)
+                across = !n.deep || PairVisible(id);
+            if (across) frame.steps[frame.count++] = uint32_t(n.partner);
+        }
         if (n.previous != kNone) frame.steps[frame.count++] = uint32_t(n.previous);
         if (n.next != kNone) frame.steps[frame.count++] = uint32_t(n.next);
         return frame;

@@ -390,6 +390,18 @@ TEST_F(RouteFinderTest, APathThatRefusesTheFindersTagIsNotWalked) {
     EXPECT_EQ(Splines(*finder->GetRoute()), "Ground > Left > Upper");
 }
 
+TEST_F(RouteFinderTest, APathWhoseSplineWentBreaksNoPlanThatNeverStepsOnIt) {
+    // The right climb keeps its intersector and crossings but loses its
+    // spline; it refuses the walker, so no plan ever asks where it lies.
+    rightClimb->allowedTag = "Sheep";
+    finder->raycastVisibility = false;
+    ASSERT_EQ(CrossingsWith(ground, rightClimb).size(), 1u);
+    Object::DestroyImmediate(rightClimb->spline.get());
+    ASSERT_EQ(CrossingsWith(ground, rightClimb).size(), 1u);
+    ASSERT_TRUE(finder->FindRouteTo(On(upper, 0.5f)));
+    EXPECT_EQ(Splines(*finder->GetRoute()), "Ground > Left > Upper");
+}
+
 TEST_F(RouteFinderTest, AWalkerOnASplineWithoutAnIntersectorIsAnError) {
     ground->spline->gameObject();
     finder->SetWalker(nullptr);
