@@ -158,6 +158,11 @@ private:
         const game::Spline* spline = nullptr;
         Intersector* owner = nullptr;
     };
+    struct QueueEntry {
+        float cost;
+        uint32_t openOrder;
+        uint32_t id;
+    };
     // A node being explored: the steps it offers and how many are taken.
     struct Frame {
         uint32_t id;
@@ -189,10 +194,13 @@ private:
     // temporary node offers the stored nodes beside its place.
     Frame FrameFor(uint32_t id);
     bool LinkReverse(uint32_t id);
+    // Whether the camera sees the pair of a network node at two depths,
+    // cast once a search for both nodes of the pair.
     bool PairVisible(uint32_t id);
     bool SightOfPair(uint32_t id) const;
     // Puts a node whose cost fell into the heap, or moves it up.
     void Offer(uint32_t id);
+    void PutInQueue(size_t slot, const QueueEntry& entry);
     // The open node of least finite cost, earliest opened among equals;
     // kNone when none is finite.
     int32_t PickCheapest();
@@ -212,6 +220,8 @@ private:
     bool networkVolatile_ = false;
 
     std::vector<std::shared_ptr<Intersection>> temporaries_;
+    // Per search index, what the running search opened and saw carries its
+    // stamp; older entries read as untouched.
     uint32_t searchStamp_ = 0;
     std::vector<uint32_t> opened_;
     std::vector<uint8_t> open_;
@@ -228,17 +238,11 @@ private:
     };
     std::vector<LinkEntry> links_;
     size_t openCount_ = 0;
-    struct QueueEntry {
-        float cost;
-        uint32_t openOrder;
-        uint32_t id;
-    };
     // A four-way heap of the open nodes with a finite cost, cheapest first
     // and earliest opened among equals; each node is in it at most once, at
     // the slot queueSlot_ names, and moves up when its cost falls.
     std::vector<QueueEntry> queue_;
     std::vector<int32_t> queueSlot_;
-    void PutInQueue(size_t slot, const QueueEntry& entry);
     std::vector<const Intersection*> lastGraph_;
     std::vector<std::shared_ptr<Intersection>> scratch_;
     std::vector<Frame> stack_;
