@@ -10,7 +10,6 @@
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "bench/support/PeerRatio.h"
@@ -109,16 +108,12 @@ void BM_PlanRoute(benchmark::State& state) {
     using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                                         boost::property<boost::edge_weight_t, float>>;
     const auto& nodes = level.finder->LastGraph();
-    std::unordered_map<const game::RouteSearchNode*, size_t> index;
-    for (size_t i = 0; i < nodes.size(); ++i) index[nodes[i].get()] = i;
     Graph graph(nodes.size());
     size_t edges = 0;
-    for (size_t i = 0; i < nodes.size(); ++i)
-        for (const game::RouteSearchNode* next : nodes[i]->neighbours)
-            if (auto it = index.find(next); it != index.end()) {
-                boost::add_edge(i, it->second, nodes[i]->node->GetCost(next->node.get()), graph);
-                ++edges;
-            }
+    for (const game::RouteFinder::GraphEdge& e : level.finder->LastGraphEdges()) {
+        boost::add_edge(e.from, e.to, nodes[e.from]->GetCost(nodes[e.to]), graph);
+        ++edges;
+    }
     std::vector<float> distances(nodes.size());
     std::vector<Graph::vertex_descriptor> predecessors(nodes.size());
     state.counters["graph_edges"] = double(edges);

@@ -132,7 +132,7 @@ void SheepHerd::GoToFreeRestingSpot() {
     Route best;
     int fewest = 0;
     for (const auto& node : found) {
-        Route route = RouteFinder::BuildRoute(*node);
+        Route route = RouteFinder::BuildRoute(node);
         const int reversals = CountReversals(route, direction);
         if (best.empty() || reversals < fewest) {
             best = std::move(route);

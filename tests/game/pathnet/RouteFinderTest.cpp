@@ -72,7 +72,7 @@ protected:
 
     float CostTo(const SplinePosition& target) {
         RouteFinder::SearchNodeList found;
-        return finder->SearchFromCandidates({target}, found, false) ? found.front()->cost : -1.0f;
+        return finder->SearchFromCandidates({target}, found, false) ? found.front().cost : -1.0f;
     }
 
     SplineIntersector* ground = nullptr;
@@ -199,7 +199,7 @@ TEST_F(RouteFinderTest, TheNearestTargetWinsOverACheaperOne) {
     RouteFinder::SearchNodeList found;
     ASSERT_TRUE(finder->SearchFromCandidates(candidates, found, true));
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0]->Spline(), ground->spline.get()) << "collected cheapest first";
+    EXPECT_EQ(found[0].Spline(), ground->spline.get()) << "collected cheapest first";
 }
 
 TEST_F(RouteFinderTest, ADisabledPathCarriesNoRoute) {
@@ -233,6 +233,7 @@ TEST_F(RouteFinderTest, APlanAfterAChangeIsTheOneAFreshFinderMakes) {
     SplineIntersector* far = MakePath({"Far", {{-2, -1}, {-1, 5}}, 2.0f});
     Settle();
     SplinePosition blocker = On(ground, 0.0f);
+    GameObject* occluder = nullptr;
     Transform* rightNode = rightClimb->spline->nodes[1]->transform();
     struct Case {
         const char* name;
@@ -259,24 +260,49 @@ TEST_F(RouteFinderTest, APlanAfterAChangeIsTheOneAFreshFinderMakes) {
          [&] {
              camera->transform()->set_position({1.0f, 0.5f, -12.0f});
          }},
+        {"the ground made one way", [&] { ground->direction = 1; }},
+        {"the ground both ways again", [&] { ground->direction = 0; }},
+        {"the right climb refusing the walker's tag", [&] { rightClimb->allowedTag = "Sheep"; }},
+        {"the right climb open to all again", [&] { rightClimb->allowedTag.clear(); }},
+        {"the right climb made dear", [&] { AddSection(rightClimb, 1.0f, 3.0f); }},
+        {"the ground's crossings with the far path taken off", [&] { ground->RemoveIntersectionsWith(far); }},
+        {"the ground rebuilt", [&] { ground->Rebuild(); }},
+        {"sight checks off", [&] { finder->raycastVisibility = false; }},
+        {"sight checks on", [&] { finder->raycastVisibility = true; }},
+        {"waypoints kept on screen", [&] { finder->keepOnScreen = true; }},
+        {"waypoints anywhere", [&] { finder->keepOnScreen = false; }},
+        {"the left climb disabled", [&] { leftClimb->set_enabled(false); }},
+        {"the left climb enabled", [&] { leftClimb->set_enabled(true); }},
         {"an occluder before the deeper path",
          [&] {
-             MakeOccluder({-1.5f, 0.0f, 1.0f}, {3.0f, 12.0f, 0.2f});
+             occluder = MakeOccluder({-1.5f, 0.0f, 1.0f}, {3.0f, 12.0f, 0.2f});
+         }},
+        {"the occluder moved aside",
+         [&] {
+             occluder->transform()->set_position({30.0f, 0.0f, 1.0f});
+             Frames(1);
          }},
     };
     const SplinePosition target = On(upper, 0.5f);
     for (const Case& c : cases) {
-        ASSERT_TRUE(finder->FindRouteTo(On(far, 0.5f))) << c.name;
+        // While the occluder hides the far path, the plan before the change
+        // fails: a plan all the same.
+        const bool planned = finder->FindRouteTo(On(far, 0.5f));
+        if (!occluder) {
+            ASSERT_TRUE(planned) << c.name;
+        }
         c.change();
         const bool found = finder->FindRouteTo(target);
         for (const auto& node : finder->LastGraph())
             EXPECT_EQ(node->Position(), node->Spline()->GetPositionOnSpline(node->Parameter()))
-                << c.name << ": " << node->node->ToString();
+                << c.name << ": " << node->ToString();
         GameObject* go = GameObject::Create("Fresh walker");
         auto* freshWalker = go->AddComponent<RouteTestWalker>();
         auto* fresh = go->AddComponent<RouteFinder>();
         freshWalker->SetSplineAndParameter(walker->Spline(), walker->Parameter());
         if (finder->IsBlocked(&blocker)) fresh->Block(&blocker);
+        fresh->raycastVisibility = finder->raycastVisibility;
+        fresh->keepOnScreen = finder->keepOnScreen;
         ASSERT_EQ(fresh->FindRouteTo(target), found) << c.name;
         const Route& route = *finder->GetRoute();
         const Route& expected = *fresh->GetRoute();
@@ -285,16 +311,37 @@ TEST_F(RouteFinderTest, APlanAfterAChangeIsTheOneAFreshFinderMakes) {
         for (auto a = route.begin(), b = expected.begin(); a != route.end(); ++a, ++b) {
             EXPECT_EQ((*a)->Parameter(), (*b)->Parameter()) << c.name;
             EXPECT_EQ((*a)->Position(), (*b)->Position()) << c.name;
+            // Crossings are shared; the walker's place and the target are
+            // each finder's own.
+            const auto& source = (*a)->GetSource();
+            if (source && source->IsStored()) {
+                EXPECT_EQ(source, (*b)->GetSource()) << c.name << ": the same crossing node";
+            }
         }
         RouteFinder::SearchNodeList mine, theirs;
         ASSERT_EQ(finder->SearchFromCandidates({target}, mine, false),
                   fresh->SearchFromCandidates({target}, theirs, false))
             << c.name;
         if (!mine.empty()) {
-            EXPECT_EQ(mine.front()->cost, theirs.front()->cost) << c.name;
+            EXPECT_EQ(mine.front().cost, theirs.front().cost) << c.name;
         }
         Object::DestroyImmediate(go);
     }
+}
+
+TEST_F(RouteFinderTest, AFoundWayOutlivesTheNextSearches) {
+    RouteFinder::SearchNodeList found;
+    ASSERT_TRUE(finder->SearchFromCandidates({On(upper, 0.5f)}, found, false));
+    const std::string before = RouteWaypoint::RouteToString(RouteFinder::BuildRoute(found.front()));
+    // Later searches over a changed network must not touch the way found.
+    rightClimb->set_enabled(false);
+    ASSERT_TRUE(finder->FindRouteTo(On(upper, 0.9f)));
+    Place(upper, 0.1f);
+    ASSERT_TRUE(finder->FindRouteTo(On(ground, 0.1f)));
+    EXPECT_EQ(RouteWaypoint::RouteToString(RouteFinder::BuildRoute(found.front())), before);
+    ASSERT_EQ(found.front().path.size(), 6u);
+    EXPECT_EQ(found.front().path.front()->Spline(), ground->spline.get()) << "the walker's place first";
+    EXPECT_EQ(found.front().path.back(), found.front().node);
 }
 
 TEST_F(RouteFinderTest, OneWayPathsRestrictStepsBetweenNodesButNotTheLastStep) {
@@ -339,6 +386,18 @@ TEST_F(RouteFinderTest, KeepOnScreenRefusesCrossingsOutsideTheView) {
 
 TEST_F(RouteFinderTest, APathThatRefusesTheFindersTagIsNotWalked) {
     rightClimb->allowedTag = "Sheep";
+    ASSERT_TRUE(finder->FindRouteTo(On(upper, 0.5f)));
+    EXPECT_EQ(Splines(*finder->GetRoute()), "Ground > Left > Upper");
+}
+
+TEST_F(RouteFinderTest, APathWhoseSplineWentBreaksNoPlanThatNeverStepsOnIt) {
+    // The right climb keeps its intersector and crossings but loses its
+    // spline; it refuses the walker, so no plan ever asks where it lies.
+    rightClimb->allowedTag = "Sheep";
+    finder->raycastVisibility = false;
+    ASSERT_EQ(CrossingsWith(ground, rightClimb).size(), 1u);
+    Object::DestroyImmediate(rightClimb->spline.get());
+    ASSERT_EQ(CrossingsWith(ground, rightClimb).size(), 1u);
     ASSERT_TRUE(finder->FindRouteTo(On(upper, 0.5f)));
     EXPECT_EQ(Splines(*finder->GetRoute()), "Ground > Left > Upper");
 }
