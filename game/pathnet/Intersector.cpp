@@ -137,7 +137,8 @@ bool Intersector::RemoveOrphans() {
     return RemoveNodesWhere([](const Intersection& node) { return !node.GetOther(); });
 }
 
-bool Intersector::RemoveNodesWhere(const std::function<bool(const Intersection&)>& doomed) {
+template <class Doomed>
+bool Intersector::RemoveNodesWhere(const Doomed& doomed) {
     bool removed = false;
     for (size_t i = 0; i < intersections.Count();) {
         if (doomed(*intersections.ValueAt(i))) {

@@ -408,6 +408,13 @@ struct PositionBasis {
         for (size_t k = 0; k < 4; ++k) w[k] = float(((a[k] * t + b[k]) * t + c[k]) * t + d[k]);
         return w;
     }
+    // SplineInterpolator::WeightedVector(At(t), v), summed in its order.
+    Vector3 Position(double t, const std::array<Vector3, 4>& v) const {
+        const SplineInterpolator::Weights w = At(t);
+        return {((v[0].x * w[0] + v[1].x * w[1]) + v[2].x * w[2]) + v[3].x * w[3],
+                ((v[0].y * w[0] + v[1].y * w[1]) + v[2].y * w[2]) + v[3].y * w[3],
+                ((v[0].z * w[0] + v[1].z * w[1]) + v[2].z * w[2]) + v[3].z * w[3]};
+    }
 };
 
 // The widths of the refinement passes, 10^-(i+2): the values std::pow gives.
@@ -550,7 +557,7 @@ double Spline::ScanClosestParam(const F& distance, double from, double to, doubl
         Vector3 position;
         if (inSubStep && p > 0.0 && p <= 1.0 && low < p && !(high < p)) {
             const double within = length > 0.0 ? (p - low) / length : 0.0;
-            position = SplineInterpolator::WeightedVector(basis.At((offset + within) / accuracyD), *controls);
+            position = basis.Position((offset + within) / accuracyD, *controls);
         } else {
             position = SamplePosition(t, true, hint);
             const size_t acc = size_t(lengthData.accuracy());
