@@ -403,13 +403,13 @@ struct PositionBasis {
             d[k] = m[4 * k + 3];
         }
     }
-    SplineInterpolator::Weights At(double t) const {
+    [[gnu::always_inline]] SplineInterpolator::Weights At(double t) const {
         SplineInterpolator::Weights w;
         for (size_t k = 0; k < 4; ++k) w[k] = float(((a[k] * t + b[k]) * t + c[k]) * t + d[k]);
         return w;
     }
     // SplineInterpolator::WeightedVector(At(t), v), summed in its order.
-    Vector3 Position(double t, const std::array<Vector3, 4>& v) const {
+    [[gnu::always_inline]] Vector3 Position(double t, const std::array<Vector3, 4>& v) const {
         const SplineInterpolator::Weights w = At(t);
         return {((v[0].x * w[0] + v[1].x * w[1]) + v[2].x * w[2]) + v[3].x * w[3],
                 ((v[0].y * w[0] + v[1].y * w[1]) + v[2].y * w[2]) + v[3].y * w[3],
@@ -541,26 +541,36 @@ double Spline::ScanClosestParam(const F& distance, double from, double to, doubl
     // The samples of a refinement pass lie close together, mostly in one
     // sub-step: while they stay in the last one found, its place and
     // control values are reused, with the arithmetic of InSubStep and of
-    // GetWeights.
+    // GetWeights. A block's local parameters are found first and its
+    // positions evaluated after, so that the divisions and the basis of
+    // neighbouring samples overlap.
     const PositionBasis basis(*interpolator);
     const auto& starts = lengthData.subStarts;
     const auto& lengths = lengthData.subLengths;
-    const double accuracyD = double(lengthData.accuracy());
+    const size_t acc = size_t(lengthData.accuracy());
+    const double accuracyD = double(acc);
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     bool inSubStep = false;
     double low = 0.0, high = kNone, length = 0.0, offset = 0.0;
     const std::array<Vector3, 4>* controls = nullptr;
     size_t hint = 0;
-    for (long k = 0; k < samples; ++k) {
-        const float t = sampleAt(k);
-        const double p = t;
-        Vector3 position;
-        if (inSubStep && p > 0.0 && p <= 1.0 && low < p && !(high < p)) {
-            const double within = length > 0.0 ? (p - low) / length : 0.0;
-            position = basis.Position((offset + within) / accuracyD, *controls);
-        } else {
-            position = SamplePosition(t, true, hint);
-            const size_t acc = size_t(lengthData.accuracy());
+    constexpr long kBlock = 32;
+    std::array<Vector3, kBlock> positions;
+    std::array<double, kBlock> local;
+    std::array<const std::array<Vector3, 4>*, kBlock> blockControls;
+    for (long first = 0; first < samples; first += kBlock) {
+        const long count = std::min(kBlock, samples - first);
+        for (long b = 0; b < count; ++b) {
+            const float t = sampleAt(first + b);
+            const double p = t;
+            if (inSubStep && p > 0.0 && p <= 1.0 && low < p && !(high < p)) {
+                const double within = length > 0.0 ? (p - low) / length : 0.0;
+                local[size_t(b)] = (offset + within) / accuracyD;
+                blockControls[size_t(b)] = controls;
+                continue;
+            }
+            positions[size_t(b)] = SamplePosition(t, true, hint);
+            blockControls[size_t(b)] = nullptr;
             const int index = NodeStep() * int(hint / acc);
             inSubStep = p > 0.0 && p <= 1.0 && hint < starts.size() && starts[hint] < p &&
                         (hint + 1 == starts.size() || !(starts[hint + 1] < p)) && index < NodeCount() - 1 &&
@@ -573,7 +583,10 @@ double Spline::ScanClosestParam(const F& distance, double from, double to, doubl
                 controls = &cache_.controls[size_t(index)];
             }
         }
-        consider(k, float(distance(position)));
+        for (long b = 0; b < count; ++b)
+            if (blockControls[size_t(b)])
+                positions[size_t(b)] = basis.Position(local[size_t(b)], *blockControls[size_t(b)]);
+        for (long b = 0; b < count; ++b) consider(first + b, float(distance(positions[size_t(b)])));
     }
     return answer();
 }
