@@ -389,31 +389,44 @@ concept BoxBounded = requires(const F& f, const Vector3& v) {
     { f.AtLeast(v, v) } -> std::same_as<float>;
 };
 
+// Two doubles and four floats side by side, each lane rounded exactly as
+// the scalar operation would be.
+using Doubles2 = double __attribute__((vector_size(16)));
+using Floats4 = float __attribute__((vector_size(16)));
+
 // The position weights of SplineInterpolator::GetWeights(0, t), the same
-// products and sums, with each coefficient's four values side by side.
+// products and sums, two weights at a time.
 struct PositionBasis {
-    std::array<double, 4> a{}, b{}, c{}, d{};
+    std::array<Doubles2, 2> a{}, b{}, c{}, d{};
 
     explicit PositionBasis(const SplineInterpolator& interpolator) {
         const auto& m = interpolator.BasisMatrix();
-        for (size_t k = 0; k < 4; ++k) {
-            a[k] = m[4 * k];
-            b[k] = m[4 * k + 1];
-            c[k] = m[4 * k + 2];
-            d[k] = m[4 * k + 3];
+        for (size_t h = 0; h < 2; ++h) {
+            a[h] = Doubles2{m[8 * h], m[8 * h + 4]};
+            b[h] = Doubles2{m[8 * h + 1], m[8 * h + 5]};
+            c[h] = Doubles2{m[8 * h + 2], m[8 * h + 6]};
+            d[h] = Doubles2{m[8 * h + 3], m[8 * h + 7]};
         }
     }
     [[gnu::always_inline]] SplineInterpolator::Weights At(double t) const {
+        const Doubles2 u{t, t};
         SplineInterpolator::Weights w;
-        for (size_t k = 0; k < 4; ++k) w[k] = float(((a[k] * t + b[k]) * t + c[k]) * t + d[k]);
+        for (size_t h = 0; h < 2; ++h) {
+            const Doubles2 r = ((a[h] * u + b[h]) * u + c[h]) * u + d[h];
+            w[2 * h] = float(r[0]);
+            w[2 * h + 1] = float(r[1]);
+        }
         return w;
     }
-    // SplineInterpolator::WeightedVector(At(t), v), summed in its order.
+    // SplineInterpolator::WeightedVector(At(t), v), summed in its order, the
+    // three coordinates at a time.
     [[gnu::always_inline]] Vector3 Position(double t, const std::array<Vector3, 4>& v) const {
         const SplineInterpolator::Weights w = At(t);
-        return {((v[0].x * w[0] + v[1].x * w[1]) + v[2].x * w[2]) + v[3].x * w[3],
-                ((v[0].y * w[0] + v[1].y * w[1]) + v[2].y * w[2]) + v[3].y * w[3],
-                ((v[0].z * w[0] + v[1].z * w[1]) + v[2].z * w[2]) + v[3].z * w[3]};
+        auto lanes = [](const Vector3& p) { return Floats4{p.x, p.y, p.z, 0.0f}; };
+        Floats4 sum = lanes(v[0]) * w[0] + lanes(v[1]) * w[1];
+        sum = sum + lanes(v[2]) * w[2];
+        sum = sum + lanes(v[3]) * w[3];
+        return {sum[0], sum[1], sum[2]};
     }
 };
 
@@ -555,7 +568,13 @@ double Spline::ScanClosestParam(const F& distance, double from, double to, doubl
     const std::array<Vector3, 4>* controls = nullptr;
     size_t hint = 0;
     constexpr long kBlock = 32;
-    std::array<Vector3, kBlock> positions;
+    // Coordinates apart: an array of Vector3 would be zeroed at every pass.
+    std::array<float, kBlock> xs, ys, zs;
+    auto keep = [&](long b, const Vector3& p) {
+        xs[size_t(b)] = p.x;
+        ys[size_t(b)] = p.y;
+        zs[size_t(b)] = p.z;
+    };
     std::array<double, kBlock> local;
     std::array<const std::array<Vector3, 4>*, kBlock> blockControls;
     for (long first = 0; first < samples; first += kBlock) {
@@ -569,7 +588,7 @@ double Spline::ScanClosestParam(const F& distance, double from, double to, doubl
                 blockControls[size_t(b)] = controls;
                 continue;
             }
-            positions[size_t(b)] = SamplePosition(t, true, hint);
+            keep(b, SamplePosition(t, true, hint));
             blockControls[size_t(b)] = nullptr;
             const int index = NodeStep() * int(hint / acc);
             inSubStep = p > 0.0 && p <= 1.0 && hint < starts.size() && starts[hint] < p &&
@@ -584,9 +603,9 @@ double Spline::ScanClosestParam(const F& distance, double from, double to, doubl
             }
         }
         for (long b = 0; b < count; ++b)
-            if (blockControls[size_t(b)])
-                positions[size_t(b)] = basis.Position(local[size_t(b)], *blockControls[size_t(b)]);
-        for (long b = 0; b < count; ++b) consider(first + b, float(distance(positions[size_t(b)])));
+            if (blockControls[size_t(b)]) keep(b, basis.Position(local[size_t(b)], *blockControls[size_t(b)]));
+        for (long b = 0; b < count; ++b)
+            consider(first + b, float(distance(Vector3(xs[size_t(b)], ys[size_t(b)], zs[size_t(b)]))));
     }
     return answer();
 }
