@@ -250,7 +250,9 @@ void SplineIntersector::IntersectWith(Intersector* other) {
                 key = raised;
                 ++raises;
             }
-            DebugLogger::Assert(raises < kMaxKeyRaises, "too many crossings at one x: " + GameUtil::Describe(this));
+            // The message is built only for a failure: every hit passes here.
+            if (raises >= kMaxKeyRaises)
+                DebugLogger::Assert(false, "too many crossings at one x: " + GameUtil::Describe(this));
             hits.Add(key, stats);
         }
     }
