@@ -89,6 +89,10 @@ void BM_RebuildAllIntersectors(benchmark::State& state) {
     }
     for (auto* i : level.rows) crossings += i->intersections.Count();
     state.counters["crossing_nodes"] = double(crossings);
+    // Seconds per crossing of a rebuild of all: flat while the cost grows
+    // with the crossings rather than with the pairs of paths.
+    state.counters["per_crossing"] = benchmark::Counter(
+        double(crossings), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     game::GameController::set_SceneActive(false);
 }
 

@@ -32,7 +32,12 @@ Intersection::Intersection(int kind, Intersector* intersector, float parameter) 
 
 Intersection::Intersection(int kind, Intersector* intersector, const std::shared_ptr<Intersection>& other,
                            float parameter, Vector3 worldPoint, Vector2 screenPoint)
-    : kind(kind), worldPoint(worldPoint), screenPoint(screenPoint), other(other), intersector(intersector) {
+    : kind(kind),
+      worldPoint(worldPoint),
+      screenPoint(screenPoint),
+      other(other),
+      otherNode_(other.get()),
+      intersector(intersector) {
     this->parameter = parameter;
     spline = engine::Ref(IsAlive(intersector) ? intersector->spline.get() : nullptr);
 }

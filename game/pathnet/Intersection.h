@@ -44,7 +44,10 @@ public:
     void set_ScreenPoint(Vector2 value) { screenPoint = value; }
     // The partner, or null when there is none or it has left its list.
     std::shared_ptr<Intersection> GetOther() const;
-    void SetOther(const std::shared_ptr<Intersection>& value) { other = value; }
+    void SetOther(const std::shared_ptr<Intersection>& value) {
+        other = value;
+        otherNode_ = value.get();
+    }
     Intersector* GetIntersector() const { return intersector.get(); }
     void SetIntersector(Intersector* value) { intersector = Ref(value); }
     int Relation() const { return relation; }
@@ -92,6 +95,10 @@ private:
     Vector3 worldPoint;
     Vector2 screenPoint;
     std::weak_ptr<Intersection> other;
+    // What `other` points at, read only while it has not expired: a rebuild
+    // checks every peer node's partner, and taking a share of each costs
+    // two atomic updates.
+    Intersection* otherNode_ = nullptr;
     Ref<Intersector> intersector;
     int relation = 0;
     std::vector<std::weak_ptr<Intersection>> neighbours;

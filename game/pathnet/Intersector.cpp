@@ -126,10 +126,11 @@ void Intersector::RemoveNodeAt(size_t index) {
 
 bool Intersector::RemoveIntersectionsWith(const Intersector* target) {
     return RemoveNodesWhere([target](const Intersection& node) {
-        std::shared_ptr<Intersection> partner = node.other.lock();
+        if (node.other.expired()) return true;
+        const Intersection* partner = node.otherNode_;
         // A partner no longer in its list is a half pair left by a rebuild
         // of the other side: it goes with the pairs of the target.
-        return !partner || !partner->stored_ || partner->intersector.get() == target;
+        return !partner->stored_ || partner->intersector.get() == target;
     });
 }
 
@@ -137,7 +138,8 @@ bool Intersector::RemoveOrphans() {
     return RemoveNodesWhere([](const Intersection& node) { return !node.GetOther(); });
 }
 
-bool Intersector::RemoveNodesWhere(const std::function<bool(const Intersection&)>& doomed) {
+template <class Doomed>
+bool Intersector::RemoveNodesWhere(const Doomed& doomed) {
     bool removed = false;
     for (size_t i = 0; i < intersections.Count();) {
         if (doomed(*intersections.ValueAt(i))) {
@@ -176,7 +178,7 @@ std::shared_ptr<Intersection> Intersector::AddIntersectionPair(game::Spline* own
     const Vector3 worldB = camera.ScreenToWorldPoint(screenPointB);
     const float parameterB = other->spline->GetClosestPointParam(worldB, 3, 0.0f, 1.0f, 0.01f);
     std::shared_ptr<Intersection> m = other->AddIntersection(-kind, n, parameterB, worldB, Vector2(screenPointB));
-    n->other = m;
+    n->SetOther(m);
     return n;
 }
 

@@ -187,7 +187,8 @@ private:
     // Drops nodes whose partner is gone; returns whether any went.
     bool RemoveOrphans();
     // Removes the nodes `doomed` picks and raises the update once when any went.
-    bool RemoveNodesWhere(const std::function<bool(const Intersection&)>& doomed);
+    template <class Doomed>
+    bool RemoveNodesWhere(const Doomed& doomed);
     void RaiseIntersectionsUpdated();
 };
 

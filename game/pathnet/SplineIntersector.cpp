@@ -205,10 +205,25 @@ void SplineIntersector::IntersectWith(Intersector* other) {
     // side rebuilt last.
     if ((ignoreTaps && peer->direction == 10) || (peer->ignoreTaps && direction == 10)) return;
 
+    // How far right the peer's segments up to each one reach: the segments
+    // before the first that reaches c all end left of it. A reach that is
+    // not a number hides nothing after it.
+    const size_t peerCount = peer->segments.size();
+    sweepReach_.resize(peerCount);
+    float reach = -Mathf::Infinity;
+    for (size_t i = 0; i < peerCount; ++i) {
+        const float xMax = peer->segments[i].rect.xMax();
+        if (std::isnan(xMax)) reach = Mathf::Infinity;
+        reach = std::max(reach, xMax);
+        sweepReach_[i] = reach;
+    }
+
     SortedFloatMap<IntersectionStats> hits;
     for (size_t j = 0; j < segments.size(); ++j) {
         const IntersectorSegment& c = segments[j];
-        for (size_t i = 0; i < peer->segments.size(); ++i) {
+        const size_t firstReaching =
+            size_t(std::lower_bound(sweepReach_.begin(), sweepReach_.end(), c.rect.xMin()) - sweepReach_.begin());
+        for (size_t i = firstReaching; i < peerCount; ++i) {
             const IntersectorSegment& f = peer->segments[i];
             // Sorted by xMin: nothing further on can overlap c in x.
             if (f.rect.xMin() > c.rect.xMax()) break;
@@ -235,7 +250,9 @@ void SplineIntersector::IntersectWith(Intersector* other) {
                 key = raised;
                 ++raises;
             }
-            DebugLogger::Assert(raises < kMaxKeyRaises, "too many crossings at one x: " + GameUtil::Describe(this));
+            // The message is built only for a failure: every hit passes here.
+            if (raises >= kMaxKeyRaises)
+                DebugLogger::Assert(false, "too many crossings at one x: " + GameUtil::Describe(this));
             hits.Add(key, stats);
         }
     }

@@ -91,6 +91,10 @@ public:
 
 protected:
     void UpdatePeers() override;
+
+private:
+    // Scratch of IntersectWith, kept to spare an allocation per pair.
+    std::vector<float> sweepReach_;
 };
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <concepts>
+#include <limits>
+#include <span>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -364,9 +367,88 @@ double Spline::GetSegmentLength(int index, double from, double to, double step) 
 
 // --- closest point -------------------------------------------------------------
 
+namespace {
+
+// The squared distance to a point. No position inside a box is computed as
+// nearer than the box's point nearest to the target: a smaller exact
+// difference never rounds to a larger one, nor does a smaller square or sum,
+// so the bound holds for the rounded distances, not just the exact ones.
+struct PointDistance {
+    const Vector3& point;
+
+    float operator()(const Vector3& p) const { return (p - point).sqrMagnitude(); }
+    float AtLeast(const Vector3& low, const Vector3& high) const {
+        const auto nearest = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
+        return (*this)(
+            {nearest(point.x, low.x, high.x), nearest(point.y, low.y, high.y), nearest(point.z, low.z, high.z)});
+    }
+};
+
+template <class F>
+concept BoxBounded = requires(const F& f, const Vector3& v) {
+    { f.AtLeast(v, v) } -> std::same_as<float>;
+};
+
+// Two doubles and four floats side by side, each lane rounded exactly as
+// the scalar operation would be.
+using Doubles2 = double __attribute__((vector_size(16)));
+using Floats4 = float __attribute__((vector_size(16)));
+
+// The position weights of SplineInterpolator::GetWeights(0, t), the same
+// products and sums, two weights at a time.
+struct PositionBasis {
+    std::array<Doubles2, 2> a{}, b{}, c{}, d{};
+
+    explicit PositionBasis(const SplineInterpolator& interpolator) {
+        const auto& m = interpolator.BasisMatrix();
+        for (size_t h = 0; h < 2; ++h) {
+            a[h] = Doubles2{m[8 * h], m[8 * h + 4]};
+            b[h] = Doubles2{m[8 * h + 1], m[8 * h + 5]};
+            c[h] = Doubles2{m[8 * h + 2], m[8 * h + 6]};
+            d[h] = Doubles2{m[8 * h + 3], m[8 * h + 7]};
+        }
+    }
+    [[gnu::always_inline]] SplineInterpolator::Weights At(double t) const {
+        const Doubles2 u{t, t};
+        SplineInterpolator::Weights w;
+        for (size_t h = 0; h < 2; ++h) {
+            const Doubles2 r = ((a[h] * u + b[h]) * u + c[h]) * u + d[h];
+            w[2 * h] = float(r[0]);
+            w[2 * h + 1] = float(r[1]);
+        }
+        return w;
+    }
+    // SplineInterpolator::WeightedVector(At(t), v), summed in its order, the
+    // three coordinates at a time.
+    [[gnu::always_inline]] Vector3 Position(double t, const std::array<Vector3, 4>& v) const {
+        const SplineInterpolator::Weights w = At(t);
+        auto lanes = [](const Vector3& p) { return Floats4{p.x, p.y, p.z, 0.0f}; };
+        Floats4 sum = lanes(v[0]) * w[0] + lanes(v[1]) * w[1];
+        sum = sum + lanes(v[2]) * w[2];
+        sum = sum + lanes(v[3]) * w[3];
+        return {sum[0], sum[1], sum[2]};
+    }
+};
+
+// The widths of the refinement passes, 10^-(i+2): the values std::pow gives.
+constexpr std::array<double, 5> kPassWidths{1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
+
+std::array<Vector3, 2> BoxRound(std::span<const Vector3> run) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    std::array<Vector3, 2> box{run.front(), run.front()};
+    for (const Vector3& p : run) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return {{{-inf, -inf, -inf}, {inf, inf, inf}}};
+        box[0] = {std::min(box[0].x, p.x), std::min(box[0].y, p.y), std::min(box[0].z, p.z)};
+        box[1] = {std::max(box[1].x, p.x), std::max(box[1].y, p.y), std::max(box[1].z, p.z)};
+    }
+    return box;
+}
+
+}  // namespace
+
 float Spline::GetClosestPointParam(const Vector3& point, int iterations, float from, float to, float step) const {
-    const auto distance = [&point](const Vector3& p) { return (p - point).sqrMagnitude(); };
-    return Refine(distance, iterations, from, to, step);
+    return Refine(PointDistance{point}, iterations, from, to, step);
 }
 
 float Spline::GetClosestPointParamToRay(const Ray& ray, int iterations, float from, float to, float step) const {
@@ -393,7 +475,7 @@ float Spline::Refine(const F& distance, int iterations, float from, float to, fl
     for (int i = 0; i < passes; ++i) {
         // The pass ranges in double, so every pass takes its 21 samples (11 at
         // an end of the spline) however float rounds near the answer.
-        const double d = std::pow(10.0, -(i + 2));
+        const double d = kPassWidths[size_t(i)];
         best = ScanClosestParam(distance, std::clamp(best - d, 0.0, 1.0), std::clamp(best + d, 0.0, 1.0), d * 0.1,
                                 cached, false);
     }
@@ -403,38 +485,129 @@ float Spline::Refine(const F& distance, int iterations, float from, float to, fl
 template <class F>
 double Spline::ScanClosestParam(const F& distance, double from, double to, double step, bool cached,
                                 bool useGrid) const {
-    double best = 0.0;
-    float bestDistance = Mathf::Infinity;
-    if (to < from) return best;
+    if (to < from) return 0.0;
     // Samples are counted up front rather than stepped by repeated addition,
     // so rounding never drops the sample at `to` (0..1 by 0.01 is 101
     // samples); the last one is held to `to`, so an answer never leaves the
     // range. A step that is not positive samples `from` alone.
     const long samples = step > 0.0 ? long(std::floor((to - from) / step + 1e-4)) + 1 : 1;
     auto sampleAt = [&](long k) { return float(std::min(from + double(k) * step, to)); };
-    // The coarse scan of a search usually repeats the last one's range.
-    const bool grid = cached && useGrid && samples <= kMaxCachedSamples;
-    if (grid && !(cache_.gridValid && Identical(cache_.gridFrom, from) && Identical(cache_.gridTo, to) &&
-                  Identical(cache_.gridStep, step))) {
-        cache_.grid.resize(size_t(samples));
-        size_t hint = 0;
-        for (long k = 0; k < samples; ++k) cache_.grid[size_t(k)] = SamplePosition(sampleAt(k), true, hint);
-        cache_.gridFrom = from;
-        cache_.gridTo = to;
-        cache_.gridStep = step;
-        cache_.gridValid = true;
-    }
-    size_t hint = 0;
-    for (long k = 0; k < samples; ++k) {
-        const float t = sampleAt(k);
-        const float d = float(distance(grid ? cache_.grid[size_t(k)] : SamplePosition(t, cached, hint)));
-        // Strictly better only: of equal samples the earlier one stays.
-        if (bestDistance > d) {
-            best = t;
+    // The answer is the first sample of the smallest distance: of equal
+    // samples the earlier one stays, and one that is not below infinity
+    // never counts.
+    long best = -1;
+    float bestDistance = Mathf::Infinity;
+    auto consider = [&](long k, float d) {
+        if (d < bestDistance || (d == bestDistance && k < best)) {
+            best = k;
             bestDistance = d;
         }
+    };
+    auto answer = [&] { return best < 0 ? 0.0 : double(sampleAt(best)); };
+
+    // The coarse scan of a search usually repeats the last one's range.
+    if (cached && useGrid && samples <= kMaxCachedSamples) {
+        if (!(cache_.gridValid && Identical(cache_.gridFrom, from) && Identical(cache_.gridTo, to) &&
+              Identical(cache_.gridStep, step))) {
+            cache_.grid.resize(size_t(samples));
+            size_t hint = 0;
+            for (long k = 0; k < samples; ++k) cache_.grid[size_t(k)] = SamplePosition(sampleAt(k), true, hint);
+            cache_.gridBoxes.clear();
+            for (long k = 0; k < samples; k += kGridRun)
+                cache_.gridBoxes.push_back(BoxRound(
+                    std::span<const Vector3>(cache_.grid).subspan(size_t(k), size_t(std::min(kGridRun, samples - k)))));
+            cache_.gridFrom = from;
+            cache_.gridTo = to;
+            cache_.gridStep = step;
+            cache_.gridValid = true;
+        }
+        const Vector3* grid = cache_.grid.data();
+        if constexpr (BoxBounded<F>) {
+            // Runs of samples whose box cannot hold a better one are skipped,
+            // starting from the run whose box is nearest.
+            std::array<float, size_t(kMaxCachedSamples / kGridRun + 1)> atLeast;
+            const size_t runs = cache_.gridBoxes.size();
+            size_t nearest = 0;
+            for (size_t r = 0; r < runs; ++r) {
+                atLeast[r] = distance.AtLeast(cache_.gridBoxes[r][0], cache_.gridBoxes[r][1]);
+                if (atLeast[r] < atLeast[nearest]) nearest = r;
+            }
+            auto scanRun = [&](size_t r) {
+                const long first = long(r) * kGridRun, last = std::min(first + kGridRun, samples);
+                for (long k = first; k < last; ++k) consider(k, distance(grid[k]));
+            };
+            scanRun(nearest);
+            for (size_t r = 0; r < runs; ++r) {
+                const bool beaten =
+                    atLeast[r] > bestDistance || (atLeast[r] == bestDistance && long(r) * kGridRun > best);
+                if (r != nearest && !beaten) scanRun(r);
+            }
+        } else {
+            for (long k = 0; k < samples; ++k) consider(k, float(distance(grid[k])));
+        }
+        return answer();
     }
-    return best;
+    if (!cached) {
+        for (long k = 0; k < samples; ++k) consider(k, float(distance(GetPositionOnSpline(sampleAt(k)))));
+        return answer();
+    }
+    // The samples of a refinement pass lie close together, mostly in one
+    // sub-step: while they stay in the last one found, its place and
+    // control values are reused, with the arithmetic of InSubStep and of
+    // GetWeights. A block's local parameters are found first and its
+    // positions evaluated after, so that the divisions and the basis of
+    // neighbouring samples overlap.
+    const PositionBasis basis(*interpolator);
+    const auto& starts = lengthData.subStarts;
+    const auto& lengths = lengthData.subLengths;
+    const size_t acc = size_t(lengthData.accuracy());
+    const double accuracyD = double(acc);
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    bool inSubStep = false;
+    double low = 0.0, high = kNone, length = 0.0, offset = 0.0;
+    const std::array<Vector3, 4>* controls = nullptr;
+    size_t hint = 0;
+    constexpr long kBlock = 32;
+    // Coordinates apart: an array of Vector3 would be zeroed at every pass.
+    std::array<float, kBlock> xs, ys, zs;
+    auto keep = [&](long b, const Vector3& p) {
+        xs[size_t(b)] = p.x;
+        ys[size_t(b)] = p.y;
+        zs[size_t(b)] = p.z;
+    };
+    std::array<double, kBlock> local;
+    std::array<const std::array<Vector3, 4>*, kBlock> blockControls;
+    for (long first = 0; first < samples; first += kBlock) {
+        const long count = std::min(kBlock, samples - first);
+        for (long b = 0; b < count; ++b) {
+            const float t = sampleAt(first + b);
+            const double p = t;
+            if (inSubStep && p > 0.0 && p <= 1.0 && low < p && !(high < p)) {
+                const double within = length > 0.0 ? (p - low) / length : 0.0;
+                local[size_t(b)] = (offset + within) / accuracyD;
+                blockControls[size_t(b)] = controls;
+                continue;
+            }
+            keep(b, SamplePosition(t, true, hint));
+            blockControls[size_t(b)] = nullptr;
+            const int index = NodeStep() * int(hint / acc);
+            inSubStep = p > 0.0 && p <= 1.0 && hint < starts.size() && starts[hint] < p &&
+                        (hint + 1 == starts.size() || !(starts[hint + 1] < p)) && index < NodeCount() - 1 &&
+                        index >= 0 && size_t(index) < cache_.controls.size();
+            if (inSubStep) {
+                low = starts[hint];
+                high = hint + 1 == starts.size() ? kNone : starts[hint + 1];
+                length = lengths[hint];
+                offset = double(hint % acc);
+                controls = &cache_.controls[size_t(index)];
+            }
+        }
+        for (long b = 0; b < count; ++b)
+            if (blockControls[size_t(b)]) keep(b, basis.Position(local[size_t(b)], *blockControls[size_t(b)]));
+        for (long b = 0; b < count; ++b)
+            consider(first + b, float(distance(Vector3(xs[size_t(b)], ys[size_t(b)], zs[size_t(b)]))));
+    }
+    return answer();
 }
 
 bool Spline::RefreshQueryCache() const {

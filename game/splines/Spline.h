@@ -223,8 +223,12 @@ private:
         bool gridValid = false;
         double gridFrom = 0.0, gridTo = 0.0, gridStep = 0.0;
         std::vector<Vector3> grid;
+        // The corners of the box round each run of kGridRun grid samples;
+        // an infinite box where a sample is not finite.
+        std::vector<std::array<Vector3, 2>> gridBoxes;
     };
     static constexpr long kMaxCachedSamples = 1024;
+    static constexpr long kGridRun = 8;
     // Checks the cache against the spline and retakes it when anything
     // differs; false when it cannot be used (no nodes, a destroyed node).
     bool RefreshQueryCache() const;

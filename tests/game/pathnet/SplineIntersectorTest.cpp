@@ -221,6 +221,54 @@ TEST_F(SplineIntersectorTest, EveryOverlappingSegmentPairIsTested) {
     EXPECT_EQ(other->intersections.Count(), 1u);
 }
 
+TEST_F(SplineIntersectorTest, NoPeerSegmentThatReachesTheOwnOneIsPassedOver) {
+    // The sweep starts each own segment at the first peer segment whose
+    // reach, the furthest right edge so far, gets to it.
+    struct Case {
+        const char* name;
+        IntersectorSegment own;
+        std::vector<IntersectorSegment> peer;
+    };
+    const Case cases[] = {
+        {"a peer segment ending exactly where the own one starts",
+         Segment({2, 0}, {4, 0}, {2, -0.2f}, {4, -0.2f}),
+         {Segment({0, -2}, {2, 0}, {0, -2.2f}, {2, -0.2f})}},
+        {"a long peer segment reaching past a short one after it",
+         Segment({6, 0}, {7, 0}, {6, -0.2f}, {7, -0.2f}),
+         {Segment({0, -2}, {10, 1}, {0, -2.2f}, {10, 0.8f}), Segment({1, -2}, {2, -1}, {1, -2.2f}, {2, -1.2f})}},
+    };
+    controller->projectedIntersections = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplineIntersector* own = MakePath({"Own", {{0, 0}, {10, 0}}});
+        SplineIntersector* other = MakePath({"Other", {{0.5f, -1}, {3, 1}}});
+        Settle();
+        own->ClearIntersections();
+        other->ClearIntersections();
+        auto bounded = [](IntersectorSegment s) {
+            const Vector3 p[] = {s.startPoints[0], s.startPoints[1], s.endPoints[0], s.endPoints[1]};
+            float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+            for (const Vector3& q : p) {
+                x0 = std::min(x0, q.x);
+                x1 = std::max(x1, q.x);
+                y0 = std::min(y0, q.y);
+                y1 = std::max(y1, q.y);
+            }
+            s.rect = s.worldRect = Rect::MinMaxRect(x0, y0, x1, y1);
+            return s;
+        };
+        own->segments = {bounded(c.own)};
+        other->segments.clear();
+        for (const IntersectorSegment& f : c.peer) other->segments.push_back(bounded(f));
+        own->screenRect = other->screenRect = Rect::MinMaxRect(-1, -3, 11, 2);
+        own->IntersectWith(other);
+        EXPECT_EQ(own->intersections.Count(), 1u);
+        EXPECT_EQ(other->intersections.Count(), 1u);
+        Object::DestroyImmediate(own->gameObject());
+        Object::DestroyImmediate(other->gameObject());
+    }
+}
+
 TEST_F(SplineIntersectorTest, IntersectingWithAnotherKindOfIntersectorIsAnInvalidCast) {
     SplineIntersector* own = MakePath({"Own", {{0, 0}, {10, 0}}});
     EndRayIntersector* endRay = MakePath<EndRayIntersector>({"End", {{0, 0}, {1, 0}}});

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 #include <stdexcept>
 
@@ -390,6 +392,90 @@ TEST_F(SplineTest, TheShapeStampChangesWithEverythingAPositionReads) {
     EXPECT_NE(other->ShapeStamp(), spline->ShapeStamp()) << "no two splines share a stamp";
     Spline* empty = MakeSpline(std::vector<Vector3>{});
     EXPECT_EQ(empty->ShapeStamp(), 0u);
+}
+
+// The closest-point search done plainly: every sample read through the
+// spline's own position query, strictly nearer samples only.
+float PlainClosestParam(const Spline& spline, const Vector3& point, int iterations, float from, float to, float step) {
+    auto scan = [&](double low, double high, double by) {
+        double best = 0.0;
+        float bestDistance = Mathf::Infinity;
+        if (high < low) return best;
+        const long samples = by > 0.0 ? long(std::floor((high - low) / by + 1e-4)) + 1 : 1;
+        for (long k = 0; k < samples; ++k) {
+            const float t = float(std::min(low + double(k) * by, high));
+            const float d = (spline.GetPositionOnSpline(t) - point).sqrMagnitude();
+            if (bestDistance > d) {
+                best = t;
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    double best = scan(from, to, step);
+    for (int i = 0; i < std::clamp(iterations, 0, 5); ++i) {
+        const double d = std::pow(10.0, -(i + 2));
+        best = scan(std::clamp(best - d, 0.0, 1.0), std::clamp(best + d, 0.0, 1.0), d * 0.1);
+    }
+    return float(best);
+}
+
+TEST_F(SplineTest, TheClosestPointSearchGivesThePlainScansParameterBitForBit) {
+    // The search skips samples it can prove farther and reuses what it read
+    // before; neither may change a single bit of the answer.
+    struct Case {
+        const char* name;
+        std::vector<Vector3> points;
+        Mode mode;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"hermite wave",
+         {{-20, 0, 0}, {-12, 1.5f, 0}, {-4, -1, 0}, {4, 2, 0}, {12, -0.5f, 0}, {20, 1, 0}},
+         Mode::Hermite,
+         false},
+        {"steep climb", {{0, -11, 0.5f}, {1.5f, 11, 0.5f}}, Mode::Hermite, false},
+        {"bezier",
+         {{0, 0, 0}, {2, 6, 0}, {6, 6, 0}, {8, 0, 0}, {10, -6, 0}, {14, -6, 1}, {16, 0, 1}},
+         Mode::Bezier,
+         false},
+        {"b-spline", {{0, 0, 0}, {3, 4, 0}, {6, 0, 0}, {9, 4, 0}, {12, 0, 0}}, Mode::BSpline, false},
+        {"linear", {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}, Mode::Linear, false},
+        {"closed square", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, Mode::Hermite, true},
+        {"all nodes on one point", {{2, 2, 0}, {2, 2, 0}, {2, 2, 0}}, Mode::Hermite, false},
+    };
+    struct Search {
+        int iterations;
+        float from, to, step;
+    };
+    const Search searches[] = {{3, 0.0f, 1.0f, 0.01f},
+                               {5, 0.0f, 1.0f, 0.01f},
+                               {2, 0.25f, 0.8f, 0.003f},
+                               {3, 0.0f, 1.0f, 0.0005f},
+                               {1, 0.6f, 0.4f, 0.01f}};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spline* spline = MakeSpline(c.points, c.mode, c.closed);
+        std::vector<Vector3> targets{{0, 0, 0},
+                                     {1e6f, -1e6f, 0},
+                                     spline->GetPositionOnSpline(0.5f),
+                                     spline->GetPositionOnSpline(1.0f) + Vector3(0.0f, 0.0f, 3.0f)};
+        // Near the curve, where neighbouring runs of samples come close, and
+        // a little farther out.
+        for (int k = 0; k < 40; ++k) {
+            const Vector3 on = spline->GetPositionOnSpline(float(k) / 39.0f);
+            const float reach = k % 2 == 0 ? 0.1f : 3.0f;
+            targets.push_back(on + Vector3(unit(random), unit(random), unit(random) * 0.2f) * reach);
+        }
+        for (const Search& s : searches)
+            for (const Vector3& target : targets) {
+                const float expected = PlainClosestParam(*spline, target, s.iterations, s.from, s.to, s.step);
+                ASSERT_EQ(spline->GetClosestPointParam(target, s.iterations, s.from, s.to, s.step), expected)
+                    << "target " << target.x << ", " << target.y << ", " << target.z << " step " << s.step;
+            }
+    }
 }
 
 TEST_F(SplineTest, ClosestPointTiesKeepTheSmallerParameter) {
