@@ -27,6 +27,7 @@ void Transform::MarkDirty() {
     // of every descendant must be set, whatever its owner reset.
     hasChanged = true;
     dirty_ = true;
+    rotationDirty_ = true;
     for (const auto& child : children_) child->transform()->MarkDirty();
 }
 
@@ -47,14 +48,13 @@ void Transform::set_localScale(const Vector3& value) {
 
 void Transform::RecomputeWorld() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-        localToWorld_ = parent_->localToWorldMatrix() * local;
-        worldRotation_ = parent_->rotation() * localRotation_;
-    } else {
-        localToWorld_ = local;
-        worldRotation_ = localRotation_;
-    }
+    localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
+}
+
+void Transform::RecomputeRotation() const {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
 }
 
 void Transform::set_position(const Vector3& value) {

@@ -38,7 +38,7 @@ public:
     }
     void set_position(const Vector3& value);
     Quaternion rotation() const {
-        localToWorldMatrix();
+        if (rotationDirty_) RecomputeRotation();
         return worldRotation_;
     }
     void set_rotation(const Quaternion& value);
@@ -106,18 +106,25 @@ private:
     // The list that owns this transform's game object: its parent's children or
     // its scene's roots.
     std::vector<std::unique_ptr<GameObject>>& OwningList() const;
+    // The world matrix and the world rotation are cached apart, so that
+    // reading matrices down a chain never multiplies rotations nobody asked
+    // for. A dirty transform's descendants are dirty too: MarkDirty walks the
+    // subtree, and each recomputation asks its parent first.
+    void RecomputeWorld() const;
+    void RecomputeRotation() const;
+
+    // The flags and the children sit beside hasChanged, so that marking a
+    // subtree touches one cache line of each transform.
+    mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
+    Transform* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
 
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-
-    void RecomputeWorld() const;
-
     mutable Matrix4x4 localToWorld_;
     mutable Quaternion worldRotation_;
-    mutable bool dirty_ = true;
 };
 
 }  // namespace engine

@@ -153,15 +153,30 @@ protected:
     // logged and the update goes on.
     void Fire(const TweenCallback& callback);
 
-    int id_ = 0;
+private:
+    friend class TweenManager;
+    // Set while the tween is in the manager's list, so that membership tests
+    // cost nothing during the manager's walk; the slot is its place there.
+    // First among the fields, with the status, the update mode and the
+    // removal flag after them: a walk that passes a tween of another tick
+    // reads only these, one cache line of each tween.
+    bool listed_ = false;
+
+protected:
     TweenStatus status_ = TweenStatus::Running;
+    TweenUpdateMode updateMode_ = TweenUpdateMode::Update;
+    bool autoRemove_ = false;
+
+private:
+    size_t listSlot_ = 0;
+
+protected:
+    int id_ = 0;
     float duration_ = 0;
     float totalDuration_ = 0;
     float timeScale_ = 0;
-    TweenUpdateMode updateMode_ = TweenUpdateMode::Update;
     LoopMode loopMode_ = LoopMode::Restart;
     int iterations_ = 0;
-    bool autoRemove_ = false;
     bool isReversed_ = false;
     bool raiseEvents_ = false;
     bool isInitialised_ = false;
@@ -183,13 +198,9 @@ protected:
     TweenCallback onFinished_;
 
 private:
-    friend class TweenManager;
     bool AdvanceEmptyIteration();
 
     bool emptyIterationAtEnd_ = false;
-    // Set while the tween is in the manager's list, so that membership tests
-    // cost nothing during the manager's walk.
-    bool listed_ = false;
 };
 
 }  // namespace game

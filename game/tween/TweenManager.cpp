@@ -18,7 +18,12 @@ namespace game {
 
 // One world's tweens, runner, quitting flag and defaults.
 struct TweenManager::WorldState {
+    // In the order added. Taking a tween off leaves a hole at once (each
+    // tween knows its slot, so removal needs no search and moves nothing);
+    // the holes are closed, keeping the order, before the list is read or
+    // walked, so every reader sees the list without them.
     std::vector<std::shared_ptr<TweenBase>> tweens;
+    size_t holes = 0;
     Ref<TweenManager> instance;
     bool isQuitting = false;
     struct Defaults {
@@ -43,6 +48,21 @@ struct TweenManager::WorldState {
     // A tween that outlives its world is listed nowhere, so another world
     // may list it.
     ~WorldState() { Unlist(tweens); }
+
+    size_t listedCount() const { return tweens.size() - holes; }
+
+    void CloseHoles() {
+        if (holes == 0) return;
+        size_t kept = 0;
+        for (auto& t : tweens) {
+            if (!t) continue;
+            t->listSlot_ = kept;
+            if (&tweens[kept] != &t) tweens[kept] = std::move(t);
+            ++kept;
+        }
+        tweens.resize(kept);
+        holes = 0;
+    }
 };
 
 TweenManager::WorldState& TweenManager::State() { return World::current().Module<WorldState>(); }
@@ -54,12 +74,18 @@ const TweenManager::WorldState& TweenManager::StateOrFirst() {
 }
 
 void TweenManager::Unlist(const std::vector<std::shared_ptr<TweenBase>>& listed) {
-    for (const auto& t : listed) t->listed_ = false;
+    for (const auto& t : listed)
+        if (t) t->listed_ = false;
 }
 
 bool TweenManager::isQuitting() { return StateOrFirst().isQuitting; }
 
-const std::vector<std::shared_ptr<TweenBase>>& TweenManager::tweens() { return StateOrFirst().tweens; }
+const std::vector<std::shared_ptr<TweenBase>>& TweenManager::tweens() {
+    if (!World::exists()) return StateOrFirst().tweens;
+    WorldState& s = State();
+    s.CloseHoles();
+    return s.tweens;
+}
 
 EaseKind TweenManager::defaultEaseKind() { return StateOrFirst().defaults.easeKind; }
 void TweenManager::set_defaultEaseKind(EaseKind value) { State().defaults.easeKind = value; }
@@ -112,7 +138,12 @@ void TweenManager::AddTween(const std::shared_ptr<TweenBase>& tween) {
     if (duplicateChannelPolicy() != DuplicateChannelPolicy::Allow && single) {
         if (HandleDuplicateChannels(*single) || !tween->IsValid()) return;
     }
-    State().tweens.push_back(tween);
+    WorldState& s = State();
+    // Holes are closed here too once they are half the list, so that adding
+    // and removing without ever reading the list keeps it small.
+    if (s.holes > s.tweens.size() / 2) s.CloseHoles();
+    tween->listSlot_ = s.tweens.size();
+    s.tweens.push_back(tween);
     tween->listed_ = true;
 
     TweenManager* runner = Instance();
@@ -126,16 +157,16 @@ void TweenManager::AddTween(const std::shared_ptr<TweenBase>& tween) {
 bool TweenManager::RemoveTween(TweenBase* tween) {
     if (!tween || !tween->listed_) return false;
     WorldState& s = State();
-    auto it = std::find_if(s.tweens.begin(), s.tweens.end(), [&](const auto& t) { return t.get() == tween; });
+    const size_t slot = tween->listSlot_;
     // Listed by a world that is not the current one: not this list's to remove.
-    if (it == s.tweens.end()) return false;
+    if (slot >= s.tweens.size() || s.tweens[slot].get() != tween) return false;
     // The list may hold the last reference: the tween lives to the end of
     // this call, or of the walk that is running.
-    std::shared_ptr<TweenBase> held = std::move(*it);
-    s.tweens.erase(it);
+    std::shared_ptr<TweenBase> held = std::move(s.tweens[slot]);
+    ++s.holes;
     held->listed_ = false;
     if (s.walkDepth > 0) s.retired.push_back(std::move(held));
-    if (TweenManager* runner = s.instance.get(); runner && s.tweens.empty()) runner->set_enabled(false);
+    if (TweenManager* runner = s.instance.get(); runner && s.listedCount() == 0) runner->set_enabled(false);
     return true;
 }
 
@@ -191,6 +222,7 @@ void TweenManager::Reset() {
     WorldState& s = State();
     Unlist(s.tweens);
     s.tweens.clear();
+    s.holes = 0;
     s.retired.clear();
     s.instance.reset();
     s.isQuitting = false;
@@ -202,6 +234,7 @@ void TweenManager::UpdateTweens(TweenUpdateMode mode, float dt) {
     if (s.walkCopies.size() <= size_t(s.walkDepth)) s.walkCopies.emplace_back();
     std::vector<TweenBase*>& walk = s.walkCopies[size_t(s.walkDepth)];
     walk.clear();
+    s.CloseHoles();
     for (const auto& t : s.tweens) walk.push_back(t.get());
     ++s.walkDepth;
 
@@ -242,21 +275,21 @@ void TweenManager::UpdateTweens(TweenUpdateMode mode, float dt) {
 }
 
 void TweenManager::Update() {
-    if (!State().tweens.empty()) UpdateTweens(TweenUpdateMode::Update, Time::deltaTime());
+    if (State().listedCount() > 0) UpdateTweens(TweenUpdateMode::Update, Time::deltaTime());
 }
 
 void TweenManager::LateUpdate() {
-    if (!State().tweens.empty()) UpdateTweens(TweenUpdateMode::LateUpdate, Time::deltaTime());
+    if (State().listedCount() > 0) UpdateTweens(TweenUpdateMode::LateUpdate, Time::deltaTime());
 }
 
 void TweenManager::FixedUpdate() {
-    if (!State().tweens.empty()) UpdateTweens(TweenUpdateMode::FixedUpdate, Time::deltaTime());
+    if (State().listedCount() > 0) UpdateTweens(TweenUpdateMode::FixedUpdate, Time::deltaTime());
 }
 
 IEnumerator TweenManager::RealtimeLoop() {
     isRealtimeLoopRunning_ = true;
     float last = Time::realtimeSinceStartup();
-    while (!State().tweens.empty()) {
+    while (State().listedCount() > 0) {
         float now = Time::realtimeSinceStartup();
         float step = now - last;
         last = now;

@@ -5,34 +5,11 @@
 
 namespace engine {
 
-Matrix4x4 Matrix4x4::TRS(const Vector3& pos, const Quaternion& q, const Vector3& s) {
-    Matrix4x4 r = Rotate(q);
-    for (int row = 0; row < 3; ++row) {
-        r(row, 0) *= s.x;
-        r(row, 1) *= s.y;
-        r(row, 2) *= s.z;
-    }
-    r(0, 3) = pos.x;
-    r(1, 3) = pos.y;
-    r(2, 3) = pos.z;
-    return r;
-}
-
 Matrix4x4 Matrix4x4::Translate(const Vector3& vector) {
     Matrix4x4 r = identity();
     r(0, 3) = vector.x;
     r(1, 3) = vector.y;
     r(2, 3) = vector.z;
-    return r;
-}
-
-Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
-    // The columns are the images of the axes, as Quaternion * Vector3 computes.
-    Matrix4x4 r = identity();
-    Vector3 x = q * Vector3::right(), y = q * Vector3::up(), z = q * Vector3::forward();
-    r.SetColumn(0, x);
-    r.SetColumn(1, y);
-    r.SetColumn(2, z);
     return r;
 }
 

@@ -4,6 +4,7 @@
 // A default-constructed matrix is all zeros: start from identity().
 #pragma once
 
+#include <cstring>
 #include <iosfwd>
 
 #include "engine/core/math/Quaternion.h"
@@ -11,6 +12,20 @@
 #include "engine/core/math/Vector4.h"
 
 namespace engine {
+
+namespace detail {
+// Four floats in one register (the vector extension of GCC and Clang). Each
+// lane does the IEEE operation of the scalar expression it stands for, so
+// the lanes give the scalar code's results to the bit.
+typedef float Float4 __attribute__((vector_size(16)));
+
+inline Float4 LoadFloat4(const float* from) {
+    Float4 v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+inline void StoreFloat4(float* to, Float4 v) { std::memcpy(to, &v, sizeof v); }
+}  // namespace detail
 
 struct Matrix4x4 {
     float m[16] = {};
@@ -57,11 +72,37 @@ struct Matrix4x4 {
         for (int col = 0; col < 4; ++col) (*this)(index, col) = row[col];
     }
 
-    // Scales, then rotates, then translates.
-    static Matrix4x4 TRS(const Vector3& pos, const Quaternion& q, const Vector3& s);
+    // Scales, then rotates, then translates: Rotate(q)'s columns, the first
+    // three scaled. Inline, as every transform's world matrix starts from one.
+    // Each column is made in a register from the terms of Quaternion *
+    // Vector3, as it makes the image of that axis (the zero terms too, which
+    // fix the signs of zeros), with w times 1, which keeps it.
+    static Matrix4x4 TRS(const Vector3& pos, const Quaternion& q, const Vector3& s) {
+        float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+        float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+        float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+        float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+        const detail::Float4 cx{1.0f - (yy + zz), xy + wz, xz - wy, 0.0f};
+        const detail::Float4 cy{xy - wz, 1.0f - (xx + zz), yz + wx, 0.0f};
+        const detail::Float4 cz{xz + wy, yz - wx, 1.0f - (xx + yy), 0.0f};
+        Matrix4x4 r;
+        detail::StoreFloat4(r.m, (cx * 1.0f + cy * 0.0f + cz * 0.0f) * detail::Float4{s.x, s.x, s.x, 1.0f});
+        detail::StoreFloat4(r.m + 4, (cx * 0.0f + cy * 1.0f + cz * 0.0f) * detail::Float4{s.y, s.y, s.y, 1.0f});
+        detail::StoreFloat4(r.m + 8, (cx * 0.0f + cy * 0.0f + cz * 1.0f) * detail::Float4{s.z, s.z, s.z, 1.0f});
+        detail::StoreFloat4(r.m + 12, detail::Float4{pos.x, pos.y, pos.z, 1.0f});
+        return r;
+    }
     void SetTRS(const Vector3& pos, const Quaternion& q, const Vector3& s) { *this = TRS(pos, q, s); }
     static Matrix4x4 Translate(const Vector3& vector);
-    static Matrix4x4 Rotate(const Quaternion& q);
+    // The columns are the images of the axes, as Quaternion * Vector3 computes
+    // them.
+    static constexpr Matrix4x4 Rotate(const Quaternion& q) {
+        Matrix4x4 r = identity();
+        r.SetColumn(0, q * Vector3::right());
+        r.SetColumn(1, q * Vector3::up());
+        r.SetColumn(2, q * Vector3::forward());
+        return r;
+    }
     static Matrix4x4 Scale(const Vector3& vector);
     // OpenGL clip conventions: camera space looks down -z; points at z = -zNear
     // map to depth -1 and at z = -zFar to +1. fov is vertical, in degrees.
@@ -103,10 +144,18 @@ struct Matrix4x4 {
                 a.m[2] * v.x + a.m[6] * v.y + a.m[10] * v.z + a.m[14] * v.w,
                 a.m[3] * v.x + a.m[7] * v.y + a.m[11] * v.z + a.m[15] * v.w};
     }
-    // Inline: every transform chain's world matrix is a run of these.
-    friend constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Inline: every transform chain's world matrix is a run of these. Each
+    // column of the result is a times that column of b, with a's columns as
+    // lanes: row i sums a(i, 0) * b(0, col) ... a(i, 3) * b(3, col) left to
+    // right, as a * Vector4 does.
+    friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+        const detail::Float4 a0 = detail::LoadFloat4(a.m), a1 = detail::LoadFloat4(a.m + 4);
+        const detail::Float4 a2 = detail::LoadFloat4(a.m + 8), a3 = detail::LoadFloat4(a.m + 12);
         Matrix4x4 r;
-        for (int col = 0; col < 4; ++col) r.SetColumn(col, a * b.GetColumn(col));
+        for (int col = 0; col < 4; ++col) {
+            const float* v = b.m + col * 4;
+            detail::StoreFloat4(r.m + col * 4, a0 * v[0] + a1 * v[1] + a2 * v[2] + a3 * v[3]);
+        }
         return r;
     }
     // Column by column, with Vector4's approximate ==.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "support/TestWorld.h"
 
@@ -124,6 +126,53 @@ TEST_F(Transforms, LookAtAndRotate) {
 }  // namespace
 
 namespace {
+
+// The world matrix and the world rotation are cached apart: whichever of the
+// two was read between changes, each must follow every change above, and
+// come out as the chain's own products (parent first) to the bit.
+TEST_F(Transforms, WorldRotationAndMatrixEachFollowChangesAbove) {
+    struct Case {
+        const char* name;
+        bool readMatrix;
+        bool readRotation;
+    } cases[] = {
+        {"only matrices read in between", true, false},
+        {"only rotations read in between", false, true},
+        {"both read in between", true, true},
+        {"nothing read in between", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* a = GameObject::Create("A")->transform();
+        Transform* b = GameObject::Create("B")->transform();
+        Transform* leaf = GameObject::Create("Leaf")->transform();
+        b->SetParent(a, false);
+        leaf->SetParent(b, false);
+        b->set_localRotation(Quaternion::Euler(0, 30, 0));
+        leaf->set_localPosition({0, 0, 1});
+        leaf->set_localRotation(Quaternion::Euler(15, 0, 5));
+        Transform* other = GameObject::Create("Other")->transform();
+        other->set_localRotation(Quaternion::Euler(0, 0, 90));
+        auto change = [&](int step) {
+            if (step == 0) a->set_localRotation(Quaternion::Euler(40, 0, 0));
+            if (step == 1) b->set_localScale({2, 1, 1});
+            if (step == 2) b->SetParent(other, false);
+        };
+        for (int step = 0; step < 3; ++step) {
+            if (c.readMatrix) leaf->localToWorldMatrix();
+            if (c.readRotation) leaf->rotation();
+            change(step);
+            Transform* top = b->parent();
+            const Quaternion expected = top->localRotation() * b->localRotation() * leaf->localRotation();
+            const Quaternion rotation = leaf->rotation();
+            EXPECT_EQ(std::memcmp(&rotation, &expected, sizeof expected), 0) << "after change " << step;
+            const Matrix4x4 world = Matrix4x4::TRS(top->localPosition(), top->localRotation(), top->localScale()) *
+                                    Matrix4x4::TRS(b->localPosition(), b->localRotation(), b->localScale()) *
+                                    Matrix4x4::TRS(leaf->localPosition(), leaf->localRotation(), leaf->localScale());
+            EXPECT_EQ(std::memcmp(leaf->localToWorldMatrix().m, world.m, sizeof world.m), 0) << "after change " << step;
+        }
+    }
+}
 
 TEST_F(Transforms, HasChangedReachesEveryDescendant) {
     Transform* a = GameObject::Create("A")->transform();

@@ -168,6 +168,68 @@ TEST_F(TweenManagerTest, CallbacksThatRemoveTweensNeverAdvanceAnyTwice) {
     }
 }
 
+// Taking tweens off, between ticks or from a callback in the middle of a
+// walk, keeps the others in the order added, and a tween put back goes last;
+// whichever tweens went before, each later removal takes off the right one.
+TEST_F(TweenManagerTest, RemovalsKeepTheOrderOfTheRestAndReaddedTweensGoLast) {
+    std::vector<std::shared_ptr<Tween>> t;
+    std::vector<int> updates(5, 0);
+    for (int i = 0; i < 5; ++i) {
+        TweenSettings settings;
+        settings.SetOnUpdate([&, i](TweenBase&) {
+            ++updates[size_t(i)];
+            // The last is walked first: it takes off two that the walk has
+            // yet to reach and puts one of them back at once.
+            if (i == 4 && updates[4] == 1) {
+                TweenManager::RemoveTween(t[1]);
+                TweenManager::RemoveTween(t[3]);
+                TweenManager::AddTween(t[1]);
+            }
+        });
+        t.push_back(Move(MakeTransform("T" + std::to_string(i)), 10.0f, settings));
+    }
+    using List = std::vector<std::shared_ptr<TweenBase>>;
+    Frames(1, 0.1f);
+    EXPECT_EQ(TweenManager::tweens(), (List{t[0], t[2], t[4], t[1]}));
+    EXPECT_EQ(updates, (std::vector<int>{1, 1, 1, 0, 1})) << "the one put back is walked again where it was";
+
+    EXPECT_TRUE(TweenManager::RemoveTween(t[0]));
+    EXPECT_FALSE(TweenManager::RemoveTween(t[3])) << "not listed";
+    EXPECT_EQ(TweenManager::tweens(), (List{t[2], t[4], t[1]}));
+    EXPECT_TRUE(TweenManager::RemoveTween(t[1]));
+    TweenManager::AddTween(t[3]);
+    TweenManager::AddTween(t[0]);
+    EXPECT_TRUE(TweenManager::RemoveTween(t[4]));
+    EXPECT_EQ(TweenManager::tweens(), (List{t[2], t[3], t[0]}));
+    Frames(1, 0.1f);
+    EXPECT_EQ(updates, (std::vector<int>{2, 1, 2, 1, 1}));
+
+    for (int i = 0; i < 100; ++i) {
+        TweenManager::RemoveTween(t[3]);
+        TweenManager::AddTween(t[3]);
+    }
+    EXPECT_EQ(TweenManager::tweens(), (List{t[2], t[0], t[3]}));
+    for (const auto& tween : {t[2], t[0], t[3]}) EXPECT_TRUE(TweenManager::RemoveTween(tween));
+    EXPECT_TRUE(TweenManager::tweens().empty());
+    EXPECT_FALSE(TweenManager::Instance()->enabled()) << "the runner sleeps once the last is off";
+}
+
+// A tween stays another world's: removing it here is refused, whatever this
+// world lists in the same place.
+TEST_F(TweenManagerTest, RemovingAnotherWorldsTweenIsRefused) {
+    auto outer = Move(MakeTransform("Outer"), 10.0f);
+    {
+        World inner;
+        auto own = Move(MakeTransform("Inner"), 10.0f);
+        EXPECT_FALSE(TweenManager::RemoveTween(outer));
+        ASSERT_EQ(TweenManager::tweens().size(), 1u);
+        EXPECT_EQ(TweenManager::tweens()[0], own);
+    }
+    ASSERT_EQ(TweenManager::tweens().size(), 1u);
+    EXPECT_EQ(TweenManager::tweens()[0], outer);
+    EXPECT_TRUE(TweenManager::RemoveTween(outer));
+}
+
 TEST_F(TweenManagerTest, TweensAddedByCallbacksWaitForTheNextTick) {
     std::shared_ptr<Tween> added;
     Transform* later = MakeTransform("Later");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/math/Matrix4x4.h"
 
@@ -73,6 +74,52 @@ TEST(Matrix4x4Test, TRSAppliesScaleThenRotationThenTranslation) {
             Matrix4x4::Translate(p.position) * Matrix4x4::Rotate(p.rotation) * Matrix4x4::Scale(p.scale);
         EXPECT_TRUE(Near(composed, m));
     }
+}
+
+// Bit for bit, as scene dumps compare: a product is each column of b through
+// a * Vector4 (each row summed left to right), and TRS is Rotate's columns
+// scaled. The cases hold sums whose value depends on the order of their terms
+// (1e8 + 1 - 1e8) and zeros whose sign does.
+testing::AssertionResult SameBits(const Matrix4x4& actual, const Matrix4x4& expected) {
+    if (std::memcmp(actual.m, expected.m, sizeof actual.m) == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\n" << actual << "is not bit for bit\n" << expected;
+}
+
+TEST(Matrix4x4Test, ProductsAndTRSKeepTheirOrderOfOperations) {
+    const Matrix4x4 cancelling({1e8f, 1e8f, 0, 0}, {1, -0.0f, 0, 0}, {-1e8f, 0, -0.0f, 0}, {0, 0, 0, -0.0f});
+    const Matrix4x4 ones({1, 1, 1, -0.0f}, {1, 1, -0.0f, 0}, {1, -0.0f, 1, 0}, {3, -7, 0.1f, 1});
+    const Matrix4x4 turned = Matrix4x4::TRS({1, -2, 3}, Quaternion::Euler(10, 70, -30), {2, 0.5f, 3});
+    const Matrix4x4 signedZeros = Matrix4x4::TRS({-0.0f, 0, -0.0f}, {-0.0f, 0, -0.0f, 1}, {1, -0.0f, 1});
+    struct Case {
+        const char* name;
+        Matrix4x4 a, b;
+    } cases[] = {
+        {"cancelling terms", cancelling, ones},
+        {"cancelling terms on the right", ones, cancelling},
+        {"two poses", turned, signedZeros},
+        {"signed zeros", signedZeros, signedZeros},
+        {"a pose and its inverse", turned, turned.inverse()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix4x4 expected;
+        for (int col = 0; col < 4; ++col) expected.SetColumn(col, c.a * c.b.GetColumn(col));
+        EXPECT_TRUE(SameBits(c.a * c.b, expected));
+    }
+    EXPECT_EQ((cancelling * ones)(0, 0), 0.0f) << "(1e8 + 1) - 1e8 rounds to 0 when summed left to right";
+
+    for (const Pose& p : kPoses) {
+        SCOPED_TRACE(p.name);
+        Matrix4x4 expected = Matrix4x4::Rotate(p.rotation);
+        for (int row = 0; row < 3; ++row) {
+            expected(row, 0) = (p.rotation * Vector3::right())[row] * p.scale.x;
+            expected(row, 1) = (p.rotation * Vector3::up())[row] * p.scale.y;
+            expected(row, 2) = (p.rotation * Vector3::forward())[row] * p.scale.z;
+            expected(row, 3) = p.position[row];
+        }
+        EXPECT_TRUE(SameBits(Matrix4x4::TRS(p.position, p.rotation, p.scale), expected));
+    }
+    EXPECT_TRUE(std::signbit(signedZeros(1, 1))) << "a zero scale keeps its sign";
 }
 
 TEST(Matrix4x4Test, RotationAndLossyScaleRecoverATRS) {
