@@ -1,6 +1,7 @@
 #include "game/splines/SplineInterpolator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -64,12 +65,14 @@ void SplineInterpolator::set_BasisMatrix(std::span<const double> matrix) {
     if (matrix.size() != basisMatrix_.size())
         throw std::invalid_argument("a spline basis matrix needs 16 entries, not " + std::to_string(matrix.size()));
     std::copy(matrix.begin(), matrix.end(), basisMatrix_.begin());
+    stamp_ = NextSplineRevision();
 }
 
 void SplineInterpolator::set_NodeOffsets(std::span<const int> offsets) {
     if (offsets.size() != nodeOffsets_.size())
         throw std::invalid_argument("a spline basis needs 4 node offsets, not " + std::to_string(offsets.size()));
     std::copy(offsets.begin(), offsets.end(), nodeOffsets_.begin());
+    stamp_ = NextSplineRevision();
 }
 
 Matrix4x4 SplineInterpolator::BasisAsMatrix4x4() const {
@@ -80,6 +83,22 @@ Matrix4x4 SplineInterpolator::BasisAsMatrix4x4() const {
 
 void SplineInterpolator::set_BasisAsMatrix4x4(const Matrix4x4& matrix) {
     for (int k = 0; k < 16; ++k) basisMatrix_[size_t(k)] = double(matrix[k]);
+    stamp_ = NextSplineRevision();
+}
+
+double SplineInterpolator::ChordLength(const std::array<Vector3, 4>& controls, double from, double to,
+                                       double step) const {
+    auto at = [&](double t) { return WeightedVector(GetWeights(0, t), controls); };
+    Vector3 previous = at(from);
+    double length = 0.0;
+    for (double t = from + step; t < to + step * 0.5; t += step) {
+        const Vector3 current = at(t);
+        const double dx = double(current.x) - double(previous.x), dy = double(current.y) - double(previous.y),
+                     dz = double(current.z) - double(previous.z);
+        length += std::sqrt(dx * dx + dy * dy + dz * dz);
+        previous = current;
+    }
+    return length;
 }
 
 Quaternion SplineInterpolator::WeightedRotation(int order, double t, Quaternion q0, Quaternion q1, Quaternion q2,

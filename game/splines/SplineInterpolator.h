@@ -7,6 +7,7 @@
 #include <span>
 
 #include "game/framework/Common.h"
+#include "game/splines/SplineNode.h"
 
 namespace game {
 
@@ -51,6 +52,10 @@ public:
     void set_BasisMatrix(std::span<const double> matrix);
     const std::array<int, 4>& NodeOffsets() const { return nodeOffsets_; }
     void set_NodeOffsets(std::span<const int> offsets);
+    // A number that changes whenever the basis or the offsets are set and is
+    // never shared by two interpolators, so a spline keeping the control
+    // values of its segments can tell that they select other nodes now.
+    uint64_t Stamp() const { return stamp_; }
     // Column k of the engine matrix holds weight k (its linear index order is
     // the basis matrix's entry order).
     Matrix4x4 BasisAsMatrix4x4() const;
@@ -86,6 +91,9 @@ public:
     static float WeightedValue(const Weights& w, const std::array<float, 4>& v) {
         return v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3];
     }
+    // The length of the position curve on `controls` from local parameter
+    // `from` to `to`, summed over chords between points `step` apart.
+    double ChordLength(const std::array<Vector3, 4>& controls, double from, double to, double step) const;
     // Blends four rotations after aligning their signs along the chain, then
     // divides by the squared length of the sum.
     Quaternion WeightedRotation(int order, double t, Quaternion q0, Quaternion q1, Quaternion q2, Quaternion q3) const;
@@ -118,6 +126,7 @@ public:
 private:
     std::array<double, 16> basisMatrix_{};
     std::array<int, 4> nodeOffsets_{};
+    uint64_t stamp_ = NextSplineRevision();
 };
 
 // Passes through every node: values are start point, end point, start tangent
