@@ -257,14 +257,20 @@ Vector3 Spline::TangentAt(SegmentParameter sp) const { return Evaluate(sp, 1); }
 
 Vector3 Spline::SecondDerivativeAt(SegmentParameter sp) const { return Evaluate(sp, 2); }
 
-Vector3 Spline::Evaluate(SegmentParameter sp, int order) const {
-    // The same sum the interpolator forms, on the same control values.
-    if (const auto* controls = CachedControls(sp.index))
-        return SplineInterpolator::WeightedVector(interpolator->GetWeights(order, sp.t), *controls);
+inline Vector3 Spline::Evaluate(SegmentParameter sp, int order) const {
+    if (const SegmentControlEntry* entry = CachedControls(sp.index)) {
+        // WeightedVector's sum on the same control values, in its order, for
+        // all three axes at once.
+        const SplineInterpolator::Weights w = interpolator->GetWeights(order, sp.t);
+        const auto& v = entry->rows;
+        alignas(16) std::array<float, 4> sum;
+        for (size_t l = 0; l < 4; ++l) sum[l] = v[0][l] * w[0] + v[1][l] * w[1] + v[2][l] * w[2] + v[3][l] * w[3];
+        return {sum[0], sum[1], sum[2]};
+    }
     return interpolator->InterpolatePosition(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, order);
 }
 
-const std::array<Vector3, 4>* Spline::CachedControls(int index) const {
+inline const Spline::SegmentControlEntry* Spline::CachedControls(int index) const {
     const SplineInterpolator* basis = interpolator.get();
     if (!basis) return nullptr;
     ControlCache& c = controls_;
@@ -275,7 +281,7 @@ const std::array<Vector3, 4>* Spline::CachedControls(int index) const {
     if (!c.usable || index < 0 || size_t(index) >= c.segments.size()) return nullptr;
     SegmentControlEntry& entry = c.segments[size_t(index)];
     if (entry.generation != c.generation || !StillReads(entry)) FillControls(entry, index);
-    return &entry.controls;
+    return &entry;
 }
 
 void Spline::StartControlGeneration() const {
@@ -296,7 +302,7 @@ void Spline::StartControlGeneration() const {
     c.segments.resize(size_t(NodeCount()));
 }
 
-bool Spline::StillReads(const SegmentControlEntry& entry) const {
+inline bool Spline::StillReads(const SegmentControlEntry& entry) const {
     const Ref<SplineNode>* live = liveNodes.data();
     for (const ReadNode& read : entry.reads) {
         // A destroyed node reads null here, and its entry is made again,
@@ -323,6 +329,8 @@ bool Spline::StillReadsTurnsAndTensions(const SegmentControlEntry& entry) const 
 void Spline::FillControls(SegmentControlEntry& entry, int index) const {
     const ControlCache& c = controls_;
     entry.controls = interpolator->ControlPositions(*this, index, c.loop, liveNodes);
+    for (size_t k = 0; k < 4; ++k)
+        entry.rows[k] = {entry.controls[k].x, entry.controls[k].y, entry.controls[k].z, 0.0f};
     const auto& offsets = interpolator->NodeOffsets();
     for (size_t k = 0; k < 4; ++k) {
         ReadNode& read = entry.reads[k];
@@ -340,7 +348,7 @@ void Spline::FillControls(SegmentControlEntry& entry, int index) const {
 }
 
 std::array<Vector3, 4> Spline::SegmentControls(int index) const {
-    if (const auto* controls = CachedControls(index)) return *controls;
+    if (const SegmentControlEntry* entry = CachedControls(index)) return entry->controls;
     return interpolator->ControlPositions(*this, index, IsClosedLoop(), liveNodes);
 }
 
@@ -386,7 +394,7 @@ SegmentParameter Spline::ToSegmentParameter(double p) const {
     return InSubStep(p, below - 1);
 }
 
-size_t Spline::SubStepsStartingBelow(double p) const {
+inline size_t Spline::SubStepsStartingBelow(double p) const {
     const auto& starts = lengthData.subStarts;
     const size_t n = starts.size();
     // With a finite length the starts are finite and never decrease, so the

@@ -264,6 +264,9 @@ private:
         uint64_t generation = 0;
         std::array<ReadNode, 4> reads{};
         std::array<Vector3, 4> controls{};
+        // The controls again, one to a 16-byte row, so that a query weighs
+        // x, y and z together.
+        alignas(16) std::array<std::array<float, 4>, 4> rows{};
         // Of the segment's own two nodes, which are all the Hermite basis
         // turns and tensions read.
         std::array<Quaternion, 2> rotations{};
@@ -287,9 +290,9 @@ private:
         // By segment start index.
         std::vector<SegmentControlEntry> segments;
     };
-    // The entry's controls, made again when stale; null when the cache does
+    // The segment's entry, made again when stale; null when the cache does
     // not cover the index.
-    const std::array<Vector3, 4>* CachedControls(int index) const;
+    const SegmentControlEntry* CachedControls(int index) const;
     void StartControlGeneration() const;
     bool StillReads(const SegmentControlEntry& entry) const;
     bool StillReadsTurnsAndTensions(const SegmentControlEntry& entry) const;

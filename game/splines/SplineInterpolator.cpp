@@ -65,6 +65,12 @@ void SplineInterpolator::set_BasisMatrix(std::span<const double> matrix) {
     if (matrix.size() != basisMatrix_.size())
         throw std::invalid_argument("a spline basis matrix needs 16 entries, not " + std::to_string(matrix.size()));
     std::copy(matrix.begin(), matrix.end(), basisMatrix_.begin());
+    BasisChanged();
+}
+
+void SplineInterpolator::BasisChanged() {
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t j = 0; j < 4; ++j) coefficients_[4 * j + k] = basisMatrix_[4 * k + j];
     stamp_ = NextSplineRevision();
 }
 
@@ -83,7 +89,7 @@ Matrix4x4 SplineInterpolator::BasisAsMatrix4x4() const {
 
 void SplineInterpolator::set_BasisAsMatrix4x4(const Matrix4x4& matrix) {
     for (int k = 0; k < 16; ++k) basisMatrix_[size_t(k)] = double(matrix[k]);
-    stamp_ = NextSplineRevision();
+    BasisChanged();
 }
 
 double SplineInterpolator::ChordLength(const std::array<Vector3, 4>& controls, double from, double to,

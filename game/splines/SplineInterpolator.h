@@ -62,26 +62,23 @@ public:
     void set_BasisAsMatrix4x4(const Matrix4x4& matrix);
 
     // Weights of order 0, 1 or 2 at t; any other order gives zeros. Inline:
-    // every spline query runs it.
+    // every spline query runs it. The basis is read by coefficient, so that
+    // each step of the polynomials is taken for all four weights at once.
     Weights GetWeights(int order, double t) const {
+        const double *a = &coefficients_[0], *b = &coefficients_[4], *c = &coefficients_[8], *d = &coefficients_[12];
         Weights w{};
-        for (size_t k = 0; k < 4; ++k) {
-            const double a = basisMatrix_[4 * k], b = basisMatrix_[4 * k + 1], c = basisMatrix_[4 * k + 2],
-                         d = basisMatrix_[4 * k + 3];
-            switch (order) {
-                case 0:
-                    w[k] = float(((a * t + b) * t + c) * t + d);
-                    break;
-                case 1:
-                    w[k] = float((3 * a * t + 2 * b) * t + c);
-                    break;
-                case 2:
-                    w[k] = float(6 * a * t + 2 * b);
-                    break;
-                default:
-                    w[k] = 0.0f;
-                    break;
-            }
+        switch (order) {
+            case 0:
+                for (size_t k = 0; k < 4; ++k) w[k] = float(((a[k] * t + b[k]) * t + c[k]) * t + d[k]);
+                break;
+            case 1:
+                for (size_t k = 0; k < 4; ++k) w[k] = float((3 * a[k] * t + 2 * b[k]) * t + c[k]);
+                break;
+            case 2:
+                for (size_t k = 0; k < 4; ++k) w[k] = float(6 * a[k] * t + 2 * b[k]);
+                break;
+            default:
+                break;
         }
         return w;
     }
@@ -124,7 +121,12 @@ public:
     }
 
 private:
+    void BasisChanged();
+
     std::array<double, 16> basisMatrix_{};
+    // The basis matrix transposed: the t^3 coefficients of the four weights,
+    // then the t^2, t and constant ones.
+    std::array<double, 16> coefficients_{};
     std::array<int, 4> nodeOffsets_{};
     uint64_t stamp_ = NextSplineRevision();
 };
