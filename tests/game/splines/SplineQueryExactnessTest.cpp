@@ -3,6 +3,7 @@
 // double and float the interpolator gives from the nodes as they read now.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -165,6 +166,54 @@ TEST_F(SplineQueryExactnessTest, AQueryOverADestroyedNodeStillFails) {
     EXPECT_THROW(spline->GetPositionOnSpline(0.5f), NullReferenceError);
     EXPECT_THROW(FromTheNodes(*spline, 0.5f, 0), NullReferenceError);
     EXPECT_THROW(spline->GetTangentToSpline(0.45f), NullReferenceError);
+}
+
+// The sub-step search as a plain binary search over the table.
+SegmentParameter SearchedParameter(const Spline& spline, double p) {
+    const SegmentParameter end{1.0, spline.LastSegmentStart()};
+    if (p <= 0.0) return {0.0, 0};
+    if (p > 1.0) return end;
+    const auto& starts = spline.lengthData.subStarts;
+    const auto above = std::lower_bound(starts.begin(), starts.end(), p);
+    if (above == starts.begin()) return end;
+    const size_t i = size_t(above - starts.begin()) - 1, acc = size_t(spline.lengthData.accuracy());
+    const int index = spline.NodeStep() * int(i / acc);
+    if (index >= spline.NodeCount() - 1) return end;
+    const double length = spline.lengthData.subLengths[i];
+    const double within = length > 0.0 ? (p - starts[i]) / length : 0.0;
+    return {(double(i % acc) + within) / double(acc), index};
+}
+
+TEST_F(SplineQueryExactnessTest, FindsTheSubStepABinarySearchFinds) {
+    // Sub-steps of very different lengths put most parameters far from where
+    // an even share of the length would, on both sides.
+    struct Case {
+        const char* name;
+        std::vector<Vector3> points;
+        int accuracy;
+    } cases[] = {
+        {"even", PointsAlongX(6, 2.0f), 5},
+        {"short then long", {{0, 0, 0}, {0.05f, 0, 0}, {0.1f, 0.02f, 0}, {30, 0, 0}, {60, 5, 0}}, 5},
+        {"long then short", {{0, 0, 0}, {40, 0, 0}, {40.1f, 0.1f, 0}, {40.2f, 0, 0}, {40.3f, 0.1f, 0}}, 7},
+        {"one sub-step per segment", {{0, 0, 0}, {1, 0, 0}, {50, 0, 0}, {51, 1, 0}}, 1},
+        {"all on one point", {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spline* spline = MakeSpline(c.points);
+        spline->accuracy = c.accuracy;
+        spline->UpdateSpline();
+        std::vector<double> ps{-1.0, 0.0, 1.0, 2.0, std::nan("")};
+        for (int k = 1; k < 4000; ++k) ps.push_back(double(k) / 4000.0);
+        for (double start : spline->lengthData.subStarts)
+            ps.insert(ps.end(), {std::nextafter(start, -1.0), start, std::nextafter(start, 2.0)});
+        int bad = 0;
+        for (double p : ps) {
+            const SegmentParameter found = spline->ToSegmentParameter(p), expected = SearchedParameter(*spline, p);
+            if (found.index != expected.index || !SameBits(found.t, expected.t)) ++bad;
+        }
+        EXPECT_EQ(bad, 0);
+    }
 }
 
 // The table built from the nodes: each sub-step's chords between points
