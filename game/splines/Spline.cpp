@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <concepts>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -28,6 +29,9 @@ bool Identical(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit
 bool Identical(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 bool Identical(const Vector3& a, const Vector3& b) {
     return Identical(a.x, b.x) && Identical(a.y, b.y) && Identical(a.z, b.z);
+}
+bool Identical(const Quaternion& a, const Quaternion& b) {
+    return Identical(a.x, b.x) && Identical(a.y, b.y) && Identical(a.z, b.z) && Identical(a.w, b.w);
 }
 
 template <class T>
@@ -250,16 +254,105 @@ Quaternion Spline::GetOrientationOnSpline(float p) const {
 
 float Spline::GetCustomValueOnSpline(float p) const { return HasNodes() ? CustomValueAt(ToSegmentParameter(p)) : 0.0f; }
 
-Vector3 Spline::PositionAt(SegmentParameter sp) const {
-    return interpolator->InterpolatePosition(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, 0);
+Vector3 Spline::PositionAt(SegmentParameter sp) const { return Evaluate(sp, 0); }
+
+Vector3 Spline::TangentAt(SegmentParameter sp) const { return Evaluate(sp, 1); }
+
+Vector3 Spline::SecondDerivativeAt(SegmentParameter sp) const { return Evaluate(sp, 2); }
+
+inline Vector3 Spline::Evaluate(SegmentParameter sp, int order) const {
+    if (const SegmentControlEntry* entry = CachedControls(sp.index)) {
+        // WeightedVector's sum on the same control values, in its order, for
+        // all three axes at once.
+        const SplineInterpolator::Weights w = interpolator->GetWeights(order, sp.t);
+        const auto& v = entry->rows;
+        alignas(16) std::array<float, 4> sum;
+        for (size_t l = 0; l < 4; ++l) sum[l] = v[0][l] * w[0] + v[1][l] * w[1] + v[2][l] * w[2] + v[3][l] * w[3];
+        return {sum[0], sum[1], sum[2]};
+    }
+    return interpolator->InterpolatePosition(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, order);
 }
 
-Vector3 Spline::TangentAt(SegmentParameter sp) const {
-    return interpolator->InterpolatePosition(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, 1);
+inline const Spline::SegmentControlEntry* Spline::CachedControls(int index) const {
+    const SplineInterpolator* basis = interpolator.get();
+    if (!basis) return nullptr;
+    ControlCache& c = controls_;
+    if (c.interpolator != basis || c.interpolatorStamp != basis->Stamp() || c.liveCount != liveNodes.size() ||
+        c.loop != IsClosedLoop() || c.tangentMode != tangentMode || c.useNodeTension != useNodeTension ||
+        !Identical(c.tension, tension))
+        StartControlGeneration();
+    if (!c.usable || index < 0 || size_t(index) >= c.segments.size()) return nullptr;
+    SegmentControlEntry& entry = c.segments[size_t(index)];
+    if (entry.generation != c.generation || !StillReads(entry)) FillControls(entry, index);
+    return &entry;
 }
 
-Vector3 Spline::SecondDerivativeAt(SegmentParameter sp) const {
-    return interpolator->InterpolatePosition(sp.t, *this, sp.index, IsClosedLoop(), liveNodes, 2);
+void Spline::StartControlGeneration() const {
+    ControlCache& c = controls_;
+    ++c.generation;
+    c.interpolator = interpolator.get();
+    c.interpolatorStamp = interpolator->Stamp();
+    c.liveCount = liveNodes.size();
+    c.loop = IsClosedLoop();
+    c.tangentMode = tangentMode;
+    c.useNodeTension = useNodeTension;
+    c.tension = tension;
+    const bool hermite = Holds<HermiteSplineInterpolator>(interpolator);
+    c.usable = hermite || Holds<BezierSplineInterpolator>(interpolator) || Holds<BSplineInterpolator>(interpolator) ||
+               Holds<LinearSplineInterpolator>(interpolator);
+    c.readsRotations = hermite && tangentMode == TangentMode::NodeForward;
+    c.readsTensions = hermite && useNodeTension;
+    c.segments.resize(size_t(NodeCount()));
+}
+
+inline bool Spline::StillReads(const SegmentControlEntry& entry) const {
+    const Ref<SplineNode>* live = liveNodes.data();
+    for (const ReadNode& read : entry.reads) {
+        // A destroyed node reads null here, and its entry is made again,
+        // which reports it as the interpolator does.
+        const SplineNode* node = live[read.index].get();
+        if (node != read.node || node->GetInstanceID() != read.id) return false;
+        // Bit for bit, and without building a vector: the place is the
+        // translation of the world matrix.
+        const Matrix4x4& world = read.transform->localToWorldMatrix();
+        if (std::memcmp(&world.m[12], &read.position, sizeof(Vector3)) != 0) return false;
+    }
+    return !(controls_.readsRotations || controls_.readsTensions) || StillReadsTurnsAndTensions(entry);
+}
+
+bool Spline::StillReadsTurnsAndTensions(const SegmentControlEntry& entry) const {
+    for (size_t k = 0; k < 2; ++k) {
+        const ReadNode& read = entry.reads[k];
+        if (controls_.readsRotations && !Identical(read.transform->rotation(), entry.rotations[k])) return false;
+        if (controls_.readsTensions && !Identical(read.node->tension, entry.tensions[k])) return false;
+    }
+    return true;
+}
+
+void Spline::FillControls(SegmentControlEntry& entry, int index) const {
+    const ControlCache& c = controls_;
+    entry.controls = interpolator->ControlPositions(*this, index, c.loop, liveNodes);
+    for (size_t k = 0; k < 4; ++k)
+        entry.rows[k] = {entry.controls[k].x, entry.controls[k].y, entry.controls[k].z, 0.0f};
+    const auto& offsets = interpolator->NodeOffsets();
+    for (size_t k = 0; k < 4; ++k) {
+        ReadNode& read = entry.reads[k];
+        read.index = SplineInterpolator::WrapIndex(c.loop, int(c.liveCount), index, offsets[k]);
+        read.node = liveNodes[size_t(read.index)].get();
+        read.id = read.node->GetInstanceID();
+        read.transform = read.node->transform();
+        read.position = read.transform->position();
+        if (k < 2) {
+            entry.rotations[k] = c.readsRotations ? read.transform->rotation() : Quaternion::identity();
+            entry.tensions[k] = read.node->tension;
+        }
+    }
+    entry.generation = c.generation;
+}
+
+std::array<Vector3, 4> Spline::SegmentControls(int index) const {
+    if (const SegmentControlEntry* entry = CachedControls(index)) return entry->controls;
+    return interpolator->ControlPositions(*this, index, IsClosedLoop(), liveNodes);
 }
 
 float Spline::CustomValueAt(SegmentParameter sp) const {
@@ -297,12 +390,40 @@ SegmentParameter Spline::ToSegmentParameter(double p) const {
     if (p <= 0.0) return {0.0, 0};
     if (p > 1.0) return EndParameter();
     if (!lengthData.calculated()) lengthData.Calculate(*this);
-    const auto& starts = lengthData.subStarts;
     // The starts never decrease, so the last sub-step starting below p is the
     // one before the first starting at or above it.
-    const auto above = std::lower_bound(starts.begin(), starts.end(), p);
-    if (above == starts.begin()) return EndParameter();
-    return InSubStep(p, size_t(above - starts.begin()) - 1);
+    const size_t below = SubStepsStartingBelow(p);
+    if (below == 0) return EndParameter();
+    return InSubStep(p, below - 1);
+}
+
+inline size_t Spline::SubStepsStartingBelow(double p) const {
+    const auto& starts = lengthData.subStarts;
+    const size_t n = starts.size();
+    // With a finite length the starts are finite and never decrease, so the
+    // count is where the answer changes from below to not below: sub-steps
+    // share the length about evenly, and a few steps from where an even
+    // share would put p usually find it without a search.
+    if (n == 0 || std::isnan(p) || !std::isfinite(lengthData.total))
+        return size_t(std::lower_bound(starts.begin(), starts.end(), p) - starts.begin());
+    constexpr size_t kWalk = 3;
+    const size_t guess = std::min(size_t(p * double(n)), n - 1);
+    if (starts[guess] < p) {
+        size_t count = guess + 1;
+        while (count < n && starts[count] < p) {
+            if (count - guess > kWalk)
+                return size_t(std::lower_bound(starts.begin() + ptrdiff_t(count), starts.end(), p) - starts.begin());
+            ++count;
+        }
+        return count;
+    }
+    size_t count = guess;
+    while (count > 0 && !(starts[count - 1] < p)) {
+        if (guess - count > kWalk)
+            return size_t(std::lower_bound(starts.begin(), starts.begin() + ptrdiff_t(count), p) - starts.begin());
+        --count;
+    }
+    return count;
 }
 
 SegmentParameter Spline::ToSegmentParameterNear(double p, size_t& hint) const {
@@ -351,18 +472,7 @@ double Spline::GetSegmentLength(int index, double from, double to, double step) 
     if (!(step > 0.0)) throw std::invalid_argument("a segment length needs a positive step");
     // Every chord end lies in this one segment: its control values are
     // fetched once instead of once per point.
-    const auto controls = interpolator->ControlPositions(*this, index, IsClosedLoop(), liveNodes);
-    auto at = [&](double t) { return SplineInterpolator::WeightedVector(interpolator->GetWeights(0, t), controls); };
-    Vector3 previous = at(from);
-    double length = 0.0;
-    for (double t = from + step; t < to + step * 0.5; t += step) {
-        const Vector3 current = at(t);
-        const double dx = double(current.x) - double(previous.x), dy = double(current.y) - double(previous.y),
-                     dz = double(current.z) - double(previous.z);
-        length += std::sqrt(dx * dx + dy * dy + dz * dz);
-        previous = current;
-    }
-    return length;
+    return interpolator->ChordLength(SegmentControls(index), from, to, step);
 }
 
 // --- closest point -------------------------------------------------------------

@@ -184,6 +184,9 @@ public:
 
     // Chord-sum length of one segment between two local parameters.
     double GetSegmentLength(int index, double from, double to, double step) const;
+    // The interpolator's ControlPositions of the segment at index, kept
+    // between calls while everything they read reads the same.
+    std::array<Vector3, 4> SegmentControls(int index) const;
 
     void Awake() override;
     void Update() override;
@@ -246,6 +249,64 @@ private:
     double ScanClosestParam(const F& distance, double from, double to, double step, bool cached, bool useGrid) const;
 
     mutable QueryCache cache_;
+
+    // Every position query reads a segment's four control values from here
+    // rather than from its nodes. An entry keeps what it was made from (the
+    // nodes, their places, and, where the basis reads them, their turns and
+    // tensions) and is made again as soon as any of that reads differently,
+    // so a query gives exactly what the nodes give.
+    struct ReadNode {
+        const SplineNode* node = nullptr;
+        const Transform* transform = nullptr;
+        Vector3 position{};
+        // In liveNodes.
+        int index = 0;
+        int id = 0;
+    };
+    struct SegmentControlEntry {
+        // Made in the cache's generation of this number; older entries are empty.
+        uint64_t generation = 0;
+        std::array<ReadNode, 4> reads{};
+        std::array<Vector3, 4> controls{};
+        // The controls again, one to a 16-byte row, so that a query weighs
+        // x, y and z together.
+        alignas(16) std::array<std::array<float, 4>, 4> rows{};
+        // Of the segment's own two nodes, which are all the Hermite basis
+        // turns and tensions read.
+        std::array<Quaternion, 2> rotations{};
+        std::array<float, 2> tensions{};
+    };
+    struct ControlCache {
+        // Everything that decides which nodes a segment reads and what it
+        // reads of them; any change starts a new generation.
+        uint64_t generation = 0;
+        const SplineInterpolator* interpolator = nullptr;
+        uint64_t interpolatorStamp = 0;
+        size_t liveCount = 0;
+        bool loop = false;
+        TangentMode tangentMode = TangentMode::Raw;
+        bool useNodeTension = false;
+        float tension = 0.0f;
+        // The basis is one of ours, whose positions are the weighted controls.
+        bool usable = false;
+        bool readsRotations = false;
+        bool readsTensions = false;
+        // By segment start index.
+        std::vector<SegmentControlEntry> segments;
+    };
+    // The segment's entry, made again when stale; null when the cache does
+    // not cover the index.
+    const SegmentControlEntry* CachedControls(int index) const;
+    void StartControlGeneration() const;
+    bool StillReads(const SegmentControlEntry& entry) const;
+    bool StillReadsTurnsAndTensions(const SegmentControlEntry& entry) const;
+    void FillControls(SegmentControlEntry& entry, int index) const;
+    // Position or derivative of the given order.
+    Vector3 Evaluate(SegmentParameter sp, int order) const;
+    // How many sub-steps start below p, as std::lower_bound counts them.
+    size_t SubStepsStartingBelow(double p) const;
+
+    mutable ControlCache controls_;
     uint64_t revision_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "game/framework/Common.h"
+#include "game/splines/SplineNode.h"
 
 namespace game {
 
@@ -51,32 +52,33 @@ public:
     void set_BasisMatrix(std::span<const double> matrix);
     const std::array<int, 4>& NodeOffsets() const { return nodeOffsets_; }
     void set_NodeOffsets(std::span<const int> offsets);
+    // A number that changes whenever the basis or the offsets are set and is
+    // never shared by two interpolators, so a spline keeping the control
+    // values of its segments can tell that they select other nodes now.
+    uint64_t Stamp() const { return stamp_; }
     // Column k of the engine matrix holds weight k (its linear index order is
     // the basis matrix's entry order).
     Matrix4x4 BasisAsMatrix4x4() const;
     void set_BasisAsMatrix4x4(const Matrix4x4& matrix);
 
     // Weights of order 0, 1 or 2 at t; any other order gives zeros. Inline:
-    // every spline query runs it.
+    // every spline query runs it. The basis is read by coefficient, so that
+    // each step of the polynomials is taken for all four weights at once.
     Weights GetWeights(int order, double t) const {
+        const double *a = &coefficients_[0], *b = &coefficients_[4], *c = &coefficients_[8], *d = &coefficients_[12];
         Weights w{};
-        for (size_t k = 0; k < 4; ++k) {
-            const double a = basisMatrix_[4 * k], b = basisMatrix_[4 * k + 1], c = basisMatrix_[4 * k + 2],
-                         d = basisMatrix_[4 * k + 3];
-            switch (order) {
-                case 0:
-                    w[k] = float(((a * t + b) * t + c) * t + d);
-                    break;
-                case 1:
-                    w[k] = float((3 * a * t + 2 * b) * t + c);
-                    break;
-                case 2:
-                    w[k] = float(6 * a * t + 2 * b);
-                    break;
-                default:
-                    w[k] = 0.0f;
-                    break;
-            }
+        switch (order) {
+            case 0:
+                for (size_t k = 0; k < 4; ++k) w[k] = float(((a[k] * t + b[k]) * t + c[k]) * t + d[k]);
+                break;
+            case 1:
+                for (size_t k = 0; k < 4; ++k) w[k] = float((3 * a[k] * t + 2 * b[k]) * t + c[k]);
+                break;
+            case 2:
+                for (size_t k = 0; k < 4; ++k) w[k] = float(6 * a[k] * t + 2 * b[k]);
+                break;
+            default:
+                break;
         }
         return w;
     }
@@ -86,6 +88,9 @@ public:
     static float WeightedValue(const Weights& w, const std::array<float, 4>& v) {
         return v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3];
     }
+    // The length of the position curve on `controls` from local parameter
+    // `from` to `to`, summed over chords between points `step` apart.
+    double ChordLength(const std::array<Vector3, 4>& controls, double from, double to, double step) const;
     // Blends four rotations after aligning their signs along the chain, then
     // divides by the squared length of the sum.
     Quaternion WeightedRotation(int order, double t, Quaternion q0, Quaternion q1, Quaternion q2, Quaternion q3) const;
@@ -116,8 +121,14 @@ public:
     }
 
 private:
+    void BasisChanged();
+
     std::array<double, 16> basisMatrix_{};
+    // The basis matrix transposed: the t^3 coefficients of the four weights,
+    // then the t^2, t and constant ones.
+    std::array<double, 16> coefficients_{};
     std::array<int, 4> nodeOffsets_{};
+    uint64_t stamp_ = NextSplineRevision();
 };
 
 // Passes through every node: values are start point, end point, start tangent

@@ -1,5 +1,6 @@
 #include "game/splines/SplineLengthData.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -23,10 +24,13 @@ void SplineLengthData::Calculate(const Spline& spline) {
     calculated_ = true;
 
     const int step = spline.NodeStep();
-    for (int s = 0, i = 0; s < spline.SegmentCount(); ++s) {
+    const int segments = spline.SegmentCount();
+    for (int s = 0, i = 0; s < segments && acc > 0; ++s) {
+        // All sub-steps of a segment share its control values.
+        const std::array<Vector3, 4> controls = spline.SegmentControls(s * step);
         for (int k = 0; k < acc; ++k, ++i) {
             const double from = double(k) / acc, to = double(k + 1) / acc;
-            const double length = spline.GetSegmentLength(s * step, from, to, 0.2 / acc);
+            const double length = spline.interpolator->ChordLength(controls, from, to, 0.2 / acc);
             subLengths[size_t(i)] = length;
             total += length;
         }
@@ -55,13 +59,16 @@ void SplineLengthData::UpdateNodeParameters(const Spline& spline) {
     const auto& live = spline.liveNodes;
     const int liveCount = int(live.size());
     const int step = spline.NodeStep();
-    auto record = [&](int index) -> SplineNodeParameters& {
-        SplineNode* node = live[size_t(index)].get();
+    // Each record is looked up once: a node may keep records for several
+    // splines, and the sums below visit a record once per sub-step.
+    records_.resize(size_t(liveCount));
+    for (int k = 0; k < liveCount; ++k) {
+        SplineNode* node = live[size_t(k)].get();
         if (!node) throw NullReferenceError("a live node of " + GameUtil::Describe(&spline) + " was destroyed");
-        return node->parameterTable().GetOrCreate(self);
-    };
-
-    for (int k = 0; k < liveCount; ++k) record(k).Reset();
+        records_[size_t(k)] = &node->parameterTable().GetOrCreate(self);
+        records_[size_t(k)]->Reset();
+    }
+    auto record = [&](int index) -> SplineNodeParameters& { return *records_[size_t(index)]; };
     if (accuracy_ > 0)
         for (size_t i = 0; i < subLengths.size(); ++i)
             record(step * int(i / size_t(accuracy_))).length_ += subLengths[i];

@@ -8,6 +8,7 @@
 namespace game {
 
 class Spline;
+class SplineNodeParameters;
 
 class SplineLengthData {
 public:
@@ -32,6 +33,8 @@ public:
 private:
     bool calculated_ = false;
     int accuracy_ = 0;
+    // Scratch for UpdateNodeParameters, kept so that a rebuild allocates nothing.
+    std::vector<SplineNodeParameters*> records_;
 };
 
 }  // namespace game
