@@ -499,47 +499,6 @@ concept BoxBounded = requires(const F& f, const Vector3& v) {
     { f.AtLeast(v, v) } -> std::same_as<float>;
 };
 
-// Two doubles and four floats side by side, each lane rounded exactly as
-// the scalar operation would be.
-using Doubles2 = double __attribute__((vector_size(16)));
-using Floats4 = float __attribute__((vector_size(16)));
-
-// The position weights of SplineInterpolator::GetWeights(0, t), the same
-// products and sums, two weights at a time.
-struct PositionBasis {
-    std::array<Doubles2, 2> a{}, b{}, c{}, d{};
-
-    explicit PositionBasis(const SplineInterpolator& interpolator) {
-        const auto& m = interpolator.BasisMatrix();
-        for (size_t h = 0; h < 2; ++h) {
-            a[h] = Doubles2{m[8 * h], m[8 * h + 4]};
-            b[h] = Doubles2{m[8 * h + 1], m[8 * h + 5]};
-            c[h] = Doubles2{m[8 * h + 2], m[8 * h + 6]};
-            d[h] = Doubles2{m[8 * h + 3], m[8 * h + 7]};
-        }
-    }
-    [[gnu::always_inline]] SplineInterpolator::Weights At(double t) const {
-        const Doubles2 u{t, t};
-        SplineInterpolator::Weights w;
-        for (size_t h = 0; h < 2; ++h) {
-            const Doubles2 r = ((a[h] * u + b[h]) * u + c[h]) * u + d[h];
-            w[2 * h] = float(r[0]);
-            w[2 * h + 1] = float(r[1]);
-        }
-        return w;
-    }
-    // SplineInterpolator::WeightedVector(At(t), v), summed in its order, the
-    // three coordinates at a time.
-    [[gnu::always_inline]] Vector3 Position(double t, const std::array<Vector3, 4>& v) const {
-        const SplineInterpolator::Weights w = At(t);
-        auto lanes = [](const Vector3& p) { return Floats4{p.x, p.y, p.z, 0.0f}; };
-        Floats4 sum = lanes(v[0]) * w[0] + lanes(v[1]) * w[1];
-        sum = sum + lanes(v[2]) * w[2];
-        sum = sum + lanes(v[3]) * w[3];
-        return {sum[0], sum[1], sum[2]};
-    }
-};
-
 // The widths of the refinement passes, 10^-(i+2): the values std::pow gives.
 constexpr std::array<double, 5> kPassWidths{1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
 
@@ -667,7 +626,7 @@ double Spline::ScanClosestParam(const F& distance, double from, double to, doubl
     // GetWeights. A block's local parameters are found first and its
     // positions evaluated after, so that the divisions and the basis of
     // neighbouring samples overlap.
-    const PositionBasis basis(*interpolator);
+    const SplineInterpolator::PositionLanes basis(*interpolator);
     const auto& starts = lengthData.subStarts;
     const auto& lengths = lengthData.subLengths;
     const size_t acc = size_t(lengthData.accuracy());

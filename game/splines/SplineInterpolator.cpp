@@ -94,27 +94,14 @@ void SplineInterpolator::set_BasisAsMatrix4x4(const Matrix4x4& matrix) {
 
 double SplineInterpolator::ChordLength(const std::array<Vector3, 4>& controls, double from, double to,
                                        double step) const {
-    // GetWeights and WeightedVector lane by lane, in their order of
-    // operations: two weights to a double pair, x, y and z to a float row.
-    using Pair = double __attribute__((vector_size(16)));
-    using Row = float __attribute__((vector_size(16)));
-    const Pair a01{coefficients_[0], coefficients_[1]}, a23{coefficients_[2], coefficients_[3]};
-    const Pair b01{coefficients_[4], coefficients_[5]}, b23{coefficients_[6], coefficients_[7]};
-    const Pair c01{coefficients_[8], coefficients_[9]}, c23{coefficients_[10], coefficients_[11]};
-    const Pair d01{coefficients_[12], coefficients_[13]}, d23{coefficients_[14], coefficients_[15]};
-    const Row v0{controls[0].x, controls[0].y, controls[0].z, 0.0f};
-    const Row v1{controls[1].x, controls[1].y, controls[1].z, 0.0f};
-    const Row v2{controls[2].x, controls[2].y, controls[2].z, 0.0f};
-    const Row v3{controls[3].x, controls[3].y, controls[3].z, 0.0f};
-    auto at = [&](double t) {
-        const Pair tt{t, t};
-        const Pair w01 = ((a01 * tt + b01) * tt + c01) * tt + d01, w23 = ((a23 * tt + b23) * tt + c23) * tt + d23;
-        return v0 * float(w01[0]) + v1 * float(w01[1]) + v2 * float(w23[0]) + v3 * float(w23[1]);
-    };
-    Row previous = at(from);
+    using Row = PositionLanes::Row;
+    const PositionLanes lanes(*this);
+    const std::array<Row, 4> rows{PositionLanes::AsRow(controls[0]), PositionLanes::AsRow(controls[1]),
+                                  PositionLanes::AsRow(controls[2]), PositionLanes::AsRow(controls[3])};
+    Row previous = lanes.Position(from, rows);
     double length = 0.0;
     for (double t = from + step; t < to + step * 0.5; t += step) {
-        const Row current = at(t);
+        const Row current = lanes.Position(t, rows);
         const double dx = double(current[0]) - double(previous[0]), dy = double(current[1]) - double(previous[1]),
                      dz = double(current[2]) - double(previous[2]);
         length += std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -88,6 +88,50 @@ public:
     static float WeightedValue(const Weights& w, const std::array<float, 4>& v) {
         return v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3];
     }
+    // The position curve of this basis lane by lane, for runs of evaluations:
+    // two weights to a double pair and x, y and z to a float row, each lane
+    // rounded as GetWeights(0, t) and WeightedVector round it, so that every
+    // result is theirs to the bit.
+    class PositionLanes {
+    public:
+        using Pair = double __attribute__((vector_size(16)));
+        using Row = float __attribute__((vector_size(16)));
+
+        explicit PositionLanes(const SplineInterpolator& basis) {
+            const auto& k = basis.coefficients_;
+            for (size_t h = 0; h < 2; ++h) {
+                a_[h] = Pair{k[2 * h], k[2 * h + 1]};
+                b_[h] = Pair{k[4 + 2 * h], k[5 + 2 * h]};
+                c_[h] = Pair{k[8 + 2 * h], k[9 + 2 * h]};
+                d_[h] = Pair{k[12 + 2 * h], k[13 + 2 * h]};
+            }
+        }
+        static Row AsRow(const Vector3& p) { return Row{p.x, p.y, p.z, 0.0f}; }
+        // GetWeights(0, t).
+        [[gnu::always_inline]] Weights At(double t) const {
+            const Pair u{t, t};
+            Weights w;
+            for (size_t h = 0; h < 2; ++h) {
+                const Pair r = ((a_[h] * u + b_[h]) * u + c_[h]) * u + d_[h];
+                w[2 * h] = float(r[0]);
+                w[2 * h + 1] = float(r[1]);
+            }
+            return w;
+        }
+        // WeightedVector(At(t), rows), x, y and z in the first three lanes.
+        [[gnu::always_inline]] Row Position(double t, const std::array<Row, 4>& rows) const {
+            const Weights w = At(t);
+            return rows[0] * w[0] + rows[1] * w[1] + rows[2] * w[2] + rows[3] * w[3];
+        }
+        [[gnu::always_inline]] Vector3 Position(double t, const std::array<Vector3, 4>& v) const {
+            const Row sum = Position(t, {AsRow(v[0]), AsRow(v[1]), AsRow(v[2]), AsRow(v[3])});
+            return {sum[0], sum[1], sum[2]};
+        }
+
+    private:
+        std::array<Pair, 2> a_{}, b_{}, c_{}, d_{};
+    };
+
     // The length of the position curve on `controls` from local parameter
     // `from` to `to`, summed over chords between points `step` apart.
     double ChordLength(const std::array<Vector3, 4>& controls, double from, double to, double step) const;
