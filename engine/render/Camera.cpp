@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
@@ -119,13 +120,32 @@ int Camera::pixelWidth() const { return int(pixelRect().width); }
 
 int Camera::pixelHeight() const { return int(pixelRect().height); }
 
+namespace {
+
+// Bit for bit, so that a value the cache holds is the one the inputs give.
+template <size_t N>
+bool Refresh(std::array<float, N>& kept, const std::array<float, N>& now, bool& valid) {
+    if (valid && std::memcmp(kept.data(), now.data(), sizeof(float) * N) == 0) return false;
+    kept = now;
+    valid = true;
+    return true;
+}
+
+}  // namespace
+
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();
-    // The inverse of the rigid pose, built directly rather than by a general
-    // inverse, then z negated to look down -z.
-    Matrix4x4 view = Matrix4x4::Rotate(Quaternion::Inverse(t->rotation())) * Matrix4x4::Translate(-t->position());
-    for (int col = 0; col < 4; ++col) view(2, col) = -view(2, col);
-    return view;
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    MatrixCache& c = matrices_;
+    if (Refresh(c.pose, {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w},
+                c.viewValid)) {
+        // The inverse of the rigid pose, built directly rather than by a
+        // general inverse, then z negated to look down -z.
+        c.view = Matrix4x4::Rotate(Quaternion::Inverse(rotation)) * Matrix4x4::Translate(-position);
+        for (int col = 0; col < 4; ++col) c.view(2, col) = -c.view(2, col);
+    }
+    return c.view;
 }
 
 Matrix4x4 Camera::cameraToWorldMatrix() const {
@@ -136,11 +156,15 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    float a = aspect();
-    if (orthographic)
-        return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                                nearClipPlane, farClipPlane);
-    return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+    const float a = aspect();
+    MatrixCache& c = matrices_;
+    if (Refresh(c.lens, {orthographic ? 1.0f : 0.0f, orthographicSize, fieldOfView, a, nearClipPlane, farClipPlane},
+                c.projectionValid)) {
+        c.projection = orthographic ? Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                                                       orthographicSize, nearClipPlane, farClipPlane)
+                                    : Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+    }
+    return c.projection;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {

@@ -23,6 +23,7 @@
 // drawn. The object's material still supplies the property values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -127,7 +128,21 @@ protected:
     void OnEngineDestroy() override;
 
 private:
+    // Projections are asked for far more often than a camera moves or changes
+    // its lens (every crossing and tap projects points), so each matrix is
+    // kept with the exact values it was made from and made again when any of
+    // them differs in a bit.
+    struct MatrixCache {
+        std::array<float, 7> pose{};  // position, rotation
+        Matrix4x4 view;
+        bool viewValid = false;
+        std::array<float, 6> lens{};  // orthographic, size, fov, aspect, near, far
+        Matrix4x4 projection;
+        bool projectionValid = false;
+    };
+
     std::optional<float> aspect_;  // none: follow the pixel rectangle
+    mutable MatrixCache matrices_;
     Ref<Shader> replacementShader_;
     std::string replacementTag_;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -249,6 +251,82 @@ TEST_F(CameraTest, CopyFromTakesSettingsPoseAndLayer) {
     EXPECT_TRUE(Quaternion::Angle(source->transform()->rotation(), copy->transform()->rotation()) < 1e-3f);
     EXPECT_EQ(5, copy->gameObject()->layer());
     EXPECT_EQ("Copy", copy->gameObject()->name());
+}
+
+// A camera keeps its matrices between projections; after any change it must
+// project exactly as a camera that never projected before.
+TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfPoseAndLens) {
+    Screen::SetResolution(1024, 768, false);
+    GameObject* rig = GameObject::Create("Rig");
+    Camera* cam = MakeCamera("Kept", {0, 1, -10}, {5, 10, 0});
+    cam->transform()->SetParent(rig->transform());
+    bool aspectSet = false;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}},
+        {"moved",
+         [&] {
+             cam->transform()->set_position({0.5f, 1, -9});
+         }},
+        {"turned", [&] { cam->transform()->set_rotation(Quaternion::Euler(0, 30, 0)); }},
+        {"parent moved",
+         [&] {
+             rig->transform()->set_position({3, 0, 0});
+         }},
+        {"parent turned", [&] { rig->transform()->set_rotation(Quaternion::Euler(0, 0, 15)); }},
+        {"field of view", [&] { cam->fieldOfView = 45; }},
+        {"near plane", [&] { cam->nearClipPlane = 0.5f; }},
+        {"far plane", [&] { cam->farClipPlane = 80; }},
+        {"orthographic", [&] { cam->orthographic = true; }},
+        {"orthographic size", [&] { cam->orthographicSize = 3; }},
+        {"camera rect", [&] { cam->rect = Rect(0, 0, 0.5f, 1); }},
+        {"screen resized", [] { Screen::SetResolution(640, 640, false); }},
+        {"aspect set",
+         [&] {
+             cam->set_aspect(2.0f);
+             aspectSet = true;
+         }},
+        {"aspect reset",
+         [&] {
+             cam->ResetAspect();
+             aspectSet = false;
+         }},
+        {"perspective again", [&] { cam->orthographic = false; }},
+        {"moved back",
+         [&] {
+             cam->transform()->set_position({0, 1, -10});
+         }},
+    };
+    auto same = [](const Matrix4x4& a, const Matrix4x4& b) {
+        for (int k = 0; k < 16; ++k) {
+            const float x = a[k], y = b[k];
+            if (std::memcmp(&x, &y, sizeof(float)) != 0) return false;
+        }
+        return true;
+    };
+    const Vector3 probe{1.5f, -0.5f, 4.0f};
+    for (const Case& c : cases) {
+        (void)cam->WorldToScreenPoint(probe);
+        c.change();
+        // A second camera on the same object sees the same pose, bit for
+        // bit, with nothing kept (copying the pose would set it again).
+        Camera* fresh = cam->gameObject()->AddComponent<Camera>();
+        fresh->orthographic = cam->orthographic;
+        fresh->orthographicSize = cam->orthographicSize;
+        fresh->fieldOfView = cam->fieldOfView;
+        fresh->nearClipPlane = cam->nearClipPlane;
+        fresh->farClipPlane = cam->farClipPlane;
+        fresh->rect = cam->rect;
+        if (aspectSet) fresh->set_aspect(cam->aspect());
+        EXPECT_TRUE(same(fresh->worldToCameraMatrix(), cam->worldToCameraMatrix())) << c.name;
+        EXPECT_TRUE(same(fresh->projectionMatrix(), cam->projectionMatrix())) << c.name;
+        const Vector3 expected = fresh->WorldToScreenPoint(probe), kept = cam->WorldToScreenPoint(probe);
+        EXPECT_EQ(0, std::memcmp(&expected, &kept, sizeof(Vector3))) << c.name;
+        Object::DestroyImmediate(fresh);
+    }
 }
 
 TEST_F(CameraTest, SceneFilesNameFieldsAndEnumsAsTheEngineDoes) {
