@@ -120,8 +120,11 @@ std::vector<std::shared_ptr<Intersection>> Intersection::GetNeighbours(bool useC
 float Intersection::GetCost(const Intersection* to) const {
     if (!to) throw NullReferenceError("an edge cost needs the node it leads to");
     if (Spline() != to->Spline()) return Vector3::Distance(Position(), to->Position());
-    const Intersector& owner = RequireIntersector();
-    return std::fabs(Distance() - to->Distance()) / owner.GetAccelerationFactor() * owner.GetCostFactor();
+    return CostAlong(Distance(), to->Distance(), RequireIntersector());
+}
+
+float Intersection::CostAlong(float fromDistance, float toDistance, const Intersector& owner) {
+    return std::fabs(fromDistance - toDistance) / owner.GetAccelerationFactor() * owner.GetCostFactor();
 }
 
 int Intersection::CompareTo(const Intersection* to) const {

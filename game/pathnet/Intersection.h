@@ -78,6 +78,8 @@ public:
     // the distance along the spline over the section's acceleration factor
     // times its cost factor on the same spline.
     float GetCost(const Intersection* to) const;
+    // GetCost between two places on one spline, from their distances along it.
+    static float CostAlong(float fromDistance, float toDistance, const Intersector& owner);
     // By parameter; 1 against no node.
     int CompareTo(const Intersection* to) const;
     bool IsInRegistry(const SplineRegistry& registry) const override;

@@ -235,10 +235,11 @@ RouteFinder::Place RouteFinder::PlaceOf(const Intersection& node) {
 float RouteFinder::Cost(uint32_t from, uint32_t to) const {
     const Place& a = places_[from];
     const Place& b = places_[to];
-    if (!a.spline || !b.spline) return NodeAt(from)->GetCost(NodeAt(to).get());
+    // Without a place or an intersector, the node's own cost, which fails
+    // where the node does.
+    if (!a.spline || !b.spline || !a.owner) return NodeAt(from)->GetCost(NodeAt(to).get());
     if (a.spline != b.spline) return Vector3::Distance(a.position, b.position);
-    if (!a.owner) throw NullReferenceError("the path network node " + NodeAt(from)->ToString() + " has no intersector");
-    return std::fabs(a.distance - b.distance) / a.owner->GetAccelerationFactor() * a.owner->GetCostFactor();
+    return Intersection::CostAlong(a.distance, b.distance, *a.owner);
 }
 
 void RouteFinder::Open(uint32_t id) {

@@ -718,8 +718,7 @@ bool Spline::RefreshQueryCache() const {
     c.accuracy = lengthData.accuracy();
     c.total = lengthData.total;
     c.controls.resize(size_t(NodeCount()));
-    for (int i = 0; i < NodeCount(); ++i)
-        c.controls[size_t(i)] = interpolator->ControlPositions(*this, i, IsClosedLoop(), liveNodes);
+    for (int i = 0; i < NodeCount(); ++i) c.controls[size_t(i)] = SegmentControls(i);
     c.gridValid = false;
     c.valid = true;
     c.stamp = NextSplineRevision();
